@@ -1,0 +1,121 @@
+#include "store/case_file.h"
+
+#include "store/errors.h"
+
+#include <cstring>
+#include <memory>
+
+namespace tamarek {
+namespace {
+
+// 2048 records, just under 1 MiB: large enough that a scan costs few system
+// calls, small enough that memory stays flat however big the file is.
+constexpr std::size_t kScanBlockRecords = 2048;
+
+// Releases the append lock however the append ends.
+class LockGuard {
+public:
+    explicit LockGuard(platform::FileHandle h) : h_(h) { platform::lockExclusive(h_); }
+    ~LockGuard() { platform::unlock(h_); }
+    LockGuard(const LockGuard&) = delete;
+    LockGuard& operator=(const LockGuard&) = delete;
+
+private:
+    platform::FileHandle h_;
+};
+
+}  // namespace
+
+CaseFile::~CaseFile() { close(); }
+
+void CaseFile::bind(std::filesystem::path name) {
+    close();
+    name_ = std::move(name);
+}
+
+bool CaseFile::exists() const { return platform::fileExists(name_); }
+
+void CaseFile::create() {
+    close();
+    handle_ = platform::createFile(name_);
+    position_ = 0;
+}
+
+void CaseFile::open() {
+    close();
+    handle_ = platform::openFile(name_);
+    position_ = 0;
+}
+
+void CaseFile::close() {
+    platform::closeFile(handle_);
+    position_ = 0;
+}
+
+void CaseFile::requireOpen() const {
+    // The program never steps on a closed handle; a caller that does gets
+    // the same answer the run-time library gives for it.
+    if (!isOpen()) throw IoError(103);
+}
+
+std::int64_t CaseFile::count() const {
+    requireOpen();
+    return platform::fileSize(handle_) / static_cast<std::int64_t>(kRecordSize);
+}
+
+void CaseFile::seek(std::int64_t record) {
+    requireOpen();
+    if (record < 0) throw IoError(131);
+    position_ = record;
+}
+
+void CaseFile::read(TCaseRecord& buffer) {
+    requireOpen();
+    RecordBytes bytes;
+    const std::size_t n =
+        platform::readAt(handle_, position_ * static_cast<std::int64_t>(kRecordSize), bytes.data(), kRecordSize);
+    if (n != kRecordSize) throw IoError(IoError::ReadBeyondEnd);
+    buffer.bytes() = bytes;
+    ++position_;
+}
+
+void CaseFile::write(const TCaseRecord& buffer) {
+    requireOpen();
+    platform::writeAt(handle_, position_ * static_cast<std::int64_t>(kRecordSize), buffer.bytes().data(), kRecordSize);
+    ++position_;
+}
+
+std::int64_t CaseFile::append(TCaseRecord& buffer, const std::function<void(TCaseRecord&)>& fill) {
+    requireOpen();
+    LockGuard lock(handle_);
+    const std::int64_t n = count();
+    seek(n);
+    fill(buffer);
+    buffer.clearFiller();
+    write(buffer);
+    platform::syncFile(handle_);
+    return n;
+}
+
+void CaseFile::scan(TCaseRecord& buffer, const std::function<void(const RecordView&)>& visit) {
+    requireOpen();
+    platform::adviseSequential(handle_);
+    const std::size_t blockBytes = kScanBlockRecords * kRecordSize;
+    auto block = std::make_unique<std::uint8_t[]>(blockBytes);
+    const std::uint8_t* last = nullptr;
+    for (;;) {
+        const std::size_t got =
+            platform::readAt(handle_, position_ * static_cast<std::int64_t>(kRecordSize), block.get(), blockBytes);
+        const std::size_t records = got / kRecordSize;
+        for (std::size_t i = 0; i < records; ++i) {
+            const std::uint8_t* rec = block.get() + i * kRecordSize;
+            ++position_;
+            visit(RecordView(rec));
+            last = rec;
+        }
+        if (records > 0) std::memcpy(buffer.bytes().data(), last, kRecordSize);
+        if (got < blockBytes) break;
+    }
+}
+
+}  // namespace tamarek

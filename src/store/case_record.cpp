@@ -1,0 +1,100 @@
+#include "store/case_record.h"
+
+#include <QStringDecoder>
+#include <QStringEncoder>
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+namespace tamarek {
+namespace {
+
+constexpr char kUnmappable = 0x1A;  // what the ICU converter emits for "no such character"
+
+template <typename T>
+T loadLE(const std::uint8_t* p) {
+    static_assert(std::endian::native == std::endian::little || std::endian::native == std::endian::big);
+    std::array<std::uint8_t, sizeof(T)> b;
+    std::memcpy(b.data(), p, sizeof(T));
+    if constexpr (std::endian::native == std::endian::big) std::reverse(b.begin(), b.end());
+    return std::bit_cast<T>(b);
+}
+
+template <typename T>
+void storeLE(std::uint8_t* p, T value) {
+    auto b = std::bit_cast<std::array<std::uint8_t, sizeof(T)>>(value);
+    if constexpr (std::endian::native == std::endian::big) std::reverse(b.begin(), b.end());
+    std::memcpy(p, b.data(), sizeof(T));
+}
+
+}  // namespace
+
+QByteArray encodeText(const QString& text, std::size_t capacity) {
+    QStringEncoder encoder("windows-1250");
+    QByteArray out = encoder.encode(text);
+    if (encoder.hasError()) {
+        // The converter marks every character it cannot hold with 0x1A, one
+        // byte per code point. Walk the code points beside the bytes to tell
+        // those marks from a real U+001A, and store "?" for them.
+        const auto codePoints = text.toUcs4();
+        if (codePoints.size() == out.size()) {
+            for (qsizetype i = 0; i < out.size(); ++i)
+                if (out[i] == kUnmappable && codePoints[i] != 0x1A) out[i] = '?';
+        } else {
+            out.clear();
+            for (char32_t cp : codePoints) {
+                QStringEncoder one("windows-1250");
+                QByteArray b = one.encode(QString::fromUcs4(&cp, 1));
+                out += (one.hasError() || b.size() != 1) ? QByteArray("?") : b;
+            }
+        }
+    }
+    if (static_cast<std::size_t>(out.size()) > capacity) out.truncate(static_cast<qsizetype>(capacity));
+    return out;
+}
+
+QString decodeText(std::span<const std::uint8_t> bytes) {
+    // Windows-1250 is a single-byte code page, so the converter's answer for
+    // each of the 256 bytes is all there is to it. Asking it once and keeping
+    // the answers makes decoding a whole case file cheap.
+    static const std::array<char16_t, 256> table = [] {
+        std::array<char16_t, 256> t{};
+        QStringDecoder decoder("windows-1250");
+        for (int b = 0; b < 256; ++b) {
+            const char c = static_cast<char>(b);
+            const QString s = decoder.decode(QByteArrayView(&c, 1));
+            t[static_cast<std::size_t>(b)] = s.size() == 1 ? s.at(0).unicode() : u'\uFFFD';
+        }
+        return t;
+    }();
+    QString out(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    QChar* d = out.data();
+    for (std::uint8_t b : bytes) *d++ = QChar(table[b]);
+    return out;
+}
+
+std::span<const std::uint8_t> RecordView::rawText(TextField f) const {
+    const std::size_t n = std::min<std::size_t>(bytes_[f.offset], f.capacity());
+    return {bytes_ + f.offset + 1, n};
+}
+
+double RecordView::datum() const { return loadLE<double>(bytes_ + field::datumOffset); }
+
+std::int32_t RecordView::sorszam() const { return loadLE<std::int32_t>(bytes_ + field::sorszamOffset); }
+
+void TCaseRecord::setText(TextField f, const QString& text) {
+    const QByteArray encoded = encodeText(text, f.capacity());
+    std::uint8_t* p = bytes_.data() + f.offset;
+    std::memset(p, 0, f.size);
+    p[0] = static_cast<std::uint8_t>(encoded.size());
+    std::memcpy(p + 1, encoded.constData(), static_cast<std::size_t>(encoded.size()));
+}
+
+void TCaseRecord::setDatum(double days) { storeLE(bytes_.data() + field::datumOffset, days); }
+
+void TCaseRecord::setSorszam(std::int32_t serial) { storeLE(bytes_.data() + field::sorszamOffset, serial); }
+
+void TCaseRecord::clearFiller() { std::memset(bytes_.data() + field::fillerOffset, 0, field::fillerSize); }
+
+}  // namespace tamarek

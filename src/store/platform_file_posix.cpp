@@ -1,0 +1,132 @@
+#include "store/errors.h"
+#include "store/platform_file.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace tamarek::platform {
+namespace {
+
+int fd(FileHandle h) { return static_cast<int>(h.value); }
+
+FileHandle openWith(const std::filesystem::path& path, int flags) {
+    int f;
+    do {
+        f = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+    } while (f < 0 && errno == EINTR);
+    if (f < 0) throwSystemError(errno);
+    struct stat st {};
+    if (::fstat(f, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(f);
+        throwSystemError(EISDIR);
+    }
+    return FileHandle{f};
+}
+
+struct flock wholeFile(short type) {
+    struct flock l {};
+    l.l_type = type;
+    l.l_whence = SEEK_SET;
+    l.l_start = 0;
+    l.l_len = 0;  // to the end of the file, however far it grows
+    return l;
+}
+
+}  // namespace
+
+void throwSystemError(int e) {
+    switch (e) {
+    case ENOENT: throw IoError(IoError::FileNotFound);
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case EINVAL:
+    case ELOOP: throw IoError(IoError::InvalidFilename);
+    case EMFILE:
+    case ENFILE: throw IoError(IoError::TooManyOpenFiles);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:  // Windows refuses a folder opened as a file with "access denied" too
+        throw IoError(IoError::AccessDenied);
+    case ENOSPC:
+    case EDQUOT: throw IoError(IoError::DiskFull);
+    default: throw IoError::unmapped(e);
+    }
+}
+
+bool fileExists(const std::filesystem::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+FileHandle createFile(const std::filesystem::path& path) { return openWith(path, O_RDWR | O_CREAT | O_TRUNC); }
+
+FileHandle openFile(const std::filesystem::path& path) { return openWith(path, O_RDWR); }
+
+void closeFile(FileHandle& h) {
+    if (h.valid()) ::close(fd(h));
+    h.value = -1;
+}
+
+std::int64_t fileSize(FileHandle h) {
+    struct stat st {};
+    if (::fstat(fd(h), &st) != 0) throwSystemError(errno);
+    return static_cast<std::int64_t>(st.st_size);
+}
+
+std::size_t readAt(FileHandle h, std::int64_t offset, void* buffer, std::size_t size) {
+    std::size_t done = 0;
+    auto* p = static_cast<char*>(buffer);
+    while (done < size) {
+        const ssize_t n = ::pread(fd(h), p + done, size - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throwSystemError(errno);
+        }
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return done;
+}
+
+void writeAt(FileHandle h, std::int64_t offset, const void* buffer, std::size_t size) {
+    std::size_t done = 0;
+    const auto* p = static_cast<const char*>(buffer);
+    while (done < size) {
+        const ssize_t n = ::pwrite(fd(h), p + done, size - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            throwSystemError(errno);
+        }
+        if (n == 0) throw IoError(IoError::DiskFull);
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+void syncFile(FileHandle h) {
+    int r;
+    do {
+        r = ::fsync(fd(h));
+    } while (r != 0 && errno == EINTR);
+    if (r != 0) throwSystemError(errno);
+}
+
+void lockExclusive(FileHandle h) {
+    struct flock l = wholeFile(F_WRLCK);
+    int r;
+    do {
+        r = ::fcntl(fd(h), F_OFD_SETLKW, &l);
+    } while (r != 0 && errno == EINTR);
+    if (r != 0) throwSystemError(errno);
+}
+
+void unlock(FileHandle h) {
+    struct flock l = wholeFile(F_UNLCK);
+    ::fcntl(fd(h), F_OFD_SETLK, &l);
+}
+
+void adviseSequential(FileHandle h) { ::posix_fadvise(fd(h), 0, 0, POSIX_FADV_SEQUENTIAL); }
+
+}  // namespace tamarek::platform
