@@ -69,8 +69,10 @@ public:
     const DeskEnvironment& environment() const { return env_; }
 
 private:
+    // Both searches: ask for the text, turn it into a test on records, scan.
+    using MatcherFactory = std::function<std::function<bool(const class RecordView&)>(const QString& wanted)>;
     void findCase(const QString& prompt, const QString& defaultText, const QString& notFound,
-                  const std::function<bool(const class RecordView&)>& matches);
+                  const MatcherFactory& makeMatcher);
     ReceiptParams receiptParams(const QString& claim) const;
 
     EntryForm& form_;

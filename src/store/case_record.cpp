@@ -1,6 +1,7 @@
 #include "store/case_record.h"
 
 #include <QStringDecoder>
+#include <QList>
 #include <QStringEncoder>
 
 #include <algorithm>

@@ -1,0 +1,23 @@
+#include "desk/platform_locale.h"
+
+#include <QDate>
+
+#include <clocale>
+#include <langinfo.h>
+#include <locale.h>
+
+namespace tamarek::platform {
+
+ShortDateFormat systemShortDateFormat() {
+    // Ask the user's LC_TIME without touching the process's global locale.
+    locale_t loc = ::newlocale(LC_TIME_MASK, "", static_cast<locale_t>(nullptr));
+    if (loc == static_cast<locale_t>(nullptr)) loc = ::newlocale(LC_TIME_MASK, "C", static_cast<locale_t>(nullptr));
+    if (loc == static_cast<locale_t>(nullptr)) return ShortDateFormat::iso();
+    const QString format = QString::fromLocal8Bit(::nl_langinfo_l(D_FMT, loc));
+    ::freelocale(loc);
+    return shortDateFormatFromStrftime(format);
+}
+
+int today() { return static_cast<int>(QDate(1899, 12, 30).daysTo(QDate::currentDate())); }
+
+}  // namespace tamarek::platform
