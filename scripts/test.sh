@@ -1,0 +1,18 @@
+#!/bin/sh
+# Builds everything and runs the whole test suite: the normal build, the same
+# suite under AddressSanitizer and UndefinedBehaviorSanitizer, and a brief
+# pass of every fuzz target over its corpus. Windows are tested offscreen.
+set -eu
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+sh "$ROOT/scripts/deps.sh"
+JOBS=$(nproc)
+export QT_QPA_PLATFORM=offscreen
+
+echo "== build and test"
+cmake -S "$ROOT" -B "$ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$ROOT/build" -j "$JOBS"
+(cd "$ROOT/build" && ctest --output-on-failure -j "$JOBS" --timeout 300)
+
+if [ -x "$ROOT/scripts/hardening.sh" ]; then
+    sh "$ROOT/scripts/hardening.sh"
+fi
