@@ -1,0 +1,82 @@
+#include "cli/record_check.h"
+
+#include "desk/convert.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+namespace tamarek::cli {
+namespace {
+
+struct NamedField {
+    const char* name;
+    TextField field;
+};
+
+constexpr std::array<NamedField, 9> kTextFields = {{
+    {"name", field::name},
+    {"cim", field::cim},
+    {"telsz", field::telsz},
+    {"ar", field::ar},
+    {"sku", field::sku},
+    {"megn", field::megn},
+    {"hiba", field::hiba},
+    {"vasarlasido", field::vasarlasido},
+    {"fogyigeny", field::fogyigeny},
+}};
+
+bool isKnownClaim(std::span<const std::uint8_t> stored) {
+    // Compared as stored bytes: the desk writes exactly these sequences.
+    static const std::array<QByteArray, 3> claims = [] {
+        std::array<QByteArray, 3> c;
+        for (std::size_t i = 0; i < kClaimTexts.size(); ++i)
+            c[i] = encodeText(QString::fromUtf16(kClaimTexts[i]), field::fogyigeny.capacity());
+        return c;
+    }();
+    return std::any_of(claims.begin(), claims.end(), [&](const QByteArray& c) {
+        return static_cast<std::size_t>(c.size()) == stored.size() &&
+               std::memcmp(c.constData(), stored.data(), stored.size()) == 0;
+    });
+}
+
+// The shortest text that reads back as the same double, so the clerk's
+// tools and this report agree on the value ("45000.25", "1e+300", "nan").
+QString shortest(double v) {
+    if (std::isnan(v)) return QStringLiteral("nan");
+    if (std::isinf(v)) return v > 0 ? QStringLiteral("inf") : QStringLiteral("-inf");
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return QString::fromLatin1(buf, static_cast<qsizetype>(r.ptr - buf));
+}
+
+}  // namespace
+
+QStringList recordFindings(const RecordView& record) {
+    QStringList found;
+    for (const auto& [name, f] : kTextFields) {
+        if (record.lengthByte(f) > f.capacity())
+            found << QStringLiteral("%1: length byte %2 is beyond the field's capacity of %3")
+                         .arg(QLatin1String(name))
+                         .arg(record.lengthByte(f))
+                         .arg(f.capacity());
+    }
+    // A claim whose length byte is already reported is no claim at all;
+    // saying so twice would only repeat the bytes of the filler.
+    if (record.lengthByte(field::fogyigeny) <= field::fogyigeny.capacity() &&
+        !isKnownClaim(record.rawText(field::fogyigeny)))
+        found << QStringLiteral("fogyigeny: \"%1\" is none of the three claims").arg(record.text(field::fogyigeny));
+
+    const double datum = record.datum();
+    if (!std::isfinite(datum)) {
+        found << QStringLiteral("datum: %1 is not a finite number").arg(shortest(datum));
+    } else {
+        if (!civilDate(datum)) found << QStringLiteral("datum: %1 is outside years 1 to 9999").arg(shortest(datum));
+        if (datum != std::trunc(datum)) found << QStringLiteral("datum: %1 has a time of day").arg(shortest(datum));
+    }
+    return found;
+}
+
+}  // namespace tamarek::cli

@@ -1,0 +1,306 @@
+// tamarek-cases run in this process: the CSV, the searches, the check and the
+// command line, compared byte for byte with what a shop would see.
+#include "case_fixture.h"
+#include "cli/cases_command.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include <cmath>
+#include <limits>
+#include <sstream>
+
+namespace tamarek {
+namespace {
+
+using testing::makeCase;
+using testing::setByte;
+using testing::writeCaseFile;
+
+struct Result {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+Result runCases(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int code = cli::run(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+const std::string kHeader = "sorszam,datum,name,cim,telsz,megn,ar,sku,vasarlasido,fogyigeny,hiba\r\n";
+
+// The names of the rows of a CSV whose fields hold no comma, quote or break.
+std::vector<std::string> namesIn(const std::string& csv) {
+    std::vector<std::string> names;
+    std::size_t at = csv.find("\r\n");
+    while (at != std::string::npos && at + 2 < csv.size()) {
+        const std::size_t end = csv.find("\r\n", at + 2);
+        std::stringstream row(csv.substr(at + 2, end - at - 2));
+        std::string cell;
+        for (int i = 0; i < 3; ++i) std::getline(row, cell, ',');
+        names.push_back(cell);
+        at = end;
+    }
+    return names;
+}
+
+class CasesCommand : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+};
+
+TEST_F(CasesCommand, ListWritesEveryCaseAsQuotedUtf8CsvInFileOrder) {
+    TCaseRecord first = makeCase(0, QStringLiteral("Kovács Dani"), 2.0);
+    first.setText(field::hiba, QStringLiteral("a\r\nb\r\nc"));
+    first.setText(field::fogyigeny, QStringLiteral("Visszavétel"));
+    TCaseRecord second = makeCase(-3, QStringLiteral("Nagy, \"Tibi\""), 45000.0);
+    second.setText(field::fogyigeny, QStringLiteral("Szervizbe átvétel"));
+    const std::string path = writeCaseFile(dir, {first, second});
+
+    const Result r = runCases({"list", path});
+
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, kHeader +
+                         "0,1900-01-01,Kovács Dani,Fő utca 1,06301234567,Gőzölős vasaló,12990,VAS-20,2023 tavasz,"
+                         "Visszavétel,\"a\r\nb\r\nc\"\r\n"
+                         "-3,2023-03-15,\"Nagy, \"\"Tibi\"\"\",Fő utca 1,06301234567,Gőzölős vasaló,12990,VAS-20,"
+                         "2023 tavasz,Szervizbe átvétel,Nem melegszik\r\n");
+}
+
+TEST_F(CasesCommand, ListOfAnEmptyFileIsTheHeaderAlone) {
+    const Result r = runCases({"list", writeCaseFile(dir, {})});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, kHeader);
+}
+
+TEST_F(CasesCommand, ListLeavesOutATornTailAndReadsAnOversizeLengthWithinItsField) {
+    TCaseRecord r = makeCase(5, QString(40, QLatin1Char('X')));
+    setByte(r, field::name.offset, 255);  // would run into cim and beyond
+    const std::string path = writeCaseFile(dir, {r}, QByteArray(100, 'Z'));
+
+    const Result res = runCases({"list", path});
+
+    EXPECT_EQ(res.code, 0);
+    EXPECT_EQ(res.out, kHeader + "5,2023-03-15," + std::string(40, 'X') +
+                           ",Fő utca 1,06301234567,Gőzölős vasaló,12990,VAS-20,2023 tavasz,Csere,Nem melegszik\r\n");
+}
+
+TEST_F(CasesCommand, ListShowsADateThatIsNoDateAsAnEmptyField) {
+    const std::string path = writeCaseFile(dir, {makeCase(1, QStringLiteral("A"), 1e300)});
+    const Result r = runCases({"list", path});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out.substr(kHeader.size(), 6), "1,,A,F");
+}
+
+TEST_F(CasesCommand, FindBySerialComparesTheSerialWrittenInDecimal) {
+    const std::string path = writeCaseFile(dir, {makeCase(7, QStringLiteral("Első")), makeCase(70, QStringLiteral("Hetven")),
+                                                 makeCase(-3, QStringLiteral("Negatív")),
+                                                 makeCase(7, QStringLiteral("Második"))});
+    const struct {
+        std::string text;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"7", {"Első", "Második"}},  // every match, in file order
+        {"70", {"Hetven"}},
+        {"-3", {"Negatív"}},
+        {"07", {}},
+        {" 7", {}},
+        {"+7", {}},
+        {"7 ", {}},
+        {"4294967303", {}},  // 7 + 2^32
+        {"", {}},
+        {"sorszám", {}},
+    };
+    for (const auto& c : cases) {
+        const Result r = runCases({"find", "--serial", c.text, path});
+        EXPECT_EQ(r.code, 0) << c.text;
+        EXPECT_EQ(r.out.substr(0, kHeader.size()), kHeader) << c.text;
+        EXPECT_EQ(namesIn(r.out), c.names) << "serial text '" << c.text << "'";
+    }
+}
+
+TEST_F(CasesCommand, FindByNameFoldsOnlyAToZ) {
+    const std::string path =
+        writeCaseFile(dir, {makeCase(1, QStringLiteral("Antal")), makeCase(2, QStringLiteral("Kovács Dani")),
+                            makeCase(3, QStringLiteral("Kánya")), makeCase(4, QStringLiteral("KOVÁCS ÉVA")),
+                            makeCase(5, QStringLiteral("Névtelen Béla"))});
+    const struct {
+        std::string text;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"an", {"Antal", "Kovács Dani"}},  // not Kánya: KáNYA holds no AN
+        {"kov", {"Kovács Dani", "KOVÁCS ÉVA"}},
+        {"ács", {"Kovács Dani"}},
+        {"ÁCS", {"KOVÁCS ÉVA"}},
+        {"név", {"Névtelen Béla"}},
+        {"NÉV", {}},
+        {"a b", {}},
+        {"", {}},
+        {"Жан", {}},  // letters the code page cannot hold occur in no name
+    };
+    for (const auto& c : cases) {
+        const Result r = runCases({"find", "--name", c.text, path});
+        EXPECT_EQ(r.code, 0) << c.text;
+        EXPECT_EQ(namesIn(r.out), c.names) << "name text '" << c.text << "'";
+    }
+}
+
+TEST_F(CasesCommand, FindTakesItsTextInEitherFormAndAFileAfterDoubleDash) {
+    const std::string path = writeCaseFile(dir, {makeCase(-3, QStringLiteral("Negatív"))});
+    const std::string dashed =
+        writeCaseFile(dir, {makeCase(-3, QStringLiteral("Negatív"))}, {}, QStringLiteral("-cases.gar"));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    const Result afterDashes = runCases({"find", "--serial=-3", "--", "-cases.gar"});
+    QDir::setCurrent(before);
+
+    EXPECT_EQ(afterDashes.code, 0) << afterDashes.err;
+    EXPECT_EQ(namesIn(afterDashes.out), std::vector<std::string>{"Negatív"});
+    EXPECT_EQ(namesIn(runCases({"find", "--serial", "-3", path}).out), std::vector<std::string>{"Negatív"});
+    EXPECT_EQ(namesIn(runCases({"find", "--name=gat", path}).out), std::vector<std::string>{"Negatív"});
+    // The word after --name is the text, even one that looks like an option.
+    const Result helpAsText = runCases({"find", "--name", "--help", path});
+    EXPECT_EQ(helpAsText.code, 0);
+    EXPECT_EQ(helpAsText.out, kHeader);
+}
+
+TEST_F(CasesCommand, CheckOfAFileTheDeskWroteIsClean) {
+    // The limits of what the desk writes: full fields, the first and last
+    // day it can hold, each of the three claims.
+    TCaseRecord full = makeCase(1, QString(40, QLatin1Char('N')), -693593.0);
+    full.setText(field::hiba, QString(255, QLatin1Char('h')));
+    full.setText(field::fogyigeny, QStringLiteral("Visszavétel"));
+    TCaseRecord last = makeCase(2, QStringLiteral("B"), 2958465.0);
+    last.setText(field::fogyigeny, QStringLiteral("Szervizbe átvétel"));
+    const std::string path = writeCaseFile(dir, {full, last, makeCase(3, QStringLiteral("C"), 0.0)});
+
+    const Result r = runCases({"check", path});
+
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out,
+              "whole records: 3\n"
+              "partial record at the end: none\n"
+              "records the desk would not have written: none\n");
+}
+
+TEST_F(CasesCommand, CheckReportsEachRecordTheDeskWouldNotHaveWritten) {
+    TCaseRecord longName = makeCase(2, QStringLiteral("Antal"));
+    setByte(longName, field::name.offset, 41);
+    setByte(longName, field::telsz.offset, 200);
+    TCaseRecord lowerClaim = makeCase(3, QStringLiteral("C"));
+    lowerClaim.setText(field::fogyigeny, QStringLiteral("csere"));
+    TCaseRecord claimTooLong = makeCase(4, QStringLiteral("D"));
+    setByte(claimTooLong, field::fogyigeny.offset, 20);
+    const std::string path = writeCaseFile(
+        dir,
+        {makeCase(1, QStringLiteral("A")), longName, lowerClaim, claimTooLong, makeCase(5, QStringLiteral("E"), 45000.5),
+         makeCase(6, QStringLiteral("F"), -693594.0), makeCase(7, QStringLiteral("G"), 2958466.0),
+         makeCase(8, QStringLiteral("H"), std::numeric_limits<double>::quiet_NaN()),
+         makeCase(9, QStringLiteral("I"), -std::numeric_limits<double>::infinity()),
+         makeCase(10, QStringLiteral("J"), 3e9 + 0.5)},
+        QByteArray(100, 'Z'));
+
+    const Result r = runCases({"check", path});
+
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out,
+              "record 2 (byte 488, sorszam 2): name: length byte 41 is beyond the field's capacity of 40\n"
+              "record 2 (byte 488, sorszam 2): telsz: length byte 200 is beyond the field's capacity of 13\n"
+              "record 3 (byte 976, sorszam 3): fogyigeny: \"csere\" is none of the three claims\n"
+              "record 4 (byte 1464, sorszam 4): fogyigeny: length byte 20 is beyond the field's capacity of 19\n"
+              "record 5 (byte 1952, sorszam 5): datum: 45000.5 has a time of day\n"
+              "record 6 (byte 2440, sorszam 6): datum: -693594 is outside years 1 to 9999\n"
+              "record 7 (byte 2928, sorszam 7): datum: 2958466 is outside years 1 to 9999\n"
+              "record 8 (byte 3416, sorszam 8): datum: nan is not a finite number\n"
+              "record 9 (byte 3904, sorszam 9): datum: -inf is not a finite number\n"
+              "record 10 (byte 4392, sorszam 10): datum: 3000000000.5 is outside years 1 to 9999\n"
+              "record 10 (byte 4392, sorszam 10): datum: 3000000000.5 has a time of day\n"
+              "whole records: 10\n"
+              "partial record at the end: 100 bytes at byte 4880 (the desk does not count it; its next save "
+              "writes over it)\n"
+              "records the desk would not have written: 9\n");
+}
+
+TEST_F(CasesCommand, CheckCountsATornTailAloneAsAFinding) {
+    const Result r = runCases({"check", writeCaseFile(dir, {makeCase(1, QStringLiteral("A"))}, QByteArray(487, 1))});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out,
+              "whole records: 1\n"
+              "partial record at the end: 487 bytes at byte 488 (the desk does not count it; its next save writes "
+              "over it)\n"
+              "records the desk would not have written: none\n");
+}
+
+TEST_F(CasesCommand, AFileThatCannotBeReadIsReportedInTheCaseFilesErrorTexts) {
+    const std::string missing = dir.filePath(QStringLiteral("nincs.gar")).toStdString();
+    const std::string folder = dir.path().toStdString();
+    const struct {
+        std::vector<std::string> args;
+        std::string err;
+    } cases[] = {
+        {{"list", missing}, "tamarek-cases: " + missing + ": File not found\n"},
+        {{"find", "--name", "a", missing}, "tamarek-cases: " + missing + ": File not found\n"},
+        {{"check", missing}, "tamarek-cases: " + missing + ": File not found\n"},
+        {{"list", folder}, "tamarek-cases: " + folder + ": File access denied\n"},
+        {{"check", folder}, "tamarek-cases: " + folder + ": File access denied\n"},
+        {{"list", missing + "/x.gar"}, "tamarek-cases: " + missing + "/x.gar: File not found\n"},
+    };
+    for (const auto& c : cases) {
+        const Result r = runCases(c.args);
+        EXPECT_EQ(r.code, 2) << c.args.back();
+        EXPECT_EQ(r.out, "") << "nothing is written before the file is open";
+        EXPECT_EQ(r.err, c.err);
+    }
+}
+
+TEST_F(CasesCommand, AWrongCommandLineSaysWhatIsWrongAndExitsWith2) {
+    const std::string path = writeCaseFile(dir, {makeCase(1, QStringLiteral("A"))});
+    const struct {
+        std::vector<std::string> args;
+        std::string firstLine;
+    } cases[] = {
+        {{}, "tamarek-cases: no command given"},
+        {{"--frob"}, "tamarek-cases: unknown option '--frob'"},
+        {{"show", path}, "tamarek-cases: unknown command 'show'"},
+        {{"list", "--frob", path}, "tamarek-cases: unknown option '--frob'"},
+        {{"check", "-x", path}, "tamarek-cases: unknown option '-x'"},
+        {{"list", "--serial", "1", path}, "tamarek-cases: unknown option '--serial'"},
+        {{"list", path, path}, "tamarek-cases: more than one FILE given ('" + path + "', '" + path + "')"},
+        {{"find", path}, "tamarek-cases: find needs --serial TEXT or --name TEXT"},
+        {{"find", "--name"}, "tamarek-cases: option '--name' needs a TEXT"},
+        {{"find", "--name", "a", "--serial", "1", path}, "tamarek-cases: find takes one of --serial and --name, once"},
+        {{"find", "--names", "a", path}, "tamarek-cases: unknown option '--names'"},
+    };
+    for (const auto& c : cases) {
+        const Result r = runCases(c.args);
+        EXPECT_EQ(r.code, 2) << c.firstLine;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, c.firstLine + "\nTry 'tamarek-cases --help'.\n");
+    }
+}
+
+TEST_F(CasesCommand, HelpExplainsEveryCommandAndTheColumns) {
+    const Result help = runCases({"--help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_EQ(help.err, "");
+    for (const char* part :
+         {"Usage: tamarek-cases list [FILE]", "tamarek-cases find --serial TEXT [FILE]",
+          "tamarek-cases find --name TEXT [FILE]", "tamarek-cases check [FILE]", "\"garanciális_ügyek.gar\"",
+          "sorszam,datum,name,cim,telsz,megn,ar,sku,vasarlasido,fogyigeny,hiba", "Exit status:"})
+        EXPECT_NE(help.out.find(part), std::string::npos) << part;
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"-h"}, {"help"}, {"list", "--help"},
+                                                 {"find", "-h"}, {"check", "x.gar", "--help"}}) {
+        const Result r = runCases(args);
+        EXPECT_EQ(r.code, 0);
+        EXPECT_EQ(r.out, help.out);
+    }
+}
+
+}  // namespace
+}  // namespace tamarek

@@ -1,0 +1,73 @@
+// The built tamarek-cases, started as a shop starts it: its exit status and
+// the bytes on its standard output and error.
+#include "case_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QStringList>
+
+namespace tamarek {
+namespace {
+
+using testing::makeCase;
+using testing::writeCaseFile;
+
+struct Outcome {
+    int code;
+    QByteArray out;
+    QByteArray err;
+};
+
+Outcome start(const QStringList& args, const QString& workingDir) {
+    QProcess p;
+    p.setWorkingDirectory(workingDir);
+    p.start(QStringLiteral(TAMAREK_CASES_EXE), args);
+    if (!p.waitForFinished(30000)) return {-1, {}, {}};
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
+            p.readAllStandardError()};
+}
+
+TEST(CasesProgram, ReadsTheDesksFileInTheWorkingFolderWhenNoFileIsNamed) {
+    QTemporaryDir dir;
+    TCaseRecord r = makeCase(12, QStringLiteral("Szabó Éva"), 45292.0);
+    r.setText(field::hiba, QStringLiteral("Zörög,\r\nnem indul"));
+    writeCaseFile(dir, {r}, {}, QStringLiteral("garanciális_ügyek.gar"));
+
+    const Outcome list = start({QStringLiteral("list")}, dir.path());
+
+    EXPECT_EQ(list.code, 0) << list.err.toStdString();
+    EXPECT_EQ(list.err, QByteArray());
+    EXPECT_EQ(list.out,
+              QByteArray("sorszam,datum,name,cim,telsz,megn,ar,sku,vasarlasido,fogyigeny,hiba\r\n"
+                         "12,2024-01-01,Szabó Éva,Fő utca 1,06301234567,Gőzölős vasaló,12990,VAS-20,2023 tavasz,"
+                         "Csere,\"Zörög,\r\nnem indul\"\r\n"));
+    const Outcome check = start({QStringLiteral("check")}, dir.path());
+    EXPECT_EQ(check.code, 0);
+    EXPECT_EQ(check.out, QByteArray("whole records: 1\npartial record at the end: none\n"
+                                    "records the desk would not have written: none\n"));
+}
+
+TEST(CasesProgram, WithoutTheDesksFileItSaysFileNotFoundAndExitsWith2) {
+    QTemporaryDir dir;
+    const Outcome r = start({QStringLiteral("check")}, dir.path());
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, QByteArray());
+    EXPECT_EQ(r.err, QByteArray("tamarek-cases: garanciális_ügyek.gar: File not found\n"));
+}
+
+TEST(CasesProgram, AnUnknownOptionIsAnErrorWithExit2AndHelpExits0) {
+    QTemporaryDir dir;
+    const Outcome bad = start({QStringLiteral("list"), QStringLiteral("--bogus")}, dir.path());
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_EQ(bad.out, QByteArray());
+    EXPECT_EQ(bad.err, QByteArray("tamarek-cases: unknown option '--bogus'\nTry 'tamarek-cases --help'.\n"));
+
+    const Outcome help = start({QStringLiteral("--help")}, dir.path());
+    EXPECT_EQ(help.code, 0);
+    EXPECT_TRUE(help.out.startsWith("Usage: tamarek-cases list [FILE]\n"));
+    EXPECT_EQ(help.err, QByteArray());
+}
+
+}  // namespace
+}  // namespace tamarek
