@@ -1,0 +1,48 @@
+// The desk's program entry: the title, the three windows in the order the
+// desk has always created them, and the main loop.
+#include "app/program_control.h"
+#include "desk/case_desk.h"
+#include "desk/case_store.h"
+#include "desk/platform_locale.h"
+#include "desk/receipt.h"
+#include "ui/Unit2.h"
+#include "ui/about.h"
+#include "ui/dialogs.h"
+#include "ui/garancia.h"
+
+#include <QApplication>
+
+namespace {
+
+// Deliberate stand-in: the receipt is not produced yet. Saving a case and
+// "Nyomtatás" run it, and it returns at once as if the preview had closed.
+class NoReceipt : public tamarek::ReceiptPrinter {
+public:
+    void run(const tamarek::ReceiptParams&) override {}
+};
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    using namespace tamarek;
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(text::kTitle);
+
+    CaseStore store;
+    ui::ModalDialogs dialogs;
+    app::ProgramControl control;
+    NoReceipt receipt;  // the receipt run
+    DeskEnvironment environment{qEnvironmentVariable("USERNAME"), platform::systemShortDateFormat(),
+                                [] { return platform::today(); }};
+
+    // Creating the main window runs its start-up (the case file, the serial
+    // number); the browse window and the About box follow, hidden.
+    ui::TForm1 Form1(dialogs, receipt, control, store, environment);
+    ui::TForm2 Form2(dialogs, store, environment.dateFormat,
+                     [&Form1](const std::function<void()>& handler) { Form1.desk().runGuarded(handler); });
+    ui::TAboutBox AboutBox;
+    Form1.setSecondaryWindows(&Form2, &AboutBox);
+
+    Form1.showCentred();
+    return application.exec();
+}

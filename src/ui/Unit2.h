@@ -1,0 +1,56 @@
+// The browse window: leafs through every recorded case, one a press of
+// "Tovább---->>", in the order they were saved. It only shows; the walking
+// through the case file is CaseBrowser's.
+//
+// The labels show the stored values exactly as stored: "&" is a character
+// like any other here (a customer "Kiss & Fia" reads "Kiss & Fia"), and a
+// value that looks like markup is shown as text.
+#pragma once
+
+#include "desk/browse.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+namespace tamarek::ui {
+
+// Runs a handler so that a failure in it ends in the error box.
+using HandlerGuard = std::function<void(const std::function<void()>&)>;
+
+class TForm2 : public QDialog, public BrowseView {
+public:
+    TForm2(DeskDialogs& dialogs, CaseStore& store, ShortDateFormat format, HandlerGuard guard,
+           QWidget* parent = nullptr);
+
+    // Shows the window beside the main window (not modal), centred on the
+    // desktop the first time.
+    void showWindow();
+
+    CaseBrowser& browser() { return browser_; }
+
+    // BrowseView
+    void showCase(const CaseValues& values) override;
+    void hideWindow() override;
+
+    QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8, *Label9, *Label10, *Label11;
+    QPushButton* Button1;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void showWrapped(const QString& text);
+
+    CaseBrowser browser_;
+    HandlerGuard guard_;
+    bool shownBefore_ = false;
+};
+
+// The client area of the browse window (its outer size is 700 x 523).
+inline constexpr QSize kBrowseClientSize{684, 485};
+
+}  // namespace tamarek::ui

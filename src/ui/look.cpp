@@ -1,0 +1,38 @@
+#include "ui/look.h"
+
+#include <QPalette>
+#include <QStringList>
+#include <QWidget>
+
+namespace tamarek::ui {
+
+QFont deskFont(int pixelSize, bool bold) {
+    QFont font;
+    // The layout was made for "MS Sans Serif", a narrow face: its labels end
+    // a few pixels before their inputs. DejaVu Sans is too wide for that
+    // ("Sorszám:" would run into its input); the condensed cut keeps every
+    // label clear of its input and is installed wherever DejaVu Sans is.
+#ifdef Q_OS_WIN
+    font.setFamilies({QStringLiteral("MS Sans Serif")});
+#else
+    font.setFamilies({QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
+#endif
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    return font;
+}
+
+namespace {
+void fill(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+}  // namespace
+
+void useButtonFace(QWidget* widget) { fill(widget, widget->palette().color(QPalette::Button)); }
+
+void useWhite(QWidget* widget) { fill(widget, Qt::white); }
+
+}  // namespace tamarek::ui
