@@ -1,0 +1,113 @@
+#include "report/page_painter.h"
+
+#include "store/errors.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+
+namespace tamarek::report {
+
+namespace {
+
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
+Error cannotWrite(const QString& path) {
+    return Error(QStringLiteral("Cannot write the file \"%1\"").arg(QFileInfo(path).absoluteFilePath()));
+}
+
+}  // namespace
+
+void paintPage(QPainter& painter, const RenderedPage& page, const QRectF& target) {
+    painter.save();
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / page.sizeDots.width(), target.height() / page.sizeDots.height());
+    painter.fillRect(QRectF(QPointF(0, 0), page.sizeDots), Qt::white);
+    for (const PageOp& op : page.ops) {
+        std::visit(Overloaded{
+                       [&](const TextOp& t) {
+                           painter.setFont(t.font);
+                           painter.setPen(t.color);
+                           for (const TextRun& run : t.runs) painter.drawText(run.baseline, run.text);
+                       },
+                       [&](const RectOp& r) {
+                           painter.setPen(r.pen);
+                           painter.setBrush(r.brush);
+                           painter.drawRect(r.rect);
+                       },
+                       [&](const LineOp& l) {
+                           painter.setPen(l.pen);
+                           painter.drawLine(l.line);
+                       },
+                       [&](const ImageOp& im) { painter.drawImage(im.rect, im.image); },
+                       [&](const BarsOp& b) {
+                           painter.setPen(Qt::NoPen);
+                           painter.setBrush(Qt::black);
+                           for (const QRectF& bar : b.bars) painter.drawRect(bar);
+                       },
+                   },
+                   op);
+    }
+    painter.restore();
+}
+
+bool paintPages(QPagedPaintDevice& device, const std::vector<RenderedPage>& pages, const std::vector<int>& indices) {
+    if (indices.empty()) return true;
+    device.setPageLayout(pages.at(indices.front()).pageLayout());
+    QPainter painter;
+    if (!painter.begin(&device)) return false;
+    bool first = true;
+    for (int i : indices) {
+        const RenderedPage& page = pages.at(i);
+        if (!first) {
+            device.setPageLayout(page.pageLayout());
+            if (!device.newPage()) return false;
+        }
+        first = false;
+        const QSizeF mm = page.pageLayout().fullRect(QPageLayout::Millimeter).size();
+        const QRectF target(0, 0, mm.width() / 25.4 * device.logicalDpiX(), mm.height() / 25.4 * device.logicalDpiY());
+        paintPage(painter, page, target);
+    }
+    return painter.end();
+}
+
+void writePdf(const std::vector<RenderedPage>& pages, const QString& path, const QString& title) {
+    QPdfWriter writer(path);
+    writer.setResolution(static_cast<int>(kDotsPerInch));
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("Tamarek"));
+    std::vector<int> all(pages.size());
+    for (int i = 0; i < static_cast<int>(all.size()); ++i) all[i] = i;
+    if (!paintPages(writer, pages, all)) throw cannotWrite(path);
+}
+
+QStringList writePngs(const std::vector<RenderedPage>& pages, const QString& path, int dpi) {
+    QStringList written;
+    const QFileInfo info(path);
+    const QString stem = info.path() + QLatin1Char('/') + info.completeBaseName();
+    for (int i = 0; i < static_cast<int>(pages.size()); ++i) {
+        const RenderedPage& page = pages[i];
+        const QSizeF px = page.sizeDots * (dpi / kDotsPerInch);
+        QImage image(px.toSize(), QImage::Format_RGB32);
+        image.setDotsPerMeterX(qRound(dpi / 0.0254));
+        image.setDotsPerMeterY(qRound(dpi / 0.0254));
+        QPainter painter(&image);
+        paintPage(painter, page, QRectF(QPointF(0, 0), image.size()));
+        painter.end();
+        const QString file = pages.size() == 1 ? stem + QStringLiteral(".png")
+                                               : QStringLiteral("%1-%2.png").arg(stem).arg(i + 1);
+        if (!image.save(file, "PNG")) throw cannotWrite(file);
+        written << file;
+    }
+    return written;
+}
+
+}  // namespace tamarek::report

@@ -1,0 +1,65 @@
+// Turns a report and its parameters into pages.
+//
+// Texts are drawn as plain text and never cut. A text that is too long for
+// its box is set smaller (down to 60 % of its size) until it fits, and drawn
+// past its box when even that is not enough. A text marked to flow keeps its
+// size instead: what does not fit goes on in the continuation area of as many
+// further pages as it needs, each carrying the continuation's own items
+// (a heading that repeats the case, say). Every copy of the report gets its
+// full set of pages, one copy after the other.
+//
+// The page count is known once the generator is constructed; pages are then
+// made one at a time so a status window can show progress and stop early.
+#pragma once
+
+#include "report/rendered_page.h"
+#include "report/report_parameters.h"
+#include "report/report_project.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace tamarek::report {
+
+class ReportGenerator {
+public:
+    // Keeps references: report and parameters must outlive the generator.
+    ReportGenerator(const Report& report, const ReportParameters& params);
+
+    int pageCount() const { return static_cast<int>(plan_.size()); }
+    RenderedPage page(int index) const;
+    std::vector<RenderedPage> allPages() const;
+
+    // A piece of a flowing text placed on a page: characters [start, end) of
+    // the item's expanded text, from `top` (dots, page coordinates).
+    struct Segment {
+        int item;
+        qsizetype start;
+        qsizetype end;
+        double top;
+    };
+
+private:
+    struct PagePlan {
+        int copy;
+        int pageInCopy;   // from 1
+        int pagesInCopy;
+        bool continuation;
+        std::vector<Segment> segments;
+    };
+
+    void planCopy(int copy);
+    // With `lineBreaks`, CR LF, CR and LF become line separators for layout.
+    QString expand(const QString& text, const PagePlan& plan, bool lineBreaks = true) const;
+    QString copyName(int copy) const;
+
+    const Report& report_;
+    const ReportParameters& params_;
+    std::vector<PagePlan> plan_;
+};
+
+// The font of a text item at `sizePt`, in layout dots.
+QFont layoutFont(const FontSpec& spec, double sizePt);
+
+}  // namespace tamarek::report

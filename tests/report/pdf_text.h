@@ -1,0 +1,36 @@
+// Reads a PDF back the way a person would search it: poppler's pdftotext.
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace tamarek::report::testing {
+
+// The text of `pdf`, or of pages first..last; a null string when pdftotext
+// cannot be run.
+inline QString pdfText(const QString& pdf, int first = 0, int last = 0) {
+    QStringList args;
+    if (first > 0) args << "-f" << QString::number(first) << "-l" << QString::number(last);
+    args << "-enc" << "UTF-8" << pdf << "-";
+    QProcess p;
+    p.start(QStringLiteral(TAMAREK_PDFTOTEXT), args);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Page count from pdfinfo, or -1.
+inline int pdfPageCount(const QString& pdf) {
+    QProcess p;
+    p.start(QStringLiteral(TAMAREK_PDFINFO), {pdf});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) return -1;
+    for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
+        if (line.startsWith("Pages:")) return line.mid(6).trimmed().toInt();
+    return -1;
+}
+
+// Collapses every run of white space to one space, so a check does not
+// depend on where a line happened to break.
+inline QString words(const QString& text) { return text.simplified(); }
+
+}  // namespace tamarek::report::testing
