@@ -1,0 +1,64 @@
+// "Report Preview": the generated receipt in a modal, maximized window that
+// opens at 60 %. The clerk pages through it, zooms, saves it as PDF or as
+// one PNG per page, and prints it after the "Output Options" dialog.
+#pragma once
+
+#include "report/rendered_page.h"
+#include "report/window_hook.h"
+
+#include <QDialog>
+
+#include <vector>
+
+class QLabel;
+class QScrollArea;
+class QAction;
+
+namespace tamarek::report {
+
+class PageView;
+
+class PreviewWindow : public QDialog {
+    Q_OBJECT
+public:
+    inline static const QString kTitle = QStringLiteral("Report Preview");
+    static constexpr int kStartZoom = 60;
+
+    PreviewWindow(std::vector<RenderedPage> pages, QString documentName, QWidget* parent = nullptr,
+                  ReceiptWindowHook hook = {});
+
+    // Shows the window maximized and returns when the clerk closes it.
+    void showModal();
+
+    int pageCount() const { return static_cast<int>(pages_.size()); }
+    int currentPage() const { return current_; }  // from 0
+    int zoomPercent() const;
+    void showPage(int index);
+    void zoomIn();
+    void zoomOut();
+    // Writes a PDF, or PNG files for a name ending in ".png"; throws Error.
+    QStringList saveAs(const QString& path) const;
+
+public slots:
+    void save();   // asks for a file name, then saveAs(); a failure shows a warning
+    void print();  // "Output Options", then the printer
+
+private:
+    void setZoom(int percent);
+    void refresh();
+
+    std::vector<RenderedPage> pages_;
+    QString documentName_;
+    ReceiptWindowHook hook_;
+    int current_ = 0;
+    PageView* view_;
+    QScrollArea* scroll_;
+    QLabel* pageLabel_;
+    QLabel* zoomLabel_;
+    QAction* first_;
+    QAction* previous_;
+    QAction* next_;
+    QAction* last_;
+};
+
+}  // namespace tamarek::report

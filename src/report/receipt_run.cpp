@@ -1,0 +1,31 @@
+#include "report/receipt_run.h"
+
+#include "report/preview_window.h"
+#include "report/report_generator.h"
+#include "report/status_window.h"
+
+#include <QDir>
+
+namespace tamarek {
+
+ReceiptRun::ReceiptRun(QWidget* dialogParent) : dialogParent_(dialogParent) {}
+
+ReceiptRun::~ReceiptRun() = default;
+
+void ReceiptRun::run(const ReceiptParams& params) {
+    if (!project_)
+        project_ = std::make_unique<report::Project>(report::loadProject(QDir::current().absoluteFilePath(kProjectFile)));
+    for (const ReceiptParam& p : params) params_.set(p.name, p.value);
+
+    const report::Report& active = project_->activeReport();
+    const report::ReportGenerator generator(active, params_);
+    std::vector<report::RenderedPage> pages;
+    {
+        report::StatusWindow status(dialogParent_, hook_);
+        if (!status.generate(generator, pages)) return;
+    }
+    report::PreviewWindow preview(std::move(pages), active.name, dialogParent_, hook_);
+    preview.showModal();
+}
+
+}  // namespace tamarek
