@@ -48,6 +48,7 @@ TextInputDialog::TextInputDialog(const QString& caption, const QString& prompt, 
     edit_->setMaxLength(255);
     edit_->setText(defaultText);
     edit_->selectAll();
+    edit_->setFocus();
     edit_->setMinimumWidth(250);
     label->setBuddy(edit_);
 

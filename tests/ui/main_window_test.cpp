@@ -1,0 +1,508 @@
+// The main window as the clerk works it: start-up on the case file, the
+// layout and how it follows a resize, typing a case in and saving it, finding
+// it again, the failures in the error box, and the menu.
+#include "desk_window.h"
+
+#include "store/case_record.h"
+#include "ui/claim_box.h"
+#include "ui/month_calendar.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QFontInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QtEndian>
+#include <QtTest>
+
+#include <cstring>
+
+using namespace tamarek;
+using namespace tamarek::ui;
+using namespace tamarek::uitest;
+
+namespace {
+
+const QString kTodayText = QStringLiteral("2025. 12. 09.");
+
+QByteArray cp1250(const QString& s) {
+    QStringEncoder e("windows-1250");
+    return QByteArray(e(s));
+}
+
+// A short-string field as stored: the length byte, then the text's bytes.
+QByteArray storedText(const QByteArray& rec, TextField f) {
+    return rec.mid(static_cast<qsizetype>(f.offset) + 1, static_cast<unsigned char>(rec[qsizetype(f.offset)]));
+}
+
+QWidget* control(TForm1& w, const char* name) { return w.centralWidget()->findChild<QWidget*>(QString::fromLatin1(name)); }
+
+// Fills every input of a case through the keyboard, as a clerk would.
+void typeCase(TForm1& w) {
+    typeText(w.Editn, QStringLiteral("Nagy Éva"));
+    typeText(w.Editc, QStringLiteral("Győr, Baross út 5."));
+    typeText(w.Editt, QStringLiteral("0670555666"));
+    typeText(w.Editmegnev, QStringLiteral("Kenyérpirító"));
+    typeText(w.Editaru, QStringLiteral("8990"));
+    typeText(w.Editsku, QStringLiteral("KP-220"));
+    typeText(w.Editvasido, QStringLiteral("2025. 10. 01."));
+    typeText(w.hiba, QStringLiteral("Nem kapcsol be"));
+    QTest::keyClick(w.hiba, Qt::Key_Return);
+    typeText(w.hiba, QStringLiteral("szikrázik"));
+    typeText(w.CB1, QStringLiteral("vi"));
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void startsOnEmptyDirectory();
+    void startsOnThreeCasesWithoutUserName();
+    void startUpFailureIsShownAndTheWindowComesUp();
+    void layoutAtMinimumSize();
+    void tabOrderAndFirstFocus();
+    void enlargingMovesAnchoredControls();
+    void cannotShrinkBelowMinimum();
+    void captionAndSaveButtonFollowTheName();
+    void claimSelectorCompletesAndSelects_data();
+    void claimSelectorCompletesAndSelects();
+    void savedCaseLandsOnDiskAndIsFoundAgain();
+    void incompleteCaseIsRefused();
+    void badSerialNumberShowsErrorBoxAndWritesNothing();
+    void newEntryStartsAgainAndCloseEnds();
+    void newEntryWithCaseFileGoneStays();
+    void aboutBoxIsModalAndIgnoresEsc();
+    void browseMenuShowsBrowseWindowBesideMain();
+};
+
+void MainWindowTest::startsOnEmptyDirectory() {
+    WorkDir dir;
+    DeskWindows desk;
+    TForm1& w = *desk.form;
+
+    QVERIFY(QFile::exists(dir.caseFilePath()));
+    QCOMPARE(caseFileBytes(dir).size(), 0);
+    QCOMPARE(w.editid->text(), QStringLiteral("0"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Garanciális ügyek."));
+    QCOMPARE(w.SB1Panel->text(), QStringLiteral("Üdv:   Kata"));
+    QCOMPARE(w.Editd->text(), kTodayText);
+    QVERIFY(w.ment->isVisible());
+    QVERIFY(!w.ment->isEnabled());
+    for (QLineEdit* e : {w.Editn, w.Editc, w.Editt, w.Editmegnev, w.Editaru, w.Editsku, w.Editvasido})
+        QVERIFY2(e->text().isEmpty(), qPrintable(e->objectName()));
+    QCOMPARE(w.CB1->currentIndex(), -1);
+    QCOMPARE(w.CB1->currentText(), QString());
+    QCOMPARE(w.MonthCalendar1->grid()->selectedDate(), QDate(2010, 5, 2));
+    QCOMPARE(w.MonthCalendar1->grid()->monthShown(), 5);
+    QCOMPARE(w.MonthCalendar1->grid()->yearShown(), 2010);
+    QCOMPARE(w.MonthCalendar1->todayLine()->text(), QStringLiteral("Ma: ") + kTodayText);
+    QVERIFY(desk.browse->isHidden());
+    QVERIFY(desk.about->isHidden());
+    QVERIFY(desk.dialogs.unanswered().isEmpty());
+}
+
+void MainWindowTest::startsOnThreeCasesWithoutUserName() {
+    WorkDir dir;
+    writeCases(dir, {{.name = "A", .sorszam = 0}, {.name = "B", .sorszam = 1}, {.name = "C", .sorszam = 2}});
+    const QByteArray before = caseFileBytes(dir);
+    DeskWindows desk(environment(QString()));
+    QCOMPARE(desk.form->editid->text(), QStringLiteral("3"));
+    QCOMPARE(desk.form->SB1Panel->text(), QStringLiteral("Üdv:   "));
+    QCOMPARE(caseFileBytes(dir), before);
+}
+
+void MainWindowTest::startUpFailureIsShownAndTheWindowComesUp() {
+    WorkDir dir;
+    // A folder in the case file's place cannot be opened as a file.
+    QVERIFY(QDir().mkdir(dir.caseFilePath()));
+    DeskWindows desk;
+    TForm1& w = *desk.form;
+    QCOMPARE(desk.dialogs.unanswered(), QStringList{QStringLiteral("Tamarek: File access denied.")});
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.editid->text(), QString());  // failed before the serial number was proposed
+    QCOMPARE(w.windowTitle(), QStringLiteral("Garanciális ügyek."));
+    QCOMPARE(w.SB1Panel->text(), QStringLiteral("Üdv:   Kata"));
+    QCOMPARE(w.Editd->text(), kTodayText);
+    QVERIFY(!w.ment->isEnabled());
+}
+
+void MainWindowTest::layoutAtMinimumSize() {
+    WorkDir dir;
+    DeskWindows desk;
+    TForm1& w = *desk.form;
+    QCOMPARE(w.centralWidget()->size(), kMainClientSize);
+
+    const struct {
+        const char* name;
+        QRect rect;
+    } places[] = {
+        {"editid", {152, 24, 121, 21}},      {"Editn", {152, 64, 337, 21}},       {"Editc", {152, 112, 337, 21}},
+        {"Editt", {152, 160, 337, 21}},      {"Editmegnev", {152, 200, 337, 21}}, {"Editaru", {152, 248, 337, 21}},
+        {"Editsku", {152, 296, 337, 21}},    {"Editvasido", {152, 344, 337, 21}}, {"Editd", {152, 392, 137, 21}},
+        {"hiba", {152, 464, 337, 97}},       {"CB1", {696, 24, 153, 21}},         {"ment", {952, 33, 118, 33}},
+        {"torol", {955, 96, 113, 33}},       {"kilep", {944, 545, 118, 36}},      {"print", {941, 474, 121, 33}},
+        {"keres", {941, 418, 121, 33}},      {"MonthCalendar1", {912, 224, 177, 153}},
+        {"SB1", {0, 656, 1120, 25}},         {"Bevel1", {16, 16, 537, 569}},      {"Bevel3", {568, 16, 313, 193}},
+        {"Bevel4", {920, 16, 169, 193}},     {"Bevel2", {917, 394, 169, 209}},
+    };
+    for (const auto& p : places) {
+        QWidget* c = control(w, p.name);
+        QVERIFY2(c, p.name);
+        QCOMPARE(c->geometry(), p.rect);
+    }
+
+    const struct {
+        const char* name;
+        QPoint at;
+        const char* caption;
+        int pixels;
+    } labels[] = {
+        {"Label9", {96, 24}, "Sorszám:", 13},         {"Label1", {120, 64}, "Név", 13},
+        {"Label2", {120, 112}, "Cím", 13},            {"Label3", {64, 160}, "Telefonszám", 13},
+        {"Label8", {64, 200}, "Megnevezés", 13},      {"Label4", {64, 248}, "A termék ára", 13},
+        {"Label5", {112, 296}, "SKU", 13},            {"Label7", {24, 344}, "Vásárlás időpomtja:", 13},
+        {"datumlabel", {48, 392}, "Leadás dátuma", 13}, {"Label6", {64, 464}, "Hiba leirása", 13},
+        {"Label10", {592, 24}, "A  fogyasztó igénye:", 11},
+    };
+    for (const auto& l : labels) {
+        auto* label = qobject_cast<QLabel*>(control(w, l.name));
+        QVERIFY2(label, l.name);
+        QCOMPARE(label->pos(), l.at);
+        QCOMPARE(label->text(), QString::fromUtf8(l.caption));
+        QCOMPARE(QFontInfo(label->font()).pixelSize(), l.pixels);
+        // Every label ends before the input to its right begins.
+        const int inputLeft = label->objectName() == "Label10" ? 696 : 152;
+        QVERIFY2(label->x() + label->sizeHint().width() <= inputLeft, l.name);
+    }
+    QCOMPARE(QFontInfo(w.Editn->font()).pixelSize(), 11);
+
+    const struct {
+        QPushButton* button;
+        const char* caption;
+    } buttons[] = {{w.ment, "Mentés"}, {w.torol, "Új hozzáadás"}, {w.kilep, "Bezár"}, {w.print, "Nyomtatás"},
+                   {w.keres, "Keresés"}};
+    for (const auto& b : buttons) QCOMPARE(b.button->text(), QString::fromUtf8(b.caption));
+
+    QStringList items;
+    for (int i = 0; i < w.CB1->count(); ++i) items << w.CB1->itemText(i);
+    QCOMPARE(items, (QStringList{"Csere", "Visszavétel", "Szervizbe átvétel"}));
+    QVERIFY(w.CB1->isEditable());
+
+    QVERIFY(w.SB1->isSizeGripEnabled());
+    QCOMPARE(w.SB1Panel->width() > 1000, true);  // the one panel spans the bar
+
+    // The menu: File with its three items, then "Névjegy" on the bar itself.
+    const QList<QAction*> bar = w.menuBar()->actions();
+    QCOMPARE(bar.size(), 2);
+    QCOMPARE(bar[0]->text(), QStringLiteral("File"));
+    QCOMPARE(bar[0]->menu(), w.File1);
+    QCOMPARE(bar[1], w.Nvjegy1);
+    QCOMPARE(w.Nvjegy1->text(), QStringLiteral("Névjegy"));
+    QStringList fileItems;
+    for (QAction* a : w.File1->actions()) fileItems << a->objectName() + '=' + a->text();
+    QCOMPARE(fileItems, (QStringList{"Mvkeresse1=Név keresése", "allz1=Tallóz", "Exit1=Exit"}));
+}
+
+void MainWindowTest::tabOrderAndFirstFocus() {
+    WorkDir dir;
+    DeskWindows desk;
+    TForm1& w = *desk.form;
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(QApplication::focusWidget(), w.Editn);
+
+    typeText(w.Editn, QStringLiteral("X"));  // enables "Mentés", which Tab then reaches
+    const QStringList expected{"Editc", "Editt", "Editmegnev", "Editaru", "Editsku", "Editvasido", "hiba",
+                               "ment",  "torol", "kilep",      "print",   "keres",   "Editd",      "editid",
+                               "CB1",   "MonthCalendar1",      "Editn"};
+    QStringList visited;
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* f = QApplication::focusWidget();
+        // Inside a compound control (calendar, combo box) name the control.
+        while (f && !expected.contains(f->objectName())) f = f->parentWidget();
+        visited << (f ? f->objectName() : QStringLiteral("?"));
+    }
+    QCOMPARE(visited, expected);
+}
+
+void MainWindowTest::enlargingMovesAnchoredControls() {
+    WorkDir dir;
+    DeskWindows desk;
+    TForm1& w = *desk.form;
+    w.resize(w.size() + QSize(380, 219));  // client area 1500 x 900
+    QCOMPARE(w.centralWidget()->size(), QSize(1500, 900));
+
+    const struct {
+        const char* name;
+        QRect rect;
+    } places[] = {
+        {"Editn", {152, 64, 337, 21}},        // the left column stays
+        {"Bevel1", {16, 16, 537, 788}},       // and its frame stretches down
+        {"kilep", {1324, 764, 118, 36}},      // the bottom-right group follows the corner
+        {"print", {1321, 693, 121, 33}},
+        {"keres", {1321, 637, 121, 33}},
+        {"Bevel2", {1297, 613, 169, 209}},
+        {"torol", {1335, 96, 113, 33}},       // top and right: follows the right edge
+        {"Bevel4", {1300, 16, 169, 193}},
+        {"ment", {1332, 49, 118, 33}},        // right only: its centre keeps its share of the height
+        {"MonthCalendar1", {1292, 320, 177, 153}},
+        {"CB1", {696, 24, 153, 21}},
+        {"SB1", {0, 875, 1500, 25}},
+    };
+    for (const auto& p : places) QCOMPARE(control(w, p.name)->geometry(), p.rect);
+}
+
+void MainWindowTest::cannotShrinkBelowMinimum() {
+    WorkDir dir;
+    DeskWindows desk;
+    TForm1& w = *desk.form;
+    w.resize(w.size() + QSize(200, 100));
+    w.resize(300, 200);
+    QCOMPARE(w.centralWidget()->size(), kMainClientSize);
+    QCOMPARE(control(w, "kilep")->geometry(), QRect(944, 545, 118, 36));
+}
+
+void MainWindowTest::captionAndSaveButtonFollowTheName() {
+    WorkDir dir;
+    DeskWindows desk;
+    TForm1& w = *desk.form;
+    typeText(w.Editn, QStringLiteral("K"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Garanciális ügyek  K"));
+    QVERIFY(w.ment->isEnabled());
+    QTest::keyClick(w.Editn, Qt::Key_Backspace);
+    QCOMPARE(w.windowTitle(), QStringLiteral("Garanciális ügyek  "));
+    QVERIFY(w.ment->isEnabled());
+}
+
+void MainWindowTest::claimSelectorCompletesAndSelects_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("start of an item, other case") << "sz" << "Szervizbe átvétel" << 2 << "ervizbe átvétel";
+    QTest::newRow("whole item") << "Csere" << "Csere" << 0 << "";
+    QTest::newRow("start of no item") << "Cx" << "Cx" << -1 << "";
+}
+
+void MainWindowTest::claimSelectorCompletesAndSelects() {
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(int, index);
+    QFETCH(QString, selected);
+    WorkDir dir;
+    DeskWindows desk;
+    ClaimBox* cb = desk.form->CB1;
+    typeText(cb, typed);
+    QCOMPARE(cb->currentText(), shown);
+    QCOMPARE(cb->currentIndex(), index);
+    QCOMPARE(cb->lineEdit()->selectedText(), selected);
+    // Backspace takes the completion away and does not complete again.
+    if (!selected.isEmpty()) {
+        QTest::keyClick(cb, Qt::Key_Backspace);
+        QCOMPARE(cb->currentText(), shown.left(typed.size()));
+    }
+}
+
+void MainWindowTest::savedCaseLandsOnDiskAndIsFoundAgain() {
+    WorkDir dir;
+    DeskWindows desk;
+    TForm1& w = *desk.form;
+    typeCase(w);
+    QCOMPARE(w.CB1->currentText(), QStringLiteral("Visszavétel"));
+    QCOMPARE(w.CB1->currentIndex(), 1);
+
+    auto saved = std::make_shared<Seen>();
+    desk.dialogs.answerNext(pressKey(Qt::Key_Return, saved));
+    QTest::mouseClick(w.ment, Qt::LeftButton);
+    QCOMPARE(saved->text, QStringLiteral("Az adatok mentve."));
+    QCOMPARE(saved->caption, QStringLiteral("Tamarek"));
+
+    const QByteArray rec = caseFileBytes(dir);
+    QCOMPARE(rec.size(), qsizetype(kRecordSize));
+    QCOMPARE(storedText(rec, field::name), cp1250(QStringLiteral("Nagy Éva")));
+    QCOMPARE(storedText(rec, field::cim), cp1250(QStringLiteral("Győr, Baross út 5.")));
+    QCOMPARE(storedText(rec, field::hiba), cp1250(QStringLiteral("Nem kapcsol be\r\nszikrázik")));
+    QCOMPARE(rec.mid(qsizetype(field::fogyigeny.offset), 12), QByteArray("\x0bVisszav\xe9tel"));
+    double datum = 0;
+    std::memcpy(&datum, rec.constData() + field::datumOffset, sizeof datum);
+    QCOMPARE(datum, double(kToday));
+    QCOMPARE(qFromLittleEndian<qint32>(rec.constData() + field::sorszamOffset), 0);
+
+    // After the save: the receipt ran on the full texts, the case's inputs
+    // are empty, and the save button is gone for this run.
+    QCOMPARE(desk.receipt.runs.size(), std::size_t(1));
+    QCOMPARE(desk.receipt.last("name"), QStringLiteral("Nagy Éva"));
+    QCOMPARE(desk.receipt.last("fogyigeny"), QStringLiteral("Visszavétel"));
+    QVERIFY(w.ment->isHidden());
+    QVERIFY(w.Editn->text().isEmpty());
+    QVERIFY(w.hiba->toPlainText().isEmpty());
+    QCOMPARE(w.Editd->text(), kTodayText);
+    QCOMPARE(w.editid->text(), QStringLiteral("0"));
+    QCOMPARE(w.CB1->currentText(), QStringLiteral("Visszavétel"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Garanciális ügyek  "));
+
+    // By serial number, through "Keresés".
+    auto query = std::make_shared<Seen>();
+    desk.dialogs.answerNext(typeAndEnter(QStringLiteral("0"), query));
+    QTest::mouseClick(w.keres, Qt::LeftButton);
+    QCOMPARE(query->caption, QStringLiteral("Keresés"));
+    QCOMPARE(w.Editn->text(), QStringLiteral("Nagy Éva"));
+    QCOMPARE(w.Editc->text(), QStringLiteral("Győr, Baross út 5."));
+    QCOMPARE(w.hiba->toPlainText(), QStringLiteral("Nem kapcsol be\nszikrázik"));
+    QCOMPARE(w.Editvasido->text(), QStringLiteral("2025. 10. 01."));
+    QCOMPARE(w.Editd->text(), kTodayText);
+    QCOMPARE(w.windowTitle(), QStringLiteral("Garanciális ügyek  Nagy Éva"));
+    QVERIFY(w.ment->isHidden());
+    QVERIFY(!w.ment->isEnabled());
+
+    // A name search that finds nothing empties the case's inputs and says so.
+    auto notFound = std::make_shared<Seen>();
+    desk.dialogs.answerNext(typeAndEnter(QStringLiteral("xyz")));
+    desk.dialogs.answerNext(pressKey(Qt::Key_Escape, notFound));
+    w.Mvkeresse1->trigger();
+    QCOMPARE(notFound->text, QStringLiteral("A keresett név nem található."));
+    QVERIFY(w.Editn->text().isEmpty());
+    QCOMPARE(w.editid->text(), QStringLiteral("0"));
+
+    // By part of the name, from the menu, in other letter case.
+    desk.dialogs.answerNext(typeAndEnter(QStringLiteral("nagy")));
+    w.Mvkeresse1->trigger();
+    QCOMPARE(w.Editn->text(), QStringLiteral("Nagy Éva"));
+    QCOMPARE(w.CB1->currentText(), QStringLiteral("Visszavétel"));
+
+    // "Nyomtatás" prints what the inputs show.
+    QTest::mouseClick(w.print, Qt::LeftButton);
+    QCOMPARE(desk.receipt.runs.size(), std::size_t(2));
+    QCOMPARE(desk.receipt.last("hiba"), QStringLiteral("Nem kapcsol be\r\nszikrázik"));
+    QCOMPARE(desk.receipt.last("sorszam"), QStringLiteral("0"));
+    QCOMPARE(desk.dialogs.unanswered(), QStringList());
+    QCOMPARE(caseFileBytes(dir), rec);
+}
+
+void MainWindowTest::incompleteCaseIsRefused() {
+    WorkDir dir;
+    DeskWindows desk;
+    TForm1& w = *desk.form;
+    typeCase(w);
+    w.Editsku->clear();
+    auto seen = std::make_shared<Seen>();
+    desk.dialogs.answerNext(pressKey(Qt::Key_Return, seen));
+    QTest::mouseClick(w.ment, Qt::LeftButton);
+    QCOMPARE(seen->text, QStringLiteral("Minden adatot ki kell tölteni!!"));
+    QCOMPARE(seen->icon, int(QMessageBox::NoIcon));
+    QCOMPARE(caseFileBytes(dir).size(), 0);
+    QVERIFY(w.ment->isVisible());
+    QCOMPARE(w.Editn->text(), QStringLiteral("Nagy Éva"));
+}
+
+void MainWindowTest::badSerialNumberShowsErrorBoxAndWritesNothing() {
+    WorkDir dir;
+    DeskWindows desk;
+    TForm1& w = *desk.form;
+    typeCase(w);
+    w.editid->selectAll();
+    typeText(w.editid, QStringLiteral("12a"));
+    auto seen = std::make_shared<Seen>();
+    desk.dialogs.answerNext(pressKey(Qt::Key_Return, seen));
+    QTest::mouseClick(w.ment, Qt::LeftButton);
+    QCOMPARE(seen->caption, QStringLiteral("Tamarek"));
+    QCOMPARE(seen->text, QStringLiteral("'12a' is not a valid integer value."));
+    QCOMPARE(seen->icon, int(QMessageBox::Critical));
+    QCOMPARE(caseFileBytes(dir).size(), 0);
+    QVERIFY(w.ment->isVisible());
+    QCOMPARE(w.Editn->text(), QStringLiteral("Nagy Éva"));
+    QCOMPARE(desk.receipt.runs.size(), std::size_t(0));
+    QVERIFY(desk.dialogs.unanswered().isEmpty());
+}
+
+void MainWindowTest::newEntryStartsAgainAndCloseEnds() {
+    WorkDir dir;
+    DeskWindows desk;
+    TForm1& w = *desk.form;
+    typeText(w.Editn, QStringLiteral("Kis"));
+    QTest::mouseClick(w.torol, Qt::LeftButton);
+    QCOMPARE(desk.app.calls, (QStringList{"quit", "startAgain"}));
+    QVERIFY(w.Editn->text().isEmpty());
+    QVERIFY(w.Editd->text().isEmpty());
+
+    desk.app.calls.clear();
+    QTest::mouseClick(w.kilep, Qt::LeftButton);
+    w.Exit1->trigger();
+    QCOMPARE(desk.app.calls, (QStringList{"quit", "quit"}));
+    QVERIFY(desk.dialogs.unanswered().isEmpty());
+}
+
+void MainWindowTest::newEntryWithCaseFileGoneStays() {
+    WorkDir dir;
+    DeskWindows desk;
+    QVERIFY(QFile::remove(dir.caseFilePath()));
+    auto seen = std::make_shared<Seen>();
+    desk.dialogs.answerNext(pressKey(Qt::Key_Return, seen));
+    QTest::mouseClick(desk.form->torol, Qt::LeftButton);
+    QCOMPARE(seen->text, QStringLiteral("File not found."));
+    QCOMPARE(desk.app.calls, QStringList());
+}
+
+void MainWindowTest::aboutBoxIsModalAndIgnoresEsc() {
+    WorkDir dir;
+    DeskWindows desk;
+    TAboutBox& box = *desk.about;
+    bool modal = false, openAfterEsc = false, openAfterEnter = true;
+    QString caption;
+    QSize size;
+    desk.dialogs.answerNext([&](QDialog& d) {
+        modal = d.isModal() && QApplication::activeModalWidget() == &d;
+        caption = d.windowTitle();
+        size = d.size();
+        QTest::keyClick(&d, Qt::Key_Escape);
+        openAfterEsc = d.isVisible();
+        QTest::keyClick(&d, Qt::Key_Return);
+        openAfterEnter = d.isVisible();
+    });
+    desk.form->Nvjegy1->trigger();
+    QVERIFY(modal);
+    QCOMPARE(caption, QStringLiteral("Névjegy"));
+    QCOMPARE(size, kAboutClientSize);
+    QVERIFY(openAfterEsc);
+    QVERIFY(!openAfterEnter);
+    QCOMPARE(box.ProductName->text(), QStringLiteral("Kestrelon"));
+    QVERIFY(box.Comments->text().startsWith(QStringLiteral("E-Mail:")));
+    QCOMPARE(box.Panel1->geometry(), QRect(8, 8, 281, 161));
+    QCOMPARE(box.ProgramIcon->geometry(), QRect(8, 8, 65, 57));
+    QCOMPARE(box.ProgramIcon->pixmap().size(), QSize(32, 32));
+    QCOMPARE(box.OKButton->geometry(), QRect(111, 180, 75, 25));
+
+    // Its close box closes it too.
+    bool openAfterClose = true;
+    desk.dialogs.answerNext([&](QDialog& d) {
+        d.close();
+        openAfterClose = d.isVisible();
+    });
+    desk.form->Nvjegy1->trigger();
+    QVERIFY(!openAfterClose);
+    QVERIFY(desk.dialogs.unanswered().isEmpty());
+}
+
+void MainWindowTest::browseMenuShowsBrowseWindowBesideMain() {
+    WorkDir dir;
+    DeskWindows desk;
+    desk.form->allz1->trigger();
+    QVERIFY(desk.browse->isVisible());
+    QVERIFY(!desk.browse->isModal());
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QVERIFY(desk.form->isEnabled());
+    // The main window still takes the clerk's typing.
+    typeText(desk.form->Editn, QStringLiteral("Z"));
+    QCOMPARE(desk.form->windowTitle(), QStringLiteral("Garanciális ügyek  Z"));
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

@@ -1,0 +1,162 @@
+// What the window tests share: a temporary working directory that holds the
+// case file, cases written straight into it, stand-ins for the receipt and
+// the running program, and answers for the modal dialogs that read the
+// dialog as the clerk sees it.
+#pragma once
+
+#include "desk/app_control.h"
+#include "desk/case_desk.h"
+#include "desk/convert.h"
+#include "desk/receipt.h"
+#include "store/case_file.h"
+#include "store/case_record.h"
+#include "ui/dialogs.h"
+
+#include <QAbstractButton>
+#include <QByteArray>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+namespace tamarek::uitest {
+
+// Hungarian short dates, and a fixed "today": 9 December 2025.
+inline const ShortDateFormat kHungarianDates{QStringLiteral("yyyy. MM. dd."), QLatin1Char('.')};
+inline constexpr int kToday = 46000;
+
+inline DeskEnvironment environment(const QString& user = QStringLiteral("Kata")) {
+    return {user, kHungarianDates, [] { return kToday; }};
+}
+
+// Makes a fresh directory the working directory for the test's lifetime.
+class WorkDir {
+public:
+    WorkDir() : previous_(QDir::currentPath()) { QDir::setCurrent(dir_.path()); }
+    ~WorkDir() { QDir::setCurrent(previous_); }
+    QString caseFilePath() const { return dir_.filePath(QString::fromUtf8(u8"garanciális_ügyek.gar")); }
+
+private:
+    QTemporaryDir dir_;
+    QString previous_;
+};
+
+struct Case {
+    QString name, cim = QStringLiteral("Pécs, Fő utca 1."), telsz = QStringLiteral("0630123456"),
+                  ar = QStringLiteral("12990"), sku = QStringLiteral("SKU-1"), megn = QStringLiteral("Vasaló"),
+                  hiba = QStringLiteral("Nem melegszik"), vasarlasido = QStringLiteral("2025. 11. 02."),
+                  fogyigeny = QStringLiteral("Csere");
+    double datum = kToday;
+    std::int32_t sorszam = 0;
+};
+
+inline TCaseRecord record(const Case& c) {
+    TCaseRecord r;
+    r.setText(field::name, c.name);
+    r.setText(field::cim, c.cim);
+    r.setText(field::telsz, c.telsz);
+    r.setText(field::ar, c.ar);
+    r.setText(field::sku, c.sku);
+    r.setText(field::megn, c.megn);
+    r.setText(field::hiba, c.hiba);
+    r.setText(field::vasarlasido, c.vasarlasido);
+    r.setText(field::fogyigeny, c.fogyigeny);
+    r.setDatum(c.datum);
+    r.setSorszam(c.sorszam);
+    return r;
+}
+
+inline QByteArray caseFileBytes(const WorkDir& dir) {
+    QFile f(dir.caseFilePath());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline void writeCases(const WorkDir& dir, const std::vector<Case>& cases) {
+    QFile f(dir.caseFilePath());
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    for (const Case& c : cases) {
+        const TCaseRecord r = record(c);
+        f.write(reinterpret_cast<const char*>(r.bytes().data()), static_cast<qint64>(kRecordSize));
+    }
+}
+
+class RecordingReceipt : public ReceiptPrinter {
+public:
+    void run(const ReceiptParams& params) override { runs.push_back(params); }
+    QString last(const QString& name) const {
+        for (const ReceiptParam& p : runs.back())
+            if (p.name == name) return p.value;
+        return QStringLiteral("<missing>");
+    }
+    std::vector<ReceiptParams> runs;
+};
+
+class RecordingApp : public AppControl {
+public:
+    void quit() override { calls << QStringLiteral("quit"); }
+    void startAgain() override { calls << QStringLiteral("startAgain"); }
+    QStringList calls;
+};
+
+// Types `text` into `w` key by key, as the clerk would. QTest::keyClicks
+// knows only ASCII; accented letters go as key events carrying their text.
+inline void typeText(QWidget* w, const QString& text) {
+    for (QChar c : text) {
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(w, c.toLatin1());
+        } else {
+            QTest::sendKeyEvent(QTest::Click, w, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
+        }
+    }
+}
+
+// What a dialog showed the clerk.
+struct Seen {
+    QString caption;
+    QString text;
+    int icon = -1;  // QMessageBox::Icon, -1 for a dialog that is no message box
+    QStringList buttons;
+    QString defaultButton;
+};
+
+inline Seen look(QDialog& d) {
+    Seen s;
+    s.caption = d.windowTitle();
+    if (auto* box = qobject_cast<QMessageBox*>(&d)) {
+        s.text = box->text();
+        s.icon = box->icon();
+        for (QAbstractButton* b : box->buttons()) s.buttons << b->text();
+        if (box->defaultButton()) s.defaultButton = box->defaultButton()->text();
+    }
+    return s;
+}
+
+// An answer that records what was shown, then presses `key` in the dialog.
+inline ui::ModalDialogs::Answer pressKey(Qt::Key key, std::shared_ptr<Seen> seen = nullptr) {
+    return [key, seen](QDialog& d) {
+        if (seen) *seen = look(d);
+        QWidget* target = d.focusWidget() ? d.focusWidget() : &d;
+        QTest::keyClick(target, key);
+    };
+}
+
+// An answer for the text-input dialog: replaces the selected default text
+// by typing `typed`, then presses Enter.
+inline ui::ModalDialogs::Answer typeAndEnter(const QString& typed, std::shared_ptr<Seen> seen = nullptr) {
+    return [typed, seen](QDialog& d) {
+        if (seen) *seen = look(d);
+        auto* edit = d.findChild<QLineEdit*>(QStringLiteral("edit"));
+        QVERIFY(edit);
+        typeText(edit, typed);
+        QTest::keyClick(edit, Qt::Key_Return);
+    };
+}
+
+}  // namespace tamarek::uitest
