@@ -149,8 +149,8 @@ QFont layoutFont(const FontSpec& spec, double sizePt) {
     return f;
 }
 
-ReportGenerator::ReportGenerator(const Report& report, const ReportParameters& params)
-    : report_(report), params_(params) {
+ReportGenerator::ReportGenerator(const Report& report, ReportParameters params)
+    : report_(report), params_(std::move(params)) {
     const int copies = std::max<qsizetype>(1, report.copies.size());
     for (int c = 0; c < copies; ++c) planCopy(c);
 }

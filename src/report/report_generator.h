@@ -24,8 +24,9 @@ namespace tamarek::report {
 
 class ReportGenerator {
 public:
-    // Keeps references: report and parameters must outlive the generator.
-    ReportGenerator(const Report& report, const ReportParameters& params);
+    // Keeps a reference to `report`, which must outlive the generator, and a
+    // copy of the parameters as they are now.
+    ReportGenerator(const Report& report, ReportParameters params);
 
     int pageCount() const { return static_cast<int>(plan_.size()); }
     RenderedPage page(int index) const;
@@ -55,7 +56,7 @@ private:
     QString copyName(int copy) const;
 
     const Report& report_;
-    const ReportParameters& params_;
+    ReportParameters params_;
     std::vector<PagePlan> plan_;
 };
 
