@@ -143,6 +143,10 @@ Source sourceOf(const Invocation& inv) {
 
 // Opened before anything is written, so a file that cannot be read leaves
 // no header or partial report behind on the output.
+// Shortcut: CaseFile has only the desk's opening, for reading and writing,
+// so a case file the user may read but not write is refused with "File
+// access denied". Nothing here writes; a read-only opening in the store
+// would let this work on such files.
 void openFile(CaseFile& file, const Source& source) {
     file.bind(source.path);
     file.open();
