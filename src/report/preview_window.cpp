@@ -13,6 +13,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
 #include <QScrollArea>
 #include <QStyle>
 #include <QTimer>
@@ -92,6 +93,9 @@ PreviewWindow::PreviewWindow(std::vector<RenderedPage> pages, QString documentNa
 }
 
 void PreviewWindow::showModal() {
+    // Where no window manager acts on "maximized", the window still covers
+    // the screen's free area.
+    if (QScreen* s = screen()) setGeometry(s->availableGeometry());
     setWindowState(windowState() | Qt::WindowMaximized);
     if (hook_) QTimer::singleShot(0, this, [this] { hook_(this); });
     exec();
