@@ -142,14 +142,11 @@ Source sourceOf(const Invocation& inv) {
 }
 
 // Opened before anything is written, so a file that cannot be read leaves
-// no header or partial report behind on the output.
-// Shortcut: CaseFile has only the desk's opening, for reading and writing,
-// so a case file the user may read but not write is refused with "File
-// access denied". Nothing here writes; a read-only opening in the store
-// would let this work on such files.
+// no header or partial report behind on the output. Opened for reading only:
+// this tool never writes, and a case file the user may only read is fine.
 void openFile(CaseFile& file, const Source& source) {
     file.bind(source.path);
-    file.open();
+    file.openForReading();
 }
 
 void scanFile(CaseFile& file, const std::function<void(const RecordView&)>& visit) {

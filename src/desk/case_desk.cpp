@@ -97,9 +97,7 @@ void CaseDesk::FormCreate() {
             // Reading every record once tells a damaged file at start-up,
             // before a clerk types a case in.
             file.open();
-            std::int64_t read = 0;
-            file.scan(store_.buffer, [&read](const RecordView&) { ++read; });
-            if (read > 0) form_.setText(Input::editid, QString::number(file.count()));
+            if (file.readThrough(store_.buffer) > 0) form_.setText(Input::editid, QString::number(file.count()));
             file.close();
         } catch (...) {
             file.close();

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <new>
 
 namespace tamarek {
 namespace {
@@ -11,6 +12,7 @@ namespace {
 // 2048 records, just under 1 MiB: large enough that a scan costs few system
 // calls, small enough that memory stays flat however big the file is.
 constexpr std::size_t kScanBlockRecords = 2048;
+constexpr std::size_t kBlockAlignment = 4096;
 
 // Releases the append lock however the append ends.
 class LockGuard {
@@ -44,6 +46,12 @@ void CaseFile::create() {
 void CaseFile::open() {
     close();
     handle_ = platform::openFile(name_);
+    position_ = 0;
+}
+
+void CaseFile::openForReading() {
+    close();
+    handle_ = platform::openFileReadOnly(name_);
     position_ = 0;
 }
 
@@ -97,25 +105,40 @@ std::int64_t CaseFile::append(TCaseRecord& buffer, const std::function<void(TCas
     return n;
 }
 
-void CaseFile::scan(TCaseRecord& buffer, const std::function<void(const RecordView&)>& visit) {
+template <typename Visit>
+std::int64_t CaseFile::scanBlocks(TCaseRecord& buffer, Visit&& visit) {
     requireOpen();
     platform::adviseSequential(handle_);
     const std::size_t blockBytes = kScanBlockRecords * kRecordSize;
-    auto block = std::make_unique<std::uint8_t[]>(blockBytes);
-    const std::uint8_t* last = nullptr;
+    // Page-aligned: the kernel copies into an aligned buffer several times
+    // faster, which is most of what a scan of a large file costs.
+    struct AlignedDelete {
+        void operator()(std::uint8_t* p) const { ::operator delete[](p, std::align_val_t{kBlockAlignment}); }
+    };
+    std::unique_ptr<std::uint8_t[], AlignedDelete> block(
+        static_cast<std::uint8_t*>(::operator new[](blockBytes, std::align_val_t{kBlockAlignment})));
+    std::int64_t read = 0;
     for (;;) {
         const std::size_t got =
             platform::readAt(handle_, position_ * static_cast<std::int64_t>(kRecordSize), block.get(), blockBytes);
         const std::size_t records = got / kRecordSize;
         for (std::size_t i = 0; i < records; ++i) {
-            const std::uint8_t* rec = block.get() + i * kRecordSize;
             ++position_;
-            visit(RecordView(rec));
-            last = rec;
+            visit(RecordView(block.get() + i * kRecordSize));
         }
-        if (records > 0) std::memcpy(buffer.bytes().data(), last, kRecordSize);
+        if (records > 0) std::memcpy(buffer.bytes().data(), block.get() + (records - 1) * kRecordSize, kRecordSize);
+        read += static_cast<std::int64_t>(records);
         if (got < blockBytes) break;
     }
+    return read;
+}
+
+void CaseFile::scan(TCaseRecord& buffer, const std::function<void(const RecordView&)>& visit) {
+    scanBlocks(buffer, visit);
+}
+
+std::int64_t CaseFile::readThrough(TCaseRecord& buffer) {
+    return scanBlocks(buffer, [](const RecordView&) {});
 }
 
 }  // namespace tamarek

@@ -45,6 +45,10 @@ public:
     bool exists() const;
     void create();  // empty (truncated), open, at record 0
     void open();    // existing file, open, at record 0
+    // Existing file, open for reading only (for tools that never write; the
+    // desk always opens for reading and writing). write() and append() then
+    // fail with "File access denied".
+    void openForReading();
     void close();
     bool isOpen() const { return handle_.valid(); }
 
@@ -67,9 +71,13 @@ public:
     // with the file. The last record read is left in `buffer`, as if each
     // had been read into it in turn.
     void scan(TCaseRecord& buffer, const std::function<void(const RecordView&)>& visit);
+    // The same read with nothing to test: returns how many records were read.
+    std::int64_t readThrough(TCaseRecord& buffer);
 
 private:
     void requireOpen() const;
+    template <typename Visit>
+    std::int64_t scanBlocks(TCaseRecord& buffer, Visit&& visit);
 
     std::filesystem::path name_;
     platform::FileHandle handle_;

@@ -24,6 +24,7 @@ bool fileExists(const std::filesystem::path& path);
 // (a second desk on the same file may read and write at the same time).
 FileHandle createFile(const std::filesystem::path& path);  // creates or truncates
 FileHandle openFile(const std::filesystem::path& path);    // must exist
+FileHandle openFileReadOnly(const std::filesystem::path& path);  // must exist; reading only
 void closeFile(FileHandle& handle);                        // never throws
 
 std::int64_t fileSize(FileHandle handle);

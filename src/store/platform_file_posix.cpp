@@ -49,6 +49,7 @@ void throwSystemError(int e) {
     case EPERM:
     case EROFS:
     case EISDIR:  // Windows refuses a folder opened as a file with "access denied" too
+    case EBADF:   // writing through a handle opened for reading only
         throw IoError(IoError::AccessDenied);
     case ENOSPC:
     case EDQUOT: throw IoError(IoError::DiskFull);
@@ -64,6 +65,8 @@ bool fileExists(const std::filesystem::path& path) {
 FileHandle createFile(const std::filesystem::path& path) { return openWith(path, O_RDWR | O_CREAT | O_TRUNC); }
 
 FileHandle openFile(const std::filesystem::path& path) { return openWith(path, O_RDWR); }
+
+FileHandle openFileReadOnly(const std::filesystem::path& path) { return openWith(path, O_RDONLY); }
 
 void closeFile(FileHandle& h) {
     if (h.valid()) ::close(fd(h));

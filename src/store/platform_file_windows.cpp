@@ -11,8 +11,8 @@ namespace {
 
 HANDLE h(FileHandle f) { return reinterpret_cast<HANDLE>(f.value); }
 
-FileHandle openWith(const std::filesystem::path& path, DWORD disposition) {
-    HANDLE f = ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+FileHandle openWith(const std::filesystem::path& path, DWORD disposition, DWORD access = GENERIC_READ | GENERIC_WRITE) {
+    HANDLE f = ::CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                              disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (f == INVALID_HANDLE_VALUE) throwSystemError(static_cast<int>(::GetLastError()));
     return FileHandle{reinterpret_cast<std::intptr_t>(f)};
@@ -51,6 +51,8 @@ bool fileExists(const std::filesystem::path& path) {
 FileHandle createFile(const std::filesystem::path& path) { return openWith(path, CREATE_ALWAYS); }
 
 FileHandle openFile(const std::filesystem::path& path) { return openWith(path, OPEN_EXISTING); }
+
+FileHandle openFileReadOnly(const std::filesystem::path& path) { return openWith(path, OPEN_EXISTING, GENERIC_READ); }
 
 void closeFile(FileHandle& f) {
     if (f.valid()) ::CloseHandle(h(f));

@@ -166,6 +166,19 @@ TEST_F(CaseFileTest, OpeningAnOpenHandleStartsAgainAtRecordZero) {
     EXPECT_EQ(f.position(), 0);
 }
 
+TEST_F(CaseFileTest, AFileOpenedForReadingIsReadButNeverWritten) {
+    CaseFile f;
+    f.bind(path());
+    f.create();
+    appendNamed(f, QStringLiteral("Antal"), 0);
+    f.openForReading();
+    TCaseRecord buffer;
+    EXPECT_EQ(f.readThrough(buffer), 1);
+    EXPECT_EQ(buffer.text(field::name), QStringLiteral("Antal"));
+    EXPECT_EQ(failureText([&] { appendNamed(f, QStringLiteral("Béla"), 1); }), QStringLiteral("File access denied"));
+    EXPECT_EQ(fs::file_size(path()), kRecordSize);
+}
+
 TEST_F(CaseFileTest, FailuresCarryTheClerksTexts) {
     CaseFile f;
     f.bind(path());
