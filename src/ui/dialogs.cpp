@@ -3,6 +3,7 @@
 #include "desk/case_desk.h"
 #include "ui/look.h"
 
+#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,6 +26,16 @@ void prepareMessage(QMessageBox& box, QMessageBox::Icon icon, const QString& cap
     box.setTextFormat(Qt::PlainText);
     box.setText(text);
     box.setFont(deskFont(11));
+    // The desk's message boxes have always had their buttons in the middle.
+    if (auto* buttons = box.findChild<QDialogButtonBox*>()) buttons->setCenterButtons(true);
+}
+
+// A plain "OK" that Enter and Esc both press; a custom button, because the
+// standard one carries the desktop theme's icon, which these boxes never had.
+void addOkButton(QMessageBox& box) {
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
 }
 
 QString describe(const QDialog& dialog) {
@@ -76,16 +87,14 @@ QString TextInputDialog::text() const { return edit_->text(); }
 void ModalDialogs::notice(const QString& text) {
     QMessageBox box;
     prepareMessage(box, QMessageBox::NoIcon, text::kTitle, text);
-    box.setStandardButtons(QMessageBox::Ok);
-    box.setEscapeButton(QMessageBox::Ok);
+    addOkButton(box);
     exec(box);
 }
 
 void ModalDialogs::errorBox(const QString& text) {
     QMessageBox box;
     prepareMessage(box, QMessageBox::Critical, text::kTitle, text);
-    box.setStandardButtons(QMessageBox::Ok);
-    box.setEscapeButton(QMessageBox::Ok);
+    addOkButton(box);
     exec(box);
 }
 
