@@ -126,6 +126,20 @@ TEST(ProjectLoading, ShippedProjectLoadsWithTwoCopies) {
     EXPECT_EQ(r.page.sizeMm().toSize(), QSize(210, 297));
 }
 
+// The example a shop copies from must load as it stands.
+TEST(ProjectLoading, DocumentedExampleLoads) {
+    QFile doc(QStringLiteral(TAMAREK_DOCS_DIR "/report-format.md"));
+    ASSERT_TRUE(doc.open(QIODevice::ReadOnly));
+    const QByteArray text = doc.readAll();
+    const qsizetype start = text.indexOf("```json\n");
+    ASSERT_GE(start, 0);
+    const qsizetype end = text.indexOf("```", start + 8);
+    const Project p = parseProject(text.mid(start + 8, end - start - 8));
+    EXPECT_EQ(p.activeReport().copies.size(), 2);
+    EXPECT_EQ(p.activeReport().items.size(), 8u);
+    EXPECT_EQ(p.activeReport().continuation.items.size(), 2u);
+}
+
 // Whatever the file holds, loading gives a project or one of the two texts.
 TEST(ProjectLoading, DamagedFilesNeverCrash) {
     QFile shipped(kShipped);
