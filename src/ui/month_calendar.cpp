@@ -4,6 +4,7 @@
 
 #include <QCalendarWidget>
 #include <QLabel>
+#include <QLocale>
 #include <QTextCharFormat>
 
 namespace tamarek::ui {
@@ -16,6 +17,8 @@ MonthCalendar::MonthCalendar(QDate selected, QDate today, const QString& todayLi
     grid_ = new QCalendarWidget(this);
     grid_->setObjectName(QStringLiteral("grid"));
     grid_->setFont(deskFont(10));
+    // Month and day names in Hungarian, whatever the machine's locale is.
+    grid_->setLocale(QLocale(QLocale::Hungarian, QLocale::Hungary));
     grid_->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     grid_->setHorizontalHeaderFormat(QCalendarWidget::ShortDayNames);
     // The day names need a size smaller still to fit a column a seventh of
