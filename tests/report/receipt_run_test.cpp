@@ -182,7 +182,10 @@ private slots:
                 [&, preview](QWidget* w) {
                     auto* fd = qobject_cast<QFileDialog*>(w);
                     QVERIFY(fd);
-                    fd->selectFile(target);
+                    // Typed as a clerk would: selectFile() leaves a focused name box alone.
+                    auto* name = fd->findChild<QLineEdit*>("fileNameEdit");
+                    QVERIFY(name);
+                    name->setText(target);
                     QMetaObject::invokeMethod(fd, "accept");
                     QTimer::singleShot(0, preview, &QDialog::accept);
                 },
