@@ -24,7 +24,11 @@ void ReceiptRun::run(const ReceiptParams& params) {
         report::StatusWindow status(dialogParent_, hook_);
         if (!status.generate(generator, pages)) return;
     }
-    report::PreviewWindow preview(std::move(pages), active.name, dialogParent_, hook_);
+    // Saved files are named after the report and the case, so a folder of
+    // saved receipts sorts by serial number.
+    const QString serial = params_.value(QStringLiteral("sorszam")).trimmed();
+    const QString documentName = serial.isEmpty() ? active.name : active.name + QLatin1Char(' ') + serial;
+    report::PreviewWindow preview(std::move(pages), documentName, dialogParent_, hook_);
     preview.showModal();
 }
 

@@ -175,6 +175,7 @@ private slots:
         useProject(kShipped);
         ReceiptRun run;
         const QString target = dir_.filePath("mentett.pdf");
+        QString proposed;
         run.setWindowHook([&](QDialog* d) {
             auto* preview = qobject_cast<PreviewWindow*>(d);
             if (!preview) return;
@@ -185,6 +186,7 @@ private slots:
                     // Typed as a clerk would: selectFile() leaves a focused name box alone.
                     auto* name = fd->findChild<QLineEdit*>("fileNameEdit");
                     QVERIFY(name);
+                    proposed = name->text();
                     name->setText(target);
                     QMetaObject::invokeMethod(fd, "accept");
                     QTimer::singleShot(0, preview, &QDialog::accept);
@@ -193,6 +195,7 @@ private slots:
             preview->save();
         });
         run.run(caseParams());
+        QCOMPARE(proposed, QStringLiteral("Átvételi elismervény 1042.pdf"));
         QVERIFY(QFile::exists(target));
         const QString text = words(pdfText(target));
         for (const ReceiptParam& p : caseParams()) {
