@@ -4,24 +4,13 @@
 #include "desk/case_desk.h"
 #include "desk/case_store.h"
 #include "desk/platform_locale.h"
-#include "desk/receipt.h"
+#include "report/receipt_run.h"
 #include "ui/Unit2.h"
 #include "ui/about.h"
 #include "ui/dialogs.h"
 #include "ui/garancia.h"
 
 #include <QApplication>
-
-namespace {
-
-// Deliberate stand-in: the receipt is not produced yet. Saving a case and
-// "Nyomtatás" run it, and it returns at once as if the preview had closed.
-class NoReceipt : public tamarek::ReceiptPrinter {
-public:
-    void run(const tamarek::ReceiptParams&) override {}
-};
-
-}  // namespace
 
 int main(int argc, char* argv[]) {
     using namespace tamarek;
@@ -31,7 +20,7 @@ int main(int argc, char* argv[]) {
     CaseStore store;
     ui::ModalDialogs dialogs;
     app::ProgramControl control;
-    NoReceipt receipt;  // the receipt run
+    ReceiptRun receipt;  // the report project is read at the first receipt
     DeskEnvironment environment{qEnvironmentVariable("USERNAME"), platform::systemShortDateFormat(),
                                 [] { return platform::today(); }};
 
