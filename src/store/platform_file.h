@@ -46,4 +46,13 @@ void adviseSequential(FileHandle handle);
 // Maps a system error number onto the case file's error table.
 [[noreturn]] void throwSystemError(int systemError);
 
+// Test seam, for proving what a failing disk does to a save (POSIX builds).
+// After this call writes go through for `bytes` more bytes in all; the write
+// that would go past them puts down the bytes that still fit, as a disk that
+// fills up part-way does, and then fails with the system error `error`, as
+// does every write after it. A negative `bytes` ends the fault.
+namespace testing {
+void failWritesAfter(std::int64_t bytes, int error);
+}
+
 }  // namespace tamarek::platform

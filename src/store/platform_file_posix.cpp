@@ -1,6 +1,8 @@
 #include "store/errors.h"
 #include "store/platform_file.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,6 +12,10 @@ namespace tamarek::platform {
 namespace {
 
 int fd(FileHandle h) { return static_cast<int>(h.value); }
+
+// testing::failWritesAfter: bytes still allowed before writes fail (-1: no fault).
+std::atomic<std::int64_t> writeBudget{-1};
+std::atomic<int> writeFault{0};
 
 FileHandle openWith(const std::filesystem::path& path, int flags) {
     int f;
@@ -98,14 +104,24 @@ void writeAt(FileHandle h, std::int64_t offset, const void* buffer, std::size_t 
     std::size_t done = 0;
     const auto* p = static_cast<const char*>(buffer);
     while (done < size) {
-        const ssize_t n = ::pwrite(fd(h), p + done, size - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+        std::size_t chunk = size - done;
+        const std::int64_t budget = writeBudget.load();
+        if (budget == 0) throwSystemError(writeFault.load());
+        if (budget > 0) chunk = std::min<std::size_t>(chunk, static_cast<std::size_t>(budget));
+        const ssize_t n = ::pwrite(fd(h), p + done, chunk, static_cast<off_t>(offset) + static_cast<off_t>(done));
         if (n < 0) {
             if (errno == EINTR) continue;
             throwSystemError(errno);
         }
         if (n == 0) throw IoError(IoError::DiskFull);
+        if (budget > 0) writeBudget.fetch_sub(n);
         done += static_cast<std::size_t>(n);
     }
+}
+
+void testing::failWritesAfter(std::int64_t bytes, int error) {
+    writeFault.store(error);
+    writeBudget.store(bytes < 0 ? -1 : bytes);
 }
 
 void syncFile(FileHandle h) {
