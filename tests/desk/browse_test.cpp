@@ -1,3 +1,4 @@
+#include "case_records.h"
 #include "fake_desk.h"
 
 #include <QFile>
@@ -21,18 +22,11 @@ public:
 class BrowseTest : public ::testing::Test {
 protected:
     void SetUp() override { h.store.file.bind(kCaseFileName); }  // as start-up does
-    void writeNames(const QStringList& names, QIODevice::OpenMode mode = QIODevice::WriteOnly) {
-        QFile f(h.casePath());
-        ASSERT_TRUE(f.open(mode));
+    void writeNames(const QStringList& names, bool append = false) {
+        std::vector<TCaseRecord> records;
         int serial = 0;
-        for (const QString& n : names) {
-            TCaseRecord r;
-            r.setText(field::name, n);
-            r.setText(field::fogyigeny, QStringLiteral("Csere"));
-            r.setDatum(2.0);
-            r.setSorszam(serial++);
-            f.write(reinterpret_cast<const char*>(r.bytes().data()), 488);
-        }
+        for (const QString& n : names) records.push_back(caseRecord({.name = n, .datum = 2.0, .sorszam = serial++}));
+        ASSERT_TRUE(writeCaseFile(h.casePath(), records, append));
     }
     void press() { h.desk.runGuarded([&] { browser.Button1Click(); }); }
 
@@ -72,7 +66,7 @@ TEST_F(BrowseTest, LeafsThroughAndWrapsAroundAfterAsking) {
 TEST_F(BrowseTest, CasesSavedMeanwhileAreReachedInTurn) {
     writeNames({QStringLiteral("A")});
     press();
-    writeNames({QStringLiteral("B")}, QIODevice::Append);
+    writeNames({QStringLiteral("B")}, true);
     press();
     EXPECT_EQ(view.shown.last(), QStringLiteral("B"));
     EXPECT_TRUE(h.dialogs.seen.isEmpty());

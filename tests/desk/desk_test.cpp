@@ -1,3 +1,4 @@
+#include "case_records.h"
 #include "fake_desk.h"
 
 #include <QFile>
@@ -11,28 +12,12 @@ using namespace tamarek::testing;
 
 namespace {
 
-// Writes records straight into the case file, as an earlier run would have.
 void writeCases(const QString& path, const std::vector<TCaseRecord>& records) {
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Append));
-    for (const TCaseRecord& r : records)
-        f.write(reinterpret_cast<const char*>(r.bytes().data()), static_cast<qint64>(kRecordSize));
+    ASSERT_TRUE(writeCaseFile(path, records, true));
 }
 
-TCaseRecord storedCase(const QString& name, std::int32_t serial, const QString& claim = QStringLiteral("Csere")) {
-    TCaseRecord r;
-    r.setText(field::name, name);
-    r.setText(field::cim, QStringLiteral("Szeged"));
-    r.setText(field::telsz, QStringLiteral("0612345"));
-    r.setText(field::ar, QStringLiteral("990"));
-    r.setText(field::sku, QStringLiteral("S-%1").arg(serial));
-    r.setText(field::megn, QStringLiteral("Vasaló"));
-    r.setText(field::hiba, QStringLiteral("első sor\r\nmásodik\rharmadik\nnegyedik"));
-    r.setText(field::vasarlasido, QStringLiteral("tavasszal"));
-    r.setText(field::fogyigeny, claim);
-    r.setDatum(46000);
-    r.setSorszam(serial);
-    return r;
+TCaseRecord storedCase(const QString& name, std::int32_t serial) {
+    return caseRecord({.name = name, .sorszam = serial});
 }
 
 QString hexAt(const QByteArray& bytes, int offset, int n) { return QString::fromLatin1(bytes.mid(offset, n).toHex(' ')); }

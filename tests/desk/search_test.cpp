@@ -1,3 +1,4 @@
+#include "case_records.h"
 #include "desk/case_search.h"
 #include "fake_desk.h"
 
@@ -11,32 +12,27 @@ using namespace tamarek::testing;
 namespace {
 
 TCaseRecord caseOf(const QString& name, std::int32_t serial, const QString& claim = QStringLiteral("Csere")) {
-    TCaseRecord r;
-    r.setText(field::name, name);
-    r.setText(field::cim, QStringLiteral("cím %1").arg(serial));
-    r.setText(field::telsz, QStringLiteral("tel"));
-    r.setText(field::ar, QStringLiteral("100"));
-    r.setText(field::sku, QStringLiteral("sku"));
-    r.setText(field::megn, QStringLiteral("megn"));
-    r.setText(field::hiba, QStringLiteral("egy\r\nkettő\rhárom\nnégy"));
-    r.setText(field::vasarlasido, QStringLiteral("múlt héten"));
-    r.setText(field::fogyigeny, claim);
-    r.setDatum(46000);
-    r.setSorszam(serial);
-    return r;
+    return caseRecord({.name = name,
+                       .cim = QStringLiteral("cím %1").arg(serial),
+                       .telsz = QStringLiteral("tel"),
+                       .ar = QStringLiteral("100"),
+                       .sku = QStringLiteral("sku"),
+                       .megn = QStringLiteral("megn"),
+                       .hiba = QStringLiteral("egy\r\nkettő\rhárom\nnégy"),
+                       .vasarlasido = QStringLiteral("múlt héten"),
+                       .fogyigeny = claim,
+                       .datum = 46000,
+                       .sorszam = serial});
 }
 
 class SearchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        QFile f(h.casePath());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        for (const TCaseRecord& r : {caseOf(QStringLiteral("Antal"), 7), caseOf(QStringLiteral("Kovács Dani"), 4),
-                                     caseOf(QStringLiteral("Kánya"), 4, QStringLiteral("Szervizbe átvétel")),
-                                     caseOf(QStringLiteral("KOVÁCS ÉVA"), -3),
-                                     caseOf(QStringLiteral("Név Nélküli"), 9)})
-            f.write(reinterpret_cast<const char*>(r.bytes().data()), 488);
-        f.close();
+        ASSERT_TRUE(writeCaseFile(h.casePath(), {caseOf(QStringLiteral("Antal"), 7),
+                                                 caseOf(QStringLiteral("Kovács Dani"), 4),
+                                                 caseOf(QStringLiteral("Kánya"), 4, QStringLiteral("Szervizbe átvétel")),
+                                                 caseOf(QStringLiteral("KOVÁCS ÉVA"), -3),
+                                                 caseOf(QStringLiteral("Név Nélküli"), 9)}));
         h.desk.FormCreate();
         h.form.type(Input::Editn, QStringLiteral("félig beírt"));
         h.form.pickClaim(0);

@@ -4,6 +4,8 @@
 // dialog as the clerk sees it.
 #pragma once
 
+#include "case_records.h"
+
 #include "desk/app_control.h"
 #include "desk/case_desk.h"
 #include "desk/convert.h"
@@ -48,30 +50,9 @@ private:
     QString previous_;
 };
 
-struct Case {
-    QString name, cim = QStringLiteral("Pécs, Fő utca 1."), telsz = QStringLiteral("0630123456"),
-                  ar = QStringLiteral("12990"), sku = QStringLiteral("SKU-1"), megn = QStringLiteral("Vasaló"),
-                  hiba = QStringLiteral("Nem melegszik"), vasarlasido = QStringLiteral("2025. 11. 02."),
-                  fogyigeny = QStringLiteral("Csere");
-    double datum = kToday;
-    std::int32_t sorszam = 0;
-};
-
-inline TCaseRecord record(const Case& c) {
-    TCaseRecord r;
-    r.setText(field::name, c.name);
-    r.setText(field::cim, c.cim);
-    r.setText(field::telsz, c.telsz);
-    r.setText(field::ar, c.ar);
-    r.setText(field::sku, c.sku);
-    r.setText(field::megn, c.megn);
-    r.setText(field::hiba, c.hiba);
-    r.setText(field::vasarlasido, c.vasarlasido);
-    r.setText(field::fogyigeny, c.fogyigeny);
-    r.setDatum(c.datum);
-    r.setSorszam(c.sorszam);
-    return r;
-}
+// A case as an earlier run saved it; every field has a plain default.
+using Case = tamarek::testing::CaseFields;
+inline TCaseRecord record(const Case& c) { return tamarek::testing::caseRecord(c); }
 
 inline QByteArray caseFileBytes(const WorkDir& dir) {
     QFile f(dir.caseFilePath());
@@ -79,12 +60,9 @@ inline QByteArray caseFileBytes(const WorkDir& dir) {
 }
 
 inline void writeCases(const WorkDir& dir, const std::vector<Case>& cases) {
-    QFile f(dir.caseFilePath());
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    for (const Case& c : cases) {
-        const TCaseRecord r = record(c);
-        f.write(reinterpret_cast<const char*>(r.bytes().data()), static_cast<qint64>(kRecordSize));
-    }
+    std::vector<TCaseRecord> records;
+    for (const Case& c : cases) records.push_back(record(c));
+    QVERIFY(tamarek::testing::writeCaseFile(dir.caseFilePath(), records));
 }
 
 class RecordingReceipt : public ReceiptPrinter {

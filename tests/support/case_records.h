@@ -1,0 +1,59 @@
+// Case records for tests, built field by field the way the desk saves them,
+// and written straight into a case file as an earlier run would have left it.
+#pragma once
+
+#include "store/case_record.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace tamarek::testing {
+
+struct CaseFields {
+    QString name = QStringLiteral("Kovács Dani");
+    QString cim = QStringLiteral("Pécs, Fő utca 1.");
+    QString telsz = QStringLiteral("0630123456");
+    QString ar = QStringLiteral("12990");
+    QString sku = QStringLiteral("SKU-1");
+    QString megn = QStringLiteral("Vasaló");
+    QString hiba = QStringLiteral("Nem melegszik");
+    QString vasarlasido = QStringLiteral("2025. 11. 02.");
+    QString fogyigeny = QStringLiteral("Csere");
+    double datum = 46000;  // 2025. 12. 09.
+    std::int32_t sorszam = 0;
+};
+
+inline TCaseRecord caseRecord(const CaseFields& c) {
+    TCaseRecord r;
+    r.setText(field::name, c.name);
+    r.setText(field::cim, c.cim);
+    r.setText(field::telsz, c.telsz);
+    r.setText(field::ar, c.ar);
+    r.setText(field::sku, c.sku);
+    r.setText(field::megn, c.megn);
+    r.setText(field::hiba, c.hiba);
+    r.setText(field::vasarlasido, c.vasarlasido);
+    r.setText(field::fogyigeny, c.fogyigeny);
+    r.setDatum(c.datum);
+    r.setSorszam(c.sorszam);
+    return r;
+}
+
+// Writes the records one after the other (replacing the file, or after what
+// it holds with `append`), then `tail`: the torn end of a save that did not finish.
+inline bool writeCaseFile(const QString& path, const std::vector<TCaseRecord>& records, bool append = false,
+                          const QByteArray& tail = {}) {
+    QFile f(path);
+    if (!f.open(append ? QIODevice::WriteOnly | QIODevice::Append : QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    for (const TCaseRecord& r : records)
+        f.write(reinterpret_cast<const char*>(r.bytes().data()), static_cast<qint64>(kRecordSize));
+    f.write(tail);
+    return f.flush();
+}
+
+}  // namespace tamarek::testing
