@@ -1,7 +1,6 @@
 #include "desk/case_desk.h"
 
 #include "desk/app_control.h"
-#include "desk/browse.h"
 #include "desk/case_search.h"
 #include "desk/case_store.h"
 #include "desk/desk_dialogs.h"
@@ -34,20 +33,20 @@ bool anyRequiredEmpty(const EntryForm& form) {
 }
 
 // Shows a found case in the inputs, field by field in the order the desk
-// has always filled them.
+// has always filled them. A stored date that is no date fails at Editd, with
+// the inputs before it already filled.
 void fillFromRecord(EntryForm& form, const RecordView& record, const ShortDateFormat& format) {
-    const CaseValues v = caseValues(record, format);
-    form.setText(Input::Editn, v.name);
-    form.setText(Input::Editc, v.cim);
-    form.setText(Input::Editt, v.telsz);
-    form.setText(Input::Editaru, v.ar);
-    form.setText(Input::Editsku, v.sku);
-    form.setText(Input::Editmegnev, v.megn);
-    form.setText(Input::hiba, v.hiba);
-    form.setText(Input::Editvasido, v.vasarlasido);
-    form.setText(Input::Editd, v.datum);
-    form.setText(Input::editid, v.sorszam);
-    form.setClaimText(v.fogyigeny);
+    form.setText(Input::Editn, record.text(field::name));
+    form.setText(Input::Editc, record.text(field::cim));
+    form.setText(Input::Editt, record.text(field::telsz));
+    form.setText(Input::Editaru, record.text(field::ar));
+    form.setText(Input::Editsku, record.text(field::sku));
+    form.setText(Input::Editmegnev, record.text(field::megn));
+    form.setText(Input::hiba, record.text(field::hiba));
+    form.setText(Input::Editvasido, record.text(field::vasarlasido));
+    form.setText(Input::Editd, formatDate(record.datum(), format));
+    form.setText(Input::editid, QString::number(record.sorszam()));
+    form.setClaimText(record.text(field::fogyigeny));
 }
 
 int currentYear(const DeskEnvironment& env) {

@@ -23,6 +23,10 @@ struct Invalid {};
 constexpr double kMaxMm = 10000;
 constexpr double kMaxFontPt = 500;
 constexpr double kMaxLineMm = 50;
+// A receipt goes to the customer and the shop, perhaps a third to the
+// workshop; a list of thousands is a slip of the editor that would tie the
+// desk up generating pages, not a receipt.
+constexpr qsizetype kMaxCopies = 10;
 
 [[noreturn]] void invalid() { throw Invalid{}; }
 
@@ -210,11 +214,14 @@ Report report(const QJsonValue& value) {
     r.name = string(o, "name", QString(), true);
     if (!o.contains("page")) invalid();
     r.page = page(o.value("page"));
-    if (o.contains("copies"))
-        for (const QJsonValue& c : array(o.value("copies"))) {
+    if (o.contains("copies")) {
+        const QJsonArray copies = array(o.value("copies"));
+        if (copies.size() > kMaxCopies) invalid();
+        for (const QJsonValue& c : copies) {
             if (!c.isString()) invalid();
             r.copies << c.toString();
         }
+    }
     r.items = items(o);
     r.continuation.flowArea = QRectF(QPointF(0, 0), r.page.contentMm().size());
     if (o.contains("continuation")) {

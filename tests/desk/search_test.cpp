@@ -135,6 +135,15 @@ TEST_F(SearchTest, AMissingCaseFileIsAnErrorNotANotice) {
     EXPECT_TRUE(h.form.saveEnabled);  // the last step was skipped
 }
 
+TEST_F(SearchTest, AStoredDateThatIsNoDateFailsAtTheDateWithTheNameShown) {
+    TCaseRecord odd = caseOf(QStringLiteral("Dátum Nélkül"), 11);
+    odd.setDatum(1e300);
+    ASSERT_TRUE(writeCaseFile(h.casePath(), {odd}, true));
+    EXPECT_EQ(foundName(&CaseDesk::keresClick, QStringLiteral("11")), QStringLiteral("Dátum Nélkül"));
+    EXPECT_EQ(h.form.text(Input::Editvasido), QStringLiteral("múlt héten"));
+    EXPECT_EQ(h.dialogs.seen.last(), QStringLiteral("error: Invalid date value."));
+}
+
 TEST(SearchQueries, OversizeNameLengthIsReadWithinTheField) {
     TCaseRecord r;
     std::fill(r.bytes().begin(), r.bytes().end(), 'x');

@@ -93,6 +93,17 @@ TEST(ProjectLoading, InvalidItemFieldsTable) {
     EXPECT_EQ(parseFailureOf(head.arg(a4, R"({"type": "text", "x": 0, "y": 0, "w": 10, "h": 5})").toUtf8()), "(loaded)");
 }
 
+TEST(ProjectLoading, MoreThanTenCopiesIsInvalid) {
+    const auto withCopies = [](int n) {
+        QStringList names;
+        for (int i = 0; i < n; ++i) names << QStringLiteral("\"%1. példány\"").arg(i + 1);
+        return QStringLiteral(R"({"format": "tamarek-report", "version": 1, "reports": [{"name": "R",
+            "page": {"size": "A5"}, "copies": [%1], "items": []}]})").arg(names.join(QLatin1Char(','))).toUtf8();
+    };
+    EXPECT_EQ(parseFailureOf(withCopies(10)), "(loaded)");
+    EXPECT_EQ(parseFailureOf(withCopies(11)), "Invalid Project Format");
+}
+
 TEST(ProjectLoading, FileLargerThanTheLimitIsInvalid) {
     QTemporaryDir dir;
     QFile f(dir.filePath("Project1.rav"));
