@@ -7,27 +7,24 @@
 #include "desk/entry_form.h"
 #include "store/errors.h"
 
+#include <algorithm>
 #include <array>
 #include <exception>
-#include <optional>
 
 namespace tamarek {
 namespace {
 
-// The eight inputs of a case that saving, a search and a fresh entry clear.
+// The eight inputs of a case: what saving, a search and a fresh entry clear,
+// and what must be filled before saving or printing, in the order checked.
 constexpr std::array<Input, 8> kCaseInputs = {Input::Editn,   Input::Editc,      Input::Editt, Input::Editaru,
                                               Input::Editsku, Input::Editvasido, Input::hiba,  Input::Editmegnev};
-
-// What must be filled before saving or printing, in the order it is checked.
-constexpr std::array<Input, 8> kRequiredInputs = {Input::Editn,   Input::Editc,      Input::Editt, Input::Editaru,
-                                                  Input::Editsku, Input::Editvasido, Input::hiba,  Input::Editmegnev};
 
 void clearCaseInputs(EntryForm& form) {
     for (Input in : kCaseInputs) form.setText(in, QString());
 }
 
 bool anyRequiredEmpty(const EntryForm& form) {
-    for (Input in : kRequiredInputs)
+    for (Input in : kCaseInputs)
         if (form.text(in).isEmpty()) return true;
     return false;
 }
@@ -166,21 +163,23 @@ void CaseDesk::findCase(const QString& prompt, const QString& defaultText, const
     // Every match would fill the inputs again, so the last one in file order
     // is what the clerk sees; keeping only the last and filling once shows
     // the same. A read failure part-way still shows the last match before it.
-    std::optional<TCaseRecord> last;
+    TCaseRecord last;
+    bool found = false;
+    std::exception_ptr failure;
     CaseFile& file = store_.file;
     try {
         file.open();
         file.scan(store_.buffer, [&](const RecordView& record) {
             if (matches(record)) {
-                if (!last) last.emplace();
-                std::copy(record.data(), record.data() + kRecordSize, last->bytes().begin());
+                std::copy(record.data(), record.data() + kRecordSize, last.bytes().begin());
+                found = true;
             }
         });
     } catch (...) {
-        if (last) fillFromRecord(form_, last->view(), env_.dateFormat);
-        throw;
+        failure = std::current_exception();
     }
-    if (last) fillFromRecord(form_, last->view(), env_.dateFormat);
+    if (found) fillFromRecord(form_, last.view(), env_.dateFormat);
+    if (failure) std::rethrow_exception(failure);
     file.close();
 
     if (form_.text(Input::Editn).isEmpty()) dialogs_.notice(notFound);

@@ -1,7 +1,5 @@
 #include "desk/case_search.h"
 
-#include <QList>
-
 #include <algorithm>
 #include <cstring>
 
@@ -22,15 +20,9 @@ SerialQuery::SerialQuery(const QString& text) {
 
 NameQuery::NameQuery(const QString& text) {
     // A character the code page cannot hold never occurs in a stored name.
-    bool representable = true;
-    for (char32_t cp : text.toUcs4()) {
-        if (encodeText(QString::fromUcs4(&cp, 1), 4) == QByteArrayLiteral("?") && cp != U'?') {
-            representable = false;
-            break;
-        }
-    }
-    if (!representable) return;
-    needle_ = encodeText(text, static_cast<std::size_t>(text.size()) * 2 + 1);
+    const std::optional<QByteArray> encoded = encodeExactly(text);
+    if (!encoded) return;
+    needle_ = *encoded;
     for (char& c : needle_) c = static_cast<char>(foldAscii(static_cast<std::uint8_t>(c)));
 }
 

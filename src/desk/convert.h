@@ -33,8 +33,6 @@ struct ShortDateFormat {
 };
 
 // Dates are whole days since 30 December 1899 (day 0), held in a double.
-inline constexpr double kDayZeroOffset = 0.0;
-
 // Day number of a calendar date, or nothing when the date does not exist.
 std::optional<int> dayNumber(int year, int month, int day);
 struct CivilDate {

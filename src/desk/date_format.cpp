@@ -27,15 +27,15 @@ ShortDateFormat shortDateFormatFromStrftime(const QString& f) {
             ok = false;
             break;
         }
-        QChar spec = f[i];
+        QChar conversion = f[i];
         // Glibc's flags ("%-d", "%Ey") only change padding or era.
         bool unpadded = false;
-        while ((spec == QLatin1Char('-') || spec == QLatin1Char('_') || spec == QLatin1Char('0') ||
-                spec == QLatin1Char('E') || spec == QLatin1Char('O')) && i + 1 < f.size()) {
-            unpadded = unpadded || spec == QLatin1Char('-');
-            spec = f[++i];
+        while ((conversion == QLatin1Char('-') || conversion == QLatin1Char('_') || conversion == QLatin1Char('0') ||
+                conversion == QLatin1Char('E') || conversion == QLatin1Char('O')) && i + 1 < f.size()) {
+            unpadded = unpadded || conversion == QLatin1Char('-');
+            conversion = f[++i];
         }
-        switch (spec.unicode()) {
+        switch (conversion.unicode()) {
         case u'd': field(day, unpadded ? "d" : "dd"); break;
         case u'e': field(day, "d"); break;
         case u'm': field(month, unpadded ? "M" : "MM"); break;

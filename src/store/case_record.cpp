@@ -55,6 +55,13 @@ QByteArray encodeText(const QString& text, std::size_t capacity) {
     return out;
 }
 
+std::optional<QByteArray> encodeExactly(const QString& text) {
+    QStringEncoder encoder("windows-1250");
+    QByteArray out = encoder.encode(text);
+    if (encoder.hasError()) return std::nullopt;
+    return out;
+}
+
 QString decodeText(std::span<const std::uint8_t> bytes) {
     // Windows-1250 is a single-byte code page, so the converter's answer for
     // each of the 256 bytes is all there is to it. Asking it once and keeping

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace tamarek {
@@ -54,6 +55,9 @@ using RecordBytes = std::array<std::uint8_t, kRecordSize>;
 // Encodes text for a field: Windows-1250, a character the code page cannot
 // hold becomes "?", and the result is cut to `capacity` bytes.
 QByteArray encodeText(const QString& text, std::size_t capacity);
+// The whole text in Windows-1250, or nothing when the code page cannot hold
+// one of its characters.
+std::optional<QByteArray> encodeExactly(const QString& text);
 QString decodeText(std::span<const std::uint8_t> bytes);
 
 // Read-only access to 488 bytes that live elsewhere (a block read from the
