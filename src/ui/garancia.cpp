@@ -59,7 +59,7 @@ void TForm1::build(const DeskEnvironment& env) {
     useButtonFace(client);
     setCentralWidget(client);
     client->resize(kMainClientSize);
-    anchors_ = new AnchorLayout(client, kMainClientSize);
+    auto* anchors = new AnchorLayout(client, kMainClientSize);  // owned by `client`
 
     // The frames go first so that everything else lies above them.
     auto bevel = [&](const char* name, QRect r, Anchors a) {
@@ -67,7 +67,7 @@ void TForm1::build(const DeskEnvironment& env) {
         b->setObjectName(QString::fromLatin1(name));
         b->setFrameStyle(QFrame::Box | QFrame::Raised);
         b->setAttribute(Qt::WA_TransparentForMouseEvents);
-        anchors_->add(b, r, a);
+        anchors->add(b, r, a);
         return b;
     };
     Bevel1 = bevel("Bevel1", {16, 16, 537, 569}, kLeftTopBottom);
@@ -80,7 +80,7 @@ void TForm1::build(const DeskEnvironment& env) {
         l->setObjectName(QString::fromLatin1(name));
         l->setTextFormat(Qt::PlainText);
         l->setFont(deskFont(pixels));
-        anchors_->add(l, QRect(QPoint(x, y), l->sizeHint()));
+        anchors->add(l, QRect(QPoint(x, y), l->sizeHint()));
     };
     label("Label9", 96, 24, QStringLiteral("Sorszám:"));
     label("Label1", 120, 64, QStringLiteral("Név"));
@@ -97,7 +97,7 @@ void TForm1::build(const DeskEnvironment& env) {
     auto edit = [&](const char* name, int x, int y, int w = 337) {
         auto* e = new QLineEdit(client);
         e->setObjectName(QString::fromLatin1(name));
-        anchors_->add(e, {x, y, w, 21});
+        anchors->add(e, {x, y, w, 21});
         return e;
     };
     editid = edit("editid", 152, 24, 121);
@@ -114,18 +114,18 @@ void TForm1::build(const DeskEnvironment& env) {
     hiba->setObjectName(QStringLiteral("hiba"));
     hiba->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     hiba->setTabChangesFocus(true);  // Tab moves on, as in every other input
-    anchors_->add(hiba, {152, 464, 337, 97});
+    anchors->add(hiba, {152, 464, 337, 97});
 
     CB1 = new ClaimBox(client);
     CB1->setObjectName(QStringLiteral("CB1"));
     for (const char16_t* claim : kClaimTexts) CB1->addItem(QString::fromUtf16(claim));
     CB1->setCurrentIndex(-1);
-    anchors_->add(CB1, {696, 24, 153, 21});
+    anchors->add(CB1, {696, 24, 153, 21});
 
     auto button = [&](const char* name, QRect r, Anchors a, const QString& caption) {
         auto* b = new QPushButton(caption, client);
         b->setObjectName(QString::fromLatin1(name));
-        anchors_->add(b, r, a);
+        anchors->add(b, r, a);
         return b;
     };
     ment = button("ment", {952, 33, 118, 33}, kRight, QStringLiteral("Mentés"));
@@ -138,7 +138,7 @@ void TForm1::build(const DeskEnvironment& env) {
     MonthCalendar1 = new MonthCalendar(dateOfDay(kCalendarDay), today,
                                        QStringLiteral("Ma: ") + formatDate(env.today(), env.dateFormat), client);
     MonthCalendar1->setObjectName(QStringLiteral("MonthCalendar1"));
-    anchors_->add(MonthCalendar1, {912, 224, 177, 153}, kRight);
+    anchors->add(MonthCalendar1, {912, 224, 177, 153}, kRight);
 
     SB1 = new QStatusBar(client);
     SB1->setObjectName(QStringLiteral("SB1"));
@@ -147,7 +147,7 @@ void TForm1::build(const DeskEnvironment& env) {
     SB1Panel->setObjectName(QStringLiteral("SB1Panel"));
     SB1Panel->setTextFormat(Qt::PlainText);
     SB1->addWidget(SB1Panel, 1);
-    anchors_->add(SB1, {0, kMainClientSize.height() - kStatusBarHeight, kMainClientSize.width(), kStatusBarHeight},
+    anchors->add(SB1, {0, kMainClientSize.height() - kStatusBarHeight, kMainClientSize.width(), kStatusBarHeight},
                   kAlongBottom);
 
     File1 = menuBar()->addMenu(QStringLiteral("File"));
@@ -163,10 +163,9 @@ void TForm1::build(const DeskEnvironment& env) {
     Nvjegy1 = item("Nvjegy1", QStringLiteral("Névjegy"), nullptr);
 
     // The clerk tabs down the case's inputs, then through the buttons.
-    const QWidget* order[] = {Editn, Editc, Editt, Editmegnev, Editaru, Editsku, Editvasido, hiba, ment,
+    QWidget* const order[] = {Editn, Editc, Editt, Editmegnev, Editaru, Editsku, Editvasido, hiba, ment,
                               torol, kilep, print, keres, Editd, editid, CB1, MonthCalendar1};
-    for (std::size_t i = 1; i < std::size(order); ++i)
-        setTabOrder(const_cast<QWidget*>(order[i - 1]), const_cast<QWidget*>(order[i]));
+    for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
     Editn->setFocus();
     adjustSize();
 }

@@ -29,7 +29,6 @@ struct CaseStore;
 
 namespace tamarek::ui {
 
-class AnchorLayout;
 class ClaimBox;
 class ModalDialogs;
 class MonthCalendar;
@@ -92,7 +91,6 @@ private:
 
     ModalDialogs& dialogs_;
     CaseDesk desk_;
-    AnchorLayout* anchors_ = nullptr;
     TForm2* browse_ = nullptr;
     TAboutBox* about_ = nullptr;
 };
