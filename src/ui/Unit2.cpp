@@ -89,8 +89,7 @@ void TForm2::showCase(const CaseValues& v) {
 // the label then takes the size of the wrapped text, as the desk's labels
 // have always done: a narrow text leaves a narrow label for the next one.
 void TForm2::showWrapped(const QString& text) {
-    QString lines = text;
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QString lines = shownLines(text);
     // An empty text is measured as one space, so the label keeps a line's height.
     const QString measured = lines.isEmpty() ? QStringLiteral(" ") : lines;
     const QRect bounds = QFontMetrics(Label7->font())

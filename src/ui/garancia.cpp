@@ -235,9 +235,7 @@ void TForm1::setText(Input which, const QString& value) {
         input(which)->setText(value);
         return;
     }
-    QString lines = value;
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    hiba->setPlainText(lines);
+    hiba->setPlainText(shownLines(value));
 }
 
 int TForm1::claimIndex() const { return CB1->currentIndex(); }

@@ -35,4 +35,9 @@ void useButtonFace(QWidget* widget) { fill(widget, widget->palette().color(QPale
 
 void useWhite(QWidget* widget) { fill(widget, Qt::white); }
 
+QString shownLines(const QString& stored) {
+    QString lines = stored;
+    return lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+}
+
 }  // namespace tamarek::ui

@@ -1,10 +1,11 @@
-// The look the desk's windows share: the one font family and the window
-// backgrounds. The desk was laid out for "MS Sans Serif", which Linux does
-// not have; every window asks for its fonts here so the substitute is
-// chosen in one place (see deskFont).
+// The look the desk's windows share: the one font family, the window
+// backgrounds and how a stored multi-line text is shown. The desk was laid
+// out for "MS Sans Serif", which Linux does not have; every window asks for
+// its fonts here so the substitute is chosen in one place (see deskFont).
 #pragma once
 
 #include <QFont>
+#include <QString>
 
 class QWidget;
 
@@ -18,5 +19,9 @@ QFont deskFont(int pixelSize, bool bold = false);
 void useButtonFace(QWidget* widget);
 // Fills the widget's background with white, the browse window's background.
 void useWhite(QWidget* widget);
+
+// A stored multi-line text, its lines broken by CR LF, a lone CR or a lone
+// LF, with every line broken by LF, as Qt's text widgets expect.
+QString shownLines(const QString& stored);
 
 }  // namespace tamarek::ui
