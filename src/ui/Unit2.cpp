@@ -31,8 +31,7 @@ TForm2::TForm2(DeskDialogs& dialogs, CaseStore& store, ShortDateFormat format, H
     : QDialog(parent), browser_(*this, dialogs, store, std::move(format)), guard_(std::move(guard)) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Tallózás"));
-    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | kCloseBoxOnly);
     setFixedSize(kBrowseClientSize);
     setFont(deskFont(11));
     useWhite(this);

@@ -79,8 +79,7 @@ void BevelPanel::paintEvent(QPaintEvent*) {
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("Névjegy"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | kCloseBoxOnly);
     setFixedSize(kAboutClientSize);
     setFont(deskFont(11));
     useButtonFace(this);

@@ -49,8 +49,7 @@ QString describe(const QDialog& dialog) {
 TextInputDialog::TextInputDialog(const QString& caption, const QString& prompt, const QString& defaultText) {
     setWindowTitle(caption);
     setFont(deskFont(11));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | kCloseBoxOnly);
 
     auto* label = new QLabel(prompt, this);
     label->setTextFormat(Qt::PlainText);
