@@ -10,7 +10,6 @@
 #include "desk/case_desk.h"
 #include "desk/convert.h"
 #include "desk/receipt.h"
-#include "store/case_file.h"
 #include "store/case_record.h"
 #include "ui/dialogs.h"
 
@@ -52,7 +51,6 @@ private:
 
 // A case as an earlier run saved it; every field has a plain default.
 using Case = tamarek::testing::CaseFields;
-inline TCaseRecord record(const Case& c) { return tamarek::testing::caseRecord(c); }
 
 inline QByteArray caseFileBytes(const WorkDir& dir) {
     QFile f(dir.caseFilePath());
@@ -61,7 +59,7 @@ inline QByteArray caseFileBytes(const WorkDir& dir) {
 
 inline void writeCases(const WorkDir& dir, const std::vector<Case>& cases) {
     std::vector<TCaseRecord> records;
-    for (const Case& c : cases) records.push_back(record(c));
+    for (const Case& c : cases) records.push_back(tamarek::testing::caseRecord(c));
     QVERIFY(tamarek::testing::writeCaseFile(dir.caseFilePath(), records));
 }
 
