@@ -34,7 +34,10 @@ constexpr Anchors kAlongBottom = Anchors(Anchor::Left) | Anchor::Right | Anchor:
 constexpr int kCalendarDay = 40300;
 constexpr int kStatusBarHeight = 25;
 
-QDate dateOfDay(int day) { return QDate(1899, 12, 30).addDays(day); }
+QDate dateOfDay(int day) {
+    const std::optional<CivilDate> date = civilDate(day);
+    return date ? QDate(date->year, date->month, date->day) : QDate();
+}
 
 }  // namespace
 
