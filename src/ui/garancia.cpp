@@ -137,9 +137,10 @@ void TForm1::build(const DeskEnvironment& env) {
     print = button("print", {941, 474, 121, 33}, kBottomRight, QStringLiteral("Nyomtatás"));
     keres = button("keres", {941, 418, 121, 33}, kBottomRight, QStringLiteral("Keresés"));
 
-    const QDate today = dateOfDay(env.today());
-    MonthCalendar1 = new MonthCalendar(dateOfDay(kCalendarDay), today,
-                                       QStringLiteral("Ma: ") + formatDate(env.today(), env.dateFormat), client);
+    // Asked once, so the grid and the line under it cannot straddle midnight.
+    const int today = env.today();
+    MonthCalendar1 = new MonthCalendar(dateOfDay(kCalendarDay), dateOfDay(today),
+                                       QStringLiteral("Ma: ") + formatDate(today, env.dateFormat), client);
     MonthCalendar1->setObjectName(QStringLiteral("MonthCalendar1"));
     anchors->add(MonthCalendar1, {912, 224, 177, 153}, kRight);
 
