@@ -16,8 +16,8 @@ namespace {
 
 const QString kConfirmCaption = QStringLiteral("Confirm");
 
-// The notice and the error box differ only in their icon. Without a parent
-// the box is centred on the screen, where the clerk expects it.
+// Without a parent the box is centred on the screen, where the clerk
+// expects it.
 void prepareMessage(QMessageBox& box, QMessageBox::Icon icon, const QString& caption, const QString& text) {
     box.setIcon(icon);
     box.setWindowTitle(caption);
@@ -30,12 +30,16 @@ void prepareMessage(QMessageBox& box, QMessageBox::Icon icon, const QString& cap
     if (auto* buttons = box.findChild<QDialogButtonBox*>()) buttons->setCenterButtons(true);
 }
 
-// A plain "OK" that Enter and Esc both press; a custom button, because the
+// The notice and the error box differ only in their icon. Their one button
+// is a plain "OK" that Enter and Esc both press; a custom button, because the
 // standard one carries the desktop theme's icon, which these boxes never had.
-void addOkButton(QMessageBox& box) {
+void showOkBox(ModalDialogs& dialogs, QMessageBox::Icon icon, const QString& text) {
+    QMessageBox box;
+    prepareMessage(box, icon, text::kTitle, text);
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
+    dialogs.exec(box);
 }
 
 QString describe(const QDialog& dialog) {
@@ -83,19 +87,9 @@ TextInputDialog::TextInputDialog(const QString& caption, const QString& prompt, 
 
 QString TextInputDialog::text() const { return edit_->text(); }
 
-void ModalDialogs::notice(const QString& text) {
-    QMessageBox box;
-    prepareMessage(box, QMessageBox::NoIcon, text::kTitle, text);
-    addOkButton(box);
-    exec(box);
-}
+void ModalDialogs::notice(const QString& text) { showOkBox(*this, QMessageBox::NoIcon, text); }
 
-void ModalDialogs::errorBox(const QString& text) {
-    QMessageBox box;
-    prepareMessage(box, QMessageBox::Critical, text::kTitle, text);
-    addOkButton(box);
-    exec(box);
-}
+void ModalDialogs::errorBox(const QString& text) { showOkBox(*this, QMessageBox::Critical, text); }
 
 QString ModalDialogs::inputQuery(const QString& caption, const QString& prompt, const QString& defaultText) {
     TextInputDialog dialog(caption, prompt, defaultText);
