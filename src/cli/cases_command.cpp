@@ -167,24 +167,29 @@ void writeUtf8(std::ostream& out, const QString& text) {
     out.write(b.constData(), b.size());
 }
 
+// What `list` writes: every case.
+struct EveryCase {
+    bool matches(const RecordView&) const { return true; }
+};
+
+template <typename Query>
+void writeMatches(CaseFile& file, CsvWriter& csv, const Query& query) {
+    scanFile(file, [&](const RecordView& r) {
+        if (query.matches(r)) csv.writeCase(r);
+    });
+}
+
 int listOrFind(const Invocation& inv, const Source& source, std::ostream& out) {
     CaseFile file;
     openFile(file, source);
     CsvWriter csv(out);
     csv.writeHeader();
-    if (inv.command == Command::List) {
-        scanFile(file, [&](const RecordView& r) { csv.writeCase(r); });
-    } else if (inv.serial) {
-        const SerialQuery query(QString::fromLocal8Bit(*inv.serial));
-        scanFile(file, [&](const RecordView& r) {
-            if (query.matches(r)) csv.writeCase(r);
-        });
-    } else {
-        const NameQuery query(QString::fromLocal8Bit(*inv.name));
-        scanFile(file, [&](const RecordView& r) {
-            if (query.matches(r)) csv.writeCase(r);
-        });
-    }
+    if (inv.command == Command::List)
+        writeMatches(file, csv, EveryCase{});
+    else if (inv.serial)
+        writeMatches(file, csv, SerialQuery(QString::fromLocal8Bit(*inv.serial)));
+    else
+        writeMatches(file, csv, NameQuery(QString::fromLocal8Bit(*inv.name)));
     return kExitOk;
 }
 
@@ -207,10 +212,11 @@ int check(const Source& source, std::ostream& out) {
     });
     // Taken after the scan: the file only grows, so what lies past the last
     // whole record read is the partial record (or a case saved meanwhile).
-    const std::int64_t tail = fileSize(source) - records * static_cast<std::int64_t>(kRecordSize);
+    const std::int64_t wholeBytes = records * static_cast<std::int64_t>(kRecordSize);
+    const std::int64_t tail = fileSize(source) - wholeBytes;
     out << "whole records: " << records << '\n';
     if (tail > 0)
-        out << "partial record at the end: " << tail << " bytes at byte " << records * std::int64_t(kRecordSize)
+        out << "partial record at the end: " << tail << " bytes at byte " << wholeBytes
             << " (the desk does not count it; its next save writes over it)\n";
     else
         out << "partial record at the end: none\n";
