@@ -137,11 +137,11 @@ void addShape(RenderedPage& page, const Item& item, const QPointF& origin, const
 
 }  // namespace
 
-QFont layoutFont(const FontSpec& spec, double sizePt) {
-    QFont f(spec.family);
+QFont layoutFont(const FontStyle& style, double sizePt) {
+    QFont f(style.family);
     f.setPixelSize(std::max(1, static_cast<int>(std::lround(sizePt * kDotsPerInch / 72))));
-    f.setBold(spec.bold);
-    f.setItalic(spec.italic);
+    f.setBold(style.bold);
+    f.setItalic(style.italic);
     f.setHintingPreference(QFont::PreferNoHinting);
     // No ligatures: "fi" stays two letters in a saved PDF, so searching it
     // or copying a name out of it gives the text the clerk typed.

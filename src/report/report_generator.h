@@ -61,6 +61,6 @@ private:
 };
 
 // The font of a text item at `sizePt`, in layout dots.
-QFont layoutFont(const FontSpec& spec, double sizePt);
+QFont layoutFont(const FontStyle& style, double sizePt);
 
 }  // namespace tamarek::report

@@ -100,8 +100,8 @@ E choice(const QJsonObject& o, const QString& key, std::initializer_list<std::pa
     invalid();
 }
 
-FontSpec font(const QJsonObject& o) {
-    FontSpec f;
+FontStyle font(const QJsonObject& o) {
+    FontStyle f;
     const QJsonValue v = o.value("font");
     if (v.isUndefined()) return f;
     const QJsonObject fo = object(v);
@@ -179,9 +179,9 @@ std::vector<Item> items(const QJsonObject& o) {
     return out;
 }
 
-PageSpec page(const QJsonValue& value) {
+PageSetup page(const QJsonValue& value) {
     const QJsonObject o = object(value);
-    PageSpec p;
+    PageSetup p;
     const QJsonValue size = o.value("size");
     if (size.isString()) {
         const QPageSize::PageSizeId id = choice(
@@ -234,12 +234,12 @@ Report report(const QJsonValue& value) {
 
 }  // namespace
 
-QSizeF PageSpec::sizeMm() const {
+QSizeF PageSetup::sizeMm() const {
     const QSizeF s = size.size(QPageSize::Millimeter);
     return orientation == QPageLayout::Landscape ? s.transposed() : s;
 }
 
-QRectF PageSpec::contentMm() const {
+QRectF PageSetup::contentMm() const {
     return QRectF(QPointF(0, 0), sizeMm()).marginsRemoved(marginsMm);
 }
 

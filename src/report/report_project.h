@@ -28,7 +28,7 @@ inline constexpr qint64 kMaxProjectBytes = 4 * 1024 * 1024;
 enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Middle, Bottom };
 
-struct FontSpec {
+struct FontStyle {
     QString family = QStringLiteral("DejaVu Sans");
     double sizePt = 10;
     bool bold = false;
@@ -38,7 +38,7 @@ struct FontSpec {
 struct TextItem {
     QRectF box;
     QString text;  // may hold {{name}} placeholders
-    FontSpec font;
+    FontStyle font;
     HAlign align = HAlign::Left;
     VAlign valign = VAlign::Top;
     bool wrap = true;
@@ -80,7 +80,7 @@ struct BarcodeItem {
 
 using Item = std::variant<TextItem, LineItem, BoxItem, ImageItem, BarcodeItem>;
 
-struct PageSpec {
+struct PageSetup {
     QPageSize size;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QMarginsF marginsMm;
@@ -98,7 +98,7 @@ struct Continuation {
 
 struct Report {
     QString name;
-    PageSpec page;
+    PageSetup page;
     // One full set of pages per entry, {{$copy}} naming it; a report without
     // copies prints once with {{$copy}} empty.
     QStringList copies;
