@@ -1,5 +1,7 @@
 #include "desk/platform_locale.h"
 
+#include <QDate>
+
 namespace tamarek {
 
 ShortDateFormat shortDateFormatFromStrftime(const QString& f) {
@@ -59,3 +61,13 @@ ShortDateFormat shortDateFormatFromStrftime(const QString& f) {
 }
 
 }  // namespace tamarek
+
+namespace tamarek::platform {
+
+// The local calendar date is the same question on every system; Qt answers it.
+int today() {
+    const QDate d = QDate::currentDate();
+    return *dayNumber(d.year(), d.month(), d.day());
+}
+
+}  // namespace tamarek::platform

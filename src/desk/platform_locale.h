@@ -1,6 +1,6 @@
 // Where the user's short date format and today's date come from. The POSIX
-// build asks the C library's locale (LC_TIME); a Windows build implements the
-// same two functions with GetLocaleInfoEx(LOCALE_SSHORTDATE) and GetLocalTime.
+// build asks the C library's locale (LC_TIME) for the format; a Windows build
+// asks GetLocaleInfoEx(LOCALE_SSHORTDATE). Today comes from Qt on both.
 #pragma once
 
 #include "desk/convert.h"

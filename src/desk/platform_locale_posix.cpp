@@ -1,7 +1,5 @@
 #include "desk/platform_locale.h"
 
-#include <QDate>
-
 #include <clocale>
 #include <langinfo.h>
 #include <locale.h>
@@ -17,7 +15,5 @@ ShortDateFormat systemShortDateFormat() {
     ::freelocale(loc);
     return shortDateFormatFromStrftime(format);
 }
-
-int today() { return static_cast<int>(QDate(1899, 12, 30).daysTo(QDate::currentDate())); }
 
 }  // namespace tamarek::platform

@@ -1,8 +1,6 @@
 // The user's short date format and today's date on Windows.
 #include "desk/platform_locale.h"
 
-#include <QDate>
-
 #include <windows.h>
 
 namespace tamarek::platform {
@@ -23,7 +21,5 @@ ShortDateFormat systemShortDateFormat() {
     const bool numeric = !p.contains(QLatin1String("MMM")) && !p.contains(QLatin1String("ddd"));
     return numeric ? ShortDateFormat{p, sep} : ShortDateFormat::iso();
 }
-
-int today() { return static_cast<int>(QDate(1899, 12, 30).daysTo(QDate::currentDate())); }
 
 }  // namespace tamarek::platform
