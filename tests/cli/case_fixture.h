@@ -5,12 +5,12 @@
 
 #include "store/case_record.h"
 
+#include <gtest/gtest.h>
+
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
 
-#include <cstring>
-#include <fstream>
 #include <initializer_list>
 #include <string>
 
@@ -37,7 +37,7 @@ inline void setByte(TCaseRecord& r, std::size_t offset, std::uint8_t value) { r.
 inline std::string writeCaseFile(const QTemporaryDir& dir, std::initializer_list<TCaseRecord> records,
                                  const QByteArray& tail = {}, const QString& fileName = QStringLiteral("cases.gar")) {
     const QString path = dir.filePath(fileName);
-    writeCaseFile(path, std::vector<TCaseRecord>(records), false, tail);
+    EXPECT_TRUE(writeCaseFile(path, std::vector<TCaseRecord>(records), false, tail)) << path.toStdString();
     return path.toStdString();
 }
 
