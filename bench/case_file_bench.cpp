@@ -58,9 +58,7 @@ std::int64_t startUp(const fs::path& path) {
     file.bind(path);
     file.open();
     TCaseRecord buffer;
-    std::int64_t read = 0;
-    file.scan(buffer, [&read](const RecordView&) { ++read; });
-    const std::int64_t proposed = read > 0 ? file.count() : 0;
+    const std::int64_t proposed = file.readThrough(buffer) > 0 ? file.count() : 0;
     file.close();
     return proposed;
 }
@@ -110,23 +108,18 @@ void BM_StartUp(benchmark::State& state) {
     setProcessed(state, state.range(0));
 }
 
-void BM_NameScan(benchmark::State& state) {
+template <typename Query>
+void measureSearch(benchmark::State& state, const Query& query) {
     const fs::path& p = files().of(state.range(0));
-    const NameQuery query(QString::fromLatin1(kRareNameSearch));
     std::int64_t found = 0;
     for (auto _ : state) benchmark::DoNotOptimize(found = search(p, query));
     state.counters["matches"] = static_cast<double>(found);
     setProcessed(state, state.range(0));
 }
 
-void BM_SerialScan(benchmark::State& state) {
-    const fs::path& p = files().of(state.range(0));
-    const SerialQuery query(QString::number(state.range(0) / 2));
-    std::int64_t found = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(found = search(p, query));
-    state.counters["matches"] = static_cast<double>(found);
-    setProcessed(state, state.range(0));
-}
+void BM_NameScan(benchmark::State& state) { measureSearch(state, NameQuery(QString::fromLatin1(kRareNameSearch))); }
+
+void BM_SerialScan(benchmark::State& state) { measureSearch(state, SerialQuery(QString::number(state.range(0) / 2))); }
 
 void BM_SequentialRead(benchmark::State& state) {
     const fs::path& p = files().of(state.range(0));
