@@ -175,8 +175,7 @@ void ReportGenerator::planCopy(int copy) {
 
     struct Pending {
         int item;
-        QString text;
-        qsizetype offset;
+        QString rest;  // what did not fit the item's own box
     };
     std::vector<Pending> pending;
     for (int i = 0; i < static_cast<int>(report_.items.size()); ++i) {
@@ -187,11 +186,11 @@ void ReportGenerator::planCopy(int copy) {
         const Lines lines = breakLines(text, layoutFont(t->font, t->font.sizePt), box.width(), t->wrap);
         const qsizetype fit = static_cast<qsizetype>(std::floor((box.height() + kFitSlack) / lines.lineHeight));
         if (fit >= static_cast<qsizetype>(lines.spans.size())) {
-            first.segments.push_back({i, 0, text.size(), alignedTop(box, lines.height(), t->valign)});
+            first.segments.push_back({i, text, alignedTop(box, lines.height(), t->valign)});
         } else {
             const qsizetype split = lines.spans[fit].first;
-            first.segments.push_back({i, 0, split, box.top()});
-            pending.push_back({i, text, split});
+            first.segments.push_back({i, text.left(split), box.top()});
+            pending.push_back({i, text.mid(split)});
         }
     }
 
@@ -200,7 +199,7 @@ void ReportGenerator::planCopy(int copy) {
     double y = area.bottom();  // no continuation page started yet
     for (const Pending& p : pending) {
         const auto& t = std::get<TextItem>(report_.items[p.item]);
-        const QString rest = p.text.mid(p.offset);
+        const QString& rest = p.rest;
         const Lines lines = breakLines(rest, layoutFont(t.font, t.font.sizePt), area.width(), t.wrap);
         qsizetype next = 0;
         while (next < static_cast<qsizetype>(lines.spans.size())) {
@@ -212,9 +211,9 @@ void ReportGenerator::planCopy(int copy) {
                 fit = std::max<qsizetype>(1, std::floor((area.height() + kFitSlack) / lines.lineHeight));
             }
             const qsizetype end = std::min<qsizetype>(next + fit, lines.spans.size());
-            const qsizetype endChar =
-                end < static_cast<qsizetype>(lines.spans.size()) ? lines.spans[end].first : rest.size();
-            pages.back().segments.push_back({p.item, p.offset + lines.spans[next].first, p.offset + endChar, y});
+            const qsizetype from = lines.spans[next].first;
+            const qsizetype to = end < static_cast<qsizetype>(lines.spans.size()) ? lines.spans[end].first : rest.size();
+            pages.back().segments.push_back({p.item, rest.mid(from, to - from), y});
             y += (end - next) * lines.lineHeight;
             next = end;
         }
@@ -235,14 +234,12 @@ RenderedPage ReportGenerator::page(int index) const {
     page.orientation = report_.page.orientation;
     page.sizeDots = report_.page.sizeMm() * kDotsPerMm;
     const QPointF origin = report_.page.contentMm().topLeft();
-    const PagePlan flowContext{plan.copy, 0, 0, false, {}};
 
     auto drawSegment = [&](const Segment& seg, const QRectF& box) {
         const auto& t = std::get<TextItem>(report_.items[seg.item]);
-        const QString text = expand(t.text, flowContext).mid(seg.start, seg.end - seg.start);
         TextOp op{layoutFont(t.font, t.font.sizePt), t.color, {}};
-        const Lines lines = breakLines(text, op.font, box.width(), t.wrap);
-        placeLines(op, text, lines, lines.spans.size(), box, t.align, seg.top);
+        const Lines lines = breakLines(seg.text, op.font, box.width(), t.wrap);
+        placeLines(op, seg.text, lines, lines.spans.size(), box, t.align, seg.top);
         if (!op.runs.empty()) page.ops.push_back(std::move(op));
     };
 

@@ -32,12 +32,11 @@ public:
     RenderedPage page(int index) const;
     std::vector<RenderedPage> allPages() const;
 
-    // A piece of a flowing text placed on a page: characters [start, end) of
-    // the item's expanded text, from `top` (dots, page coordinates).
+    // A piece of a flowing text placed on a page: its part of the item's
+    // expanded text, from `top` (dots, page coordinates).
     struct Segment {
         int item;
-        qsizetype start;
-        qsizetype end;
+        QString text;
         double top;
     };
 
