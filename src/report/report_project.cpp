@@ -268,9 +268,17 @@ Project parseProject(const QByteArray& json) {
     }
 }
 
+namespace {
+
+// "<lead>:", then the file's full path in quotes on a line of its own.
+QString aboutProjectFile(const QString& lead, const QString& fullPath) {
+    return lead + QChar('\r') + QChar('"') + QDir::toNativeSeparators(fullPath) + QChar('"');
+}
+
+}  // namespace
+
 QString missingProjectText(const QString& fullPath) {
-    return QStringLiteral("The following reporting project does not exist:") + QChar('\r') + QChar('"') +
-           QDir::toNativeSeparators(fullPath) + QChar('"');
+    return aboutProjectFile(QStringLiteral("The following reporting project does not exist:"), fullPath);
 }
 
 Project loadProject(const QString& path) {
@@ -280,8 +288,7 @@ Project loadProject(const QString& path) {
     // A file that is there but cannot be opened is named as such, so the
     // shop looks at its permissions rather than for a lost file.
     if (!file.open(QIODevice::ReadOnly))
-        throw Error(QStringLiteral("The following reporting project cannot be read:") + QChar('\r') + QChar('"') +
-                    QDir::toNativeSeparators(full) + QChar('"'));
+        throw Error(aboutProjectFile(QStringLiteral("The following reporting project cannot be read:"), full));
     if (file.size() > kMaxProjectBytes) throw Error(kInvalidProjectText);
     // Read one byte past the limit so a file that grows while it is read, or
     // a device that reports no size, is still caught.
