@@ -4,8 +4,6 @@
 #include "report/report_generator.h"
 #include "report/status_window.h"
 
-#include <QDir>
-
 namespace tamarek {
 
 ReceiptRun::ReceiptRun(QWidget* dialogParent) : dialogParent_(dialogParent) {}
@@ -13,8 +11,8 @@ ReceiptRun::ReceiptRun(QWidget* dialogParent) : dialogParent_(dialogParent) {}
 ReceiptRun::~ReceiptRun() = default;
 
 void ReceiptRun::run(const ReceiptParams& params) {
-    if (!project_)
-        project_ = std::make_unique<report::Project>(report::loadProject(QDir::current().absoluteFilePath(kProjectFile)));
+    // loadProject() looks for the file in the working directory.
+    if (!project_) project_ = std::make_unique<report::Project>(report::loadProject(kProjectFile));
     for (const ReceiptParam& p : params) params_.set(p.name, p.value);
 
     const report::Report& active = project_->activeReport();
