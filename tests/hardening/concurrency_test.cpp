@@ -24,25 +24,12 @@ constexpr int kSavers = 16;
 constexpr int kCasesEach = 300;
 constexpr int kReaders = 2;
 
-std::unique_ptr<QProcess> startWorker(const QStringList& settings) {
-    auto p = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const QString& s : settings) env.insert(s.section('=', 0, 0), s.section('=', 1));
-    p->setProcessEnvironment(env);
-    p->start(selfPath(), {});
-    return p;
-}
-
 }  // namespace
 
 TEST(Concurrency, SixteenDesksSavingAtOnceLoseNothingAndTearNothing) {
     QTemporaryDir dir;
     const QString path = dir.filePath("garanciális_ügyek.gar");
-    {
-        CaseFile f;
-        f.bind(path.toStdString());
-        f.create();
-    }
+    writeCases(path, 0);
     const auto start = std::chrono::steady_clock::now();
     std::vector<std::unique_ptr<QProcess>> savers, readers;
     for (int r = 0; r < kReaders; ++r)
@@ -69,9 +56,9 @@ TEST(Concurrency, SixteenDesksSavingAtOnceLoseNothingAndTearNothing) {
     ASSERT_EQ(bytes.size(), qsizetype{kSavers * kCasesEach} * static_cast<qsizetype>(kRecordSize));
     std::map<std::int32_t, int> onFile;
     std::map<int, std::int32_t> lastOfSaver;  // each desk's cases stay in its own order
-    for (qsizetype off = 0; off < bytes.size(); off += kRecordSize) {
-        const RecordView r(reinterpret_cast<const std::uint8_t*>(bytes.constData()) + off);
-        EXPECT_EQ(caseDefect(r), QString()) << "record at byte " << off;
+    for (std::int64_t i = 0; i < kSavers * kCasesEach; ++i) {
+        const RecordView r = recordAt(bytes, i);
+        EXPECT_EQ(caseDefect(r), QString()) << "record at byte " << i * static_cast<std::int64_t>(kRecordSize);
         ++onFile[r.sorszam()];
         const int saver = r.sorszam() / 10000;
         if (lastOfSaver.count(saver)) {

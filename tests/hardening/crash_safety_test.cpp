@@ -27,16 +27,11 @@ constexpr int kRounds = 150;
 constexpr int kSaversPerRound = 3;
 
 std::unique_ptr<QProcess> startSaver(const QString& path, std::int32_t firstSerial, std::optional<int> tearAfter) {
-    auto p = std::make_unique<QProcess>();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("TAMAREK_HARDENING_WORKER", "save");
-    env.insert("TAMAREK_CASE_FILE", path);
-    env.insert("TAMAREK_CASES", "0");  // until killed
-    env.insert("TAMAREK_FIRST_SERIAL", QString::number(firstSerial));
-    if (tearAfter) env.insert("TAMAREK_TEAR_AFTER", QString::number(*tearAfter));
-    p->setProcessEnvironment(env);
-    p->start(selfPath(), {});
-    return p;
+    QStringList settings = {"TAMAREK_HARDENING_WORKER=save", "TAMAREK_CASE_FILE=" + path,
+                            "TAMAREK_CASES=0",  // until killed
+                            QStringLiteral("TAMAREK_FIRST_SERIAL=%1").arg(firstSerial)};
+    if (tearAfter) settings << QStringLiteral("TAMAREK_TEAR_AFTER=%1").arg(*tearAfter);
+    return startWorker(settings);
 }
 
 }  // namespace
@@ -44,11 +39,7 @@ std::unique_ptr<QProcess> startSaver(const QString& path, std::int32_t firstSeri
 TEST(CrashSafety, KilledSavesLoseNoConfirmedCaseAndLeaveOnlyATailTheNextSaveOverwrites) {
     QTemporaryDir dir;
     const QString path = dir.filePath("garanciális_ügyek.gar");
-    {
-        CaseFile f;
-        f.bind(path.toStdString());
-        f.create();
-    }
+    writeCases(path, 0);
     std::mt19937 random(20261222);
     std::set<std::int32_t> confirmed;
     int tornTailsSeen = 0, tearsInjected = 0;
@@ -81,7 +72,7 @@ TEST(CrashSafety, KilledSavesLoseNoConfirmedCaseAndLeaveOnlyATailTheNextSaveOver
     const std::int64_t whole = bytes.size() / static_cast<qsizetype>(kRecordSize);
     std::map<std::int32_t, int> onFile;
     for (std::int64_t i = 0; i < whole; ++i) {
-        const RecordView r(reinterpret_cast<const std::uint8_t*>(bytes.constData()) + i * kRecordSize);
+        const RecordView r = recordAt(bytes, i);
         EXPECT_EQ(caseDefect(r), QString()) << "record " << i;
         ++onFile[r.sorszam()];
     }
@@ -108,8 +99,7 @@ TEST(CrashSafety, KilledSavesLoseNoConfirmedCaseAndLeaveOnlyATailTheNextSaveOver
     f.close();
     const QByteArray after = fileBytes(path);
     ASSERT_EQ(after.size(), (before + 1) * static_cast<qsizetype>(kRecordSize));
-    EXPECT_EQ(caseDefect(RecordView(reinterpret_cast<const std::uint8_t*>(after.constData()) + before * kRecordSize)),
-              QString());
+    EXPECT_EQ(caseDefect(recordAt(after, before)), QString());
 
     std::printf("crash safety: %d rounds of %d savers killed, %zu cases on file, %zu confirmed and all present, "
                 "%d injected torn writes, %d rounds ended on a torn tail\n",

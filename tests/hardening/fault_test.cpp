@@ -27,14 +27,6 @@ namespace {
 
 const QString kShippedProject = QStringLiteral(TAMAREK_SHARE_DIR "/Project1.rav");
 
-void writeCases(const QString& path, int count) {
-    CaseFile f;
-    f.bind(path.toStdString());
-    f.create();
-    TCaseRecord buffer;
-    for (int i = 0; i < count; ++i) f.append(buffer, [&](TCaseRecord& r) { fillCase(r, i); });
-}
-
 // Work in the harness's folder again after something was mounted on it.
 void reenter(DeskHarness& h) { ASSERT_TRUE(QDir::setCurrent(h.dir.path())); }
 
@@ -141,9 +133,8 @@ TEST(DiskFull, ATmpfsThatFillsUpPartWayThroughASave) {
     EXPECT_EQ(h.dialogs.seen, Seen{"notice: Az adatok mentve."});
     const QByteArray bytes = h.caseBytes();
     ASSERT_EQ(bytes.size(), 9 * 488);
-    EXPECT_EQ(RecordView(reinterpret_cast<const std::uint8_t*>(bytes.constData()) + 8 * 488).text(field::name),
-              "Kovács Dani");
-    EXPECT_EQ(RecordView(reinterpret_cast<const std::uint8_t*>(bytes.constData()) + 8 * 488).sorszam(), 8);
+    EXPECT_EQ(recordAt(bytes, 8).text(field::name), "Kovács Dani");
+    EXPECT_EQ(recordAt(bytes, 8).sorszam(), 8);
     h.store.file.close();
     QDir::setCurrent(h.previous);
     unmount(h.dir.path());
@@ -181,8 +172,7 @@ TEST(DiskFull, AWriteFaultPartWayShowsTheErrorTextAndTheNextSaveOverwritesTheTai
         EXPECT_EQ(h.dialogs.seen, Seen{"notice: Az adatok mentve."});
         const QByteArray bytes = h.caseBytes();
         ASSERT_EQ(bytes.size(), 4 * 488);
-        EXPECT_EQ(RecordView(reinterpret_cast<const std::uint8_t*>(bytes.constData()) + 3 * 488).text(field::cim),
-                  "Budapest, Fő utca 1.");
+        EXPECT_EQ(recordAt(bytes, 3).text(field::cim), "Budapest, Fő utca 1.");
     }
 }
 

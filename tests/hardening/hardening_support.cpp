@@ -19,6 +19,12 @@ namespace {
 
 bool gPrivateMounts = false;
 
+// A number from the environment, or `fallback` when it is unset.
+long long envNumber(const char* name, long long fallback) {
+    const char* value = std::getenv(name);
+    return value ? std::atoll(value) : fallback;
+}
+
 QString expectedName(std::int32_t serial) { return QStringLiteral("Ügyfél %1").arg(serial); }
 QString expectedHiba(std::int32_t serial) {
     // Long enough that a record's write covers most of its 488 bytes.
@@ -45,8 +51,8 @@ void writeLine(std::int32_t serial) {
 // first save fails after k bytes, leaving a torn tail the next one overwrites.
 int saveWorker() {
     const char* path = std::getenv("TAMAREK_CASE_FILE");
-    const long cases = std::atol(std::getenv("TAMAREK_CASES") ? std::getenv("TAMAREK_CASES") : "0");
-    const std::int32_t first = std::atoi(std::getenv("TAMAREK_FIRST_SERIAL") ? std::getenv("TAMAREK_FIRST_SERIAL") : "0");
+    const long long cases = envNumber("TAMAREK_CASES", 0);
+    const auto first = static_cast<std::int32_t>(envNumber("TAMAREK_FIRST_SERIAL", 0));
     const char* tear = std::getenv("TAMAREK_TEAR_AFTER");
     if (!path) return 2;
     CaseFile file;
@@ -62,7 +68,7 @@ int saveWorker() {
         }
         platform::testing::failWritesAfter(-1, 0);
     }
-    for (long i = 0; cases == 0 || i < cases; ++i) {
+    for (long long i = 0; cases == 0 || i < cases; ++i) {
         const auto serial = static_cast<std::int32_t>(first + i);
         file.open();
         file.append(buffer, [&](TCaseRecord& r) { fillCase(r, serial); });
@@ -77,13 +83,13 @@ int saveWorker() {
 // fails at the first whole record that is not a whole case.
 int readWorker() {
     const char* path = std::getenv("TAMAREK_CASE_FILE");
-    const long scans = std::atol(std::getenv("TAMAREK_SCANS") ? std::getenv("TAMAREK_SCANS") : "100");
+    const long long scans = envNumber("TAMAREK_SCANS", 100);
     if (!path) return 2;
     CaseFile file;
     file.bind(path);
     TCaseRecord buffer;
     std::int64_t seen = 0;
-    for (long s = 0; s < scans; ++s) {
+    for (long long s = 0; s < scans; ++s) {
         file.open();
         std::int64_t records = 0;
         file.scan(buffer, [&](const RecordView& r) {
@@ -130,6 +136,14 @@ QString caseDefect(const RecordView& r) {
     return {};
 }
 
+void writeCases(const QString& path, int count) {
+    CaseFile f;
+    f.bind(path.toStdString());
+    f.create();
+    TCaseRecord buffer;
+    for (int i = 0; i < count; ++i) f.append(buffer, [&](TCaseRecord& r) { fillCase(r, i); });
+}
+
 QByteArray fileBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -159,6 +173,15 @@ QString selfPath() {
     char buf[4096];
     const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
     return n > 0 ? QString::fromLocal8Bit(buf, n) : QString();
+}
+
+std::unique_ptr<QProcess> startWorker(const QStringList& settings) {
+    auto p = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const QString& s : settings) env.insert(s.section('=', 0, 0), s.section('=', 1));
+    p->setProcessEnvironment(env);
+    p->start(selfPath(), {});
+    return p;
 }
 
 bool enterPrivateMountNamespace() {

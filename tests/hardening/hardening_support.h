@@ -8,10 +8,12 @@
 #include "store/case_record.h"
 
 #include <QByteArray>
+#include <QProcess>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -25,8 +27,17 @@ void fillCase(TCaseRecord& r, std::int32_t serial);
 // else what is wrong with it.
 QString caseDefect(const RecordView& r);
 
+// Creates the case file `path` afresh with `count` cases, serials 0 on, each
+// appended as the desk saves.
+void writeCases(const QString& path, int count);
+
 // The bytes of a file, or a null QByteArray when it cannot be read.
 QByteArray fileBytes(const QString& path);
+// The record at `index` of a case file's bytes (which must hold it whole).
+inline RecordView recordAt(const QByteArray& bytes, std::int64_t index) {
+    return RecordView(reinterpret_cast<const std::uint8_t*>(bytes.constData()) +
+                      index * static_cast<std::int64_t>(kRecordSize));
+}
 
 // What a saving worker left behind, read from its output: one serial per
 // line, printed only after append() returned.
@@ -39,6 +50,9 @@ std::optional<int> runAsWorker();
 
 // The path of this executable, for starting workers.
 QString selfPath();
+// Starts a worker with `settings` ("NAME=value") added to this process's
+// environment.
+std::unique_ptr<QProcess> startWorker(const QStringList& settings);
 
 // Set up by main() before any thread starts: true when this process has a
 // mount namespace of its own, so a test may mount a small tmpfs or remount a
