@@ -30,10 +30,14 @@ StatusWindow::StatusWindow(QWidget* parent, ReceiptWindowHook hook)
 
 QString StatusWindow::statusText() const { return status_->text(); }
 
+void StatusWindow::showGenerating(int page) {
+    status_->setText(QString(kStatusFormat).replace(QLatin1String("%p"), QString::number(page)));
+}
+
 bool StatusWindow::generate(const ReportGenerator& generator, std::vector<RenderedPage>& pages) {
     generator_ = &generator;
     pages_ = &pages;
-    status_->setText(QString(kStatusFormat).replace(QLatin1String("%p"), QString::number(1)));
+    showGenerating(1);
     // Generation starts from inside the window's own event loop, so the
     // window is on screen and "Cancel" answers between any two pages.
     QTimer::singleShot(0, this, [this] {
@@ -52,7 +56,7 @@ void StatusWindow::step() {
         accept();
         return;
     }
-    status_->setText(QString(kStatusFormat).replace(QLatin1String("%p"), QString::number(next + 1)));
+    showGenerating(next + 1);
     pages_->push_back(generator_->page(next));
 }
 

@@ -32,6 +32,7 @@ public:
     QString statusText() const;
 
 private:
+    void showGenerating(int page);  // from 1
     void step();
 
     QLabel* status_;
