@@ -4,13 +4,12 @@
 // format says; the receipt prints each whole and as typed.
 #include "fake_desk.h"
 #include "hardening_support.h"
+#include "pdf_text.h"
 
 #include "report/page_painter.h"
 #include "report/report_generator.h"
 #include "report/report_parameters.h"
 #include "report/report_project.h"
-
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -47,13 +46,6 @@ QByteArray saveOne(DeskHarness& h) {
 QByteArray stored(const QByteArray& record, TextField f) {
     const auto n = static_cast<unsigned char>(record[static_cast<qsizetype>(f.offset)]);
     return record.mid(static_cast<qsizetype>(f.offset) + 1, n);
-}
-
-QString pdfText(const QString& pdf) {
-    QProcess p;
-    p.start(QStringLiteral(TAMAREK_PDFTOTEXT), {"-enc", "UTF-8", pdf, "-"});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 }  // namespace
@@ -117,6 +109,7 @@ TEST(EdgeText, AFaultDescriptionCutInsideALineBreakKeepsTheBytesThatFit) {
 // case file's code page all come out whole and literal.
 TEST(EdgeText, TheReceiptPrintsEveryValueWholeAndLiterally) {
     using namespace tamarek::report;
+    using tamarek::report::testing::pdfText;
     const Project project = loadProject(kShippedProject);
     ReportParameters p;
     const QString markup = QStringLiteral("<b>Kovács</b> &amp; {{cim}}");
