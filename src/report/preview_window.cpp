@@ -37,8 +37,7 @@ const QString kPngFilter = QStringLiteral("PNG images, one per page (*.png)");
 PreviewWindow::PreviewWindow(std::vector<RenderedPage> pages, QString documentName, QWidget* parent,
                              ReceiptWindowHook hook)
     : QDialog(parent), pages_(std::move(pages)), documentName_(std::move(documentName)), hook_(std::move(hook)),
-      view_(new PageView), scroll_(new QScrollArea(this)), pageLabel_(new QLabel(this)),
-      zoomLabel_(new QLabel(this)) {
+      view_(new PageView), pageLabel_(new QLabel(this)), zoomLabel_(new QLabel(this)) {
     setObjectName(QStringLiteral("reportPreview"));
     setWindowTitle(kTitle);
     setModal(true);
@@ -79,14 +78,15 @@ PreviewWindow::PreviewWindow(std::vector<RenderedPage> pages, QString documentNa
     zoomLabel_->setObjectName(QStringLiteral("zoomLabel"));
     zoomLabel_->setContentsMargins(8, 0, 8, 0);
 
-    scroll_->setWidget(view_);
-    scroll_->setAlignment(Qt::AlignCenter);
-    scroll_->setBackgroundRole(QPalette::Dark);
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidget(view_);
+    scroll->setAlignment(Qt::AlignCenter);
+    scroll->setBackgroundRole(QPalette::Dark);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(bar);
-    layout->addWidget(scroll_, 1);
+    layout->addWidget(scroll, 1);
 
     view_->setZoomPercent(kStartZoom);
     showPage(0);

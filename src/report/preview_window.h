@@ -11,7 +11,6 @@
 #include <vector>
 
 class QLabel;
-class QScrollArea;
 class QAction;
 
 namespace tamarek::report {
@@ -52,7 +51,6 @@ private:
     ReceiptWindowHook hook_;
     int current_ = 0;
     PageView* view_;
-    QScrollArea* scroll_;
     QLabel* pageLabel_;
     QLabel* zoomLabel_;
     QAction* first_;
