@@ -28,7 +28,7 @@ std::vector<RenderedPage> threePages() {
     static const Project project = parseProject(R"({"format": "tamarek-report", "version": 1, "reports": [{
         "name": "Próba", "page": {"size": "A5"}, "copies": ["első lap", "második lap", "harmadik lap"],
         "items": [{"type": "text", "x": 10, "y": 10, "w": 100, "h": 10, "text": "{{$copy}} {{sorszam}}"}]}]})");
-    static ReportParameters params;
+    ReportParameters params;
     params.set("sorszam", "77");
     return ReportGenerator(project.activeReport(), params).allPages();
 }
