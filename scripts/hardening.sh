@@ -11,6 +11,7 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 JOBS=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 FUZZ_SECONDS="${TAMAREK_FUZZ_SECONDS:-15}"
+FUZZ_TARGETS="fuzz_record fuzz_case_file fuzz_convert fuzz_report"
 
 echo "== sanitizer build (ASan + UBSan) and test"
 cmake -S "$ROOT" -B "$ROOT/build-asan" -G Ninja -DTAMAREK_SANITIZE=ON -DTAMAREK_BENCH=OFF \
@@ -35,7 +36,7 @@ fail() {
     echo "hardening: $2 (log: $1)" >&2
     exit 1
 }
-for target in fuzz_record fuzz_case_file fuzz_convert fuzz_report; do
+for target in $FUZZ_TARGETS; do
     dir="$ROOT/fuzz/crashers/$target"
     [ -d "$dir" ] || continue
     [ -n "$(ls -A "$dir")" ] || continue
@@ -43,7 +44,7 @@ for target in fuzz_record fuzz_case_file fuzz_convert fuzz_report; do
     echo "-- $target: replaying $(ls -A "$dir" | wc -l) known crashers"
     "$ROOT/build-fuzz/bin/$target" "$dir"/* >"$log" 2>&1 || fail "$log" "$target crashes again on a known input"
 done
-for target in fuzz_record fuzz_case_file fuzz_convert fuzz_report; do
+for target in $FUZZ_TARGETS; do
     log="$LOGS/$target.log"
     echo "-- $target: ${FUZZ_SECONDS} s"
     sh "$ROOT/fuzz/run.sh" "$target" "$FUZZ_SECONDS" >"$log" 2>&1 || fail "$log" "$target found a crash"
