@@ -170,8 +170,8 @@ QString ReportGenerator::expand(const QString& text, const PagePlan& plan, bool 
 
 void ReportGenerator::planCopy(int copy) {
     const QPointF origin = report_.page.contentMm().topLeft();
-    const PagePlan flowContext{copy, 0, 0, false, {}};
-    PagePlan first{copy, 1, 1, false, {}};
+    const PagePlan flowContext{copy, 0, 0, {}};
+    PagePlan first{copy, 1, 1, {}};
 
     struct Pending {
         int item;
@@ -205,7 +205,7 @@ void ReportGenerator::planCopy(int copy) {
         while (next < static_cast<qsizetype>(lines.spans.size())) {
             qsizetype fit = static_cast<qsizetype>(std::floor((area.bottom() - y + kFitSlack) / lines.lineHeight));
             if (fit <= 0) {
-                pages.push_back(PagePlan{copy, 0, 0, true, {}});
+                pages.push_back(PagePlan{copy, 0, 0, {}});
                 y = area.top();
                 // A line taller than the whole area still goes on, one a page.
                 fit = std::max<qsizetype>(1, std::floor((area.height() + kFitSlack) / lines.lineHeight));
@@ -243,12 +243,13 @@ RenderedPage ReportGenerator::page(int index) const {
         if (!op.runs.empty()) page.ops.push_back(std::move(op));
     };
 
-    const std::vector<Item>& items = plan.continuation ? report_.continuation.items : report_.items;
+    const bool continuation = plan.pageInCopy > 1;
+    const std::vector<Item>& items = continuation ? report_.continuation.items : report_.items;
     for (int i = 0; i < static_cast<int>(items.size()); ++i) {
         const Item& item = items[i];
         if (const auto* t = std::get_if<TextItem>(&item)) {
             const QRectF box = toDots(t->box, origin);
-            if (t->flow && !plan.continuation) {
+            if (t->flow && !continuation) {
                 addBackground(page, box, t->fill);
                 for (const Segment& seg : plan.segments)
                     if (seg.item == i) drawSegment(seg, box);
@@ -261,7 +262,7 @@ RenderedPage ReportGenerator::page(int index) const {
             addShape(page, item, origin, QString());
         }
     }
-    if (plan.continuation) {
+    if (continuation) {
         const QRectF area = toDots(report_.continuation.flowArea, origin);
         for (const Segment& seg : plan.segments) drawSegment(seg, area);
     }

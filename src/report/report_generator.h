@@ -43,9 +43,8 @@ public:
 private:
     struct PagePlan {
         int copy;
-        int pageInCopy;   // from 1
+        int pageInCopy;   // from 1; every page after the first is a continuation page
         int pagesInCopy;
-        bool continuation;
         std::vector<Segment> segments;
     };
 
