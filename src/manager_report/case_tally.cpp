@@ -1,0 +1,28 @@
+#include "manager_report/case_tally.h"
+
+#include "desk/convert.h"
+
+#include <cmath>
+
+namespace tamarek::manager {
+
+CaseTally::CaseTally(std::size_t expectedCases) : customers_(expectedCases) {}
+
+void CaseTally::add(const RecordView& record) {
+    const std::size_t claim = claimKind(record);
+    ++claims_[claim];
+    const double datum = record.datum();
+    const double day = std::trunc(datum);
+    if (!lastMonth_ || day != lastDay_) {
+        const std::optional<CivilDate> date = civilDate(datum);
+        lastMonth_ = date ? &months_[date->year * 12 + date->month - 1] : nullptr;
+        lastDay_ = day;
+    }
+    if (lastMonth_) ++(*lastMonth_)[claim];
+    else ++undated_;
+    products_.add(record, claim);
+    customers_.add(CustomerCases::phoneKey(record.rawText(field::telsz)),
+                   CaseMention{record.sorszam(), lastMonth_ ? static_cast<std::int32_t>(day) : kNoDay});
+}
+
+}  // namespace tamarek::manager

@@ -1,0 +1,53 @@
+// What the manager's report says about a set of cases, gathered in one pass
+// over the records: the claims, the cases per month and claim, the products
+// and the customers who came back. add() is called once per case, in file
+// order; nothing is read twice and no record is kept.
+//
+// Does not choose the cases (the caller's filter does) and does not lay
+// anything out.
+#pragma once
+
+#include "manager_report/claim_kind.h"
+#include "manager_report/customer_cases.h"
+#include "manager_report/product_counts.h"
+
+#include <cstdint>
+#include <map>
+
+namespace tamarek::manager {
+
+// A calendar month as one number: year × 12 + month − 1, so months sort and
+// count in order.
+using MonthIndex = int;
+inline int yearOf(MonthIndex m) { return m / 12; }
+inline int monthOf(MonthIndex m) { return m % 12 + 1; }
+
+class CaseTally {
+public:
+    // `expectedCases`: how many cases the caller expects at most (the file's
+    // record count), to size the customer table once; 0 when unknown.
+    explicit CaseTally(std::size_t expectedCases = 0);
+
+    void add(const RecordView& record);
+
+    std::int64_t cases() const { return total(claims_); }
+    const ClaimCounts& claims() const { return claims_; }
+    // Only the months that have cases.
+    const std::map<MonthIndex, ClaimCounts>& months() const { return months_; }
+    // Cases whose drop-off date is no calendar date (check reports them).
+    std::int64_t undatedCases() const { return undated_; }
+    const ProductCounts& products() const { return products_; }
+    const CustomerCases& customers() const { return customers_; }
+
+private:
+    ClaimCounts claims_{};
+    std::map<MonthIndex, ClaimCounts> months_;
+    std::int64_t undated_ = 0;
+    ProductCounts products_;
+    CustomerCases customers_;
+    // Cases come in runs of the same day; the month of the last one is kept.
+    double lastDay_ = 0;
+    ClaimCounts* lastMonth_ = nullptr;
+};
+
+}  // namespace tamarek::manager

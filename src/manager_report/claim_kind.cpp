@@ -1,0 +1,30 @@
+#include "manager_report/claim_kind.h"
+
+#include <QByteArray>
+
+#include <algorithm>
+
+namespace tamarek::manager {
+
+std::size_t claimKind(const RecordView& record) {
+    static const std::array<QByteArray, kDeskClaims> stored = [] {
+        std::array<QByteArray, kDeskClaims> bytes;
+        for (std::size_t i = 0; i < kDeskClaims; ++i)
+            bytes[i] = *encodeExactly(QString::fromUtf16(kClaimTexts[i]));
+        return bytes;
+    }();
+    const std::span<const std::uint8_t> text = record.rawText(field::fogyigeny);
+    for (std::size_t i = 0; i < kDeskClaims; ++i) {
+        const QByteArray& claim = stored[i];
+        if (static_cast<qsizetype>(text.size()) == claim.size() &&
+            std::equal(text.begin(), text.end(), reinterpret_cast<const std::uint8_t*>(claim.constData())))
+            return i;
+    }
+    return kOtherClaim;
+}
+
+QString claimLabel(std::size_t kind) {
+    return kind < kDeskClaims ? QString::fromUtf16(kClaimTexts[kind]) : QStringLiteral("Egyéb");
+}
+
+}  // namespace tamarek::manager

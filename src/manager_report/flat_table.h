@@ -1,0 +1,117 @@
+// A hash table of fixed-size slots in one block, for counting things across
+// a whole case file without the memory of a node per entry: a million
+// customers cost a million slots and nothing more.
+//
+// Contracts:
+// - Slot is trivially copyable, and a slot of all zero bytes is empty: no
+//   key the caller inserts may be stored as all zeros.
+// - Slot has `bool empty() const` and `std::uint64_t hash() const` (the hash
+//   of the key it holds, the same one the caller passes to slotFor()).
+// - The block comes from calloc, so the pages of an expected size that the
+//   file never fills are not touched and cost no memory.
+// - Pointers to slots are valid until the next slotFor() that inserts.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <type_traits>
+#include <utility>
+
+namespace tamarek::manager {
+
+// Spreads the bits of a key that is mostly small numbers or short texts.
+constexpr std::uint64_t mixBits(std::uint64_t x) {
+    x ^= x >> 30;
+    x *= 0xbf58476d1ce4e5b9ULL;
+    x ^= x >> 27;
+    x *= 0x94d049bb133111ebULL;
+    return x ^ (x >> 31);
+}
+
+template <typename Slot>
+class FlatTable {
+    static_assert(std::is_trivially_copyable_v<Slot>);
+
+public:
+    // Room for `expected` entries before the table first grows.
+    explicit FlatTable(std::size_t expected = 0) { allocate(capacityFor(expected)); }
+
+    // The slot holding the key of `hash`, as told by `holds(slot)`, or the
+    // empty slot where it goes; `inserted` says which. The caller fills a
+    // new slot before the next call.
+    template <typename Holds>
+    std::pair<Slot*, bool> slotFor(std::uint64_t hash, Holds&& holds) {
+        if ((size_ + 1) * kLoadDenominator > capacity_ * kLoadNumerator) grow();
+        Slot& s = probe(hash, holds);
+        if (!s.empty()) return {&s, false};
+        ++size_;
+        return {&s, true};
+    }
+
+    // The slot holding the key of `hash`, or null; never inserts.
+    template <typename Holds>
+    Slot* find(std::uint64_t hash, Holds&& holds) {
+        Slot& s = probe(hash, holds);
+        return s.empty() ? nullptr : &s;
+    }
+
+    std::size_t size() const { return size_; }
+
+    template <typename Visit>
+    void forEach(Visit&& visit) const {
+        for (std::size_t i = 0; i < capacity_; ++i)
+            if (!slots_[i].empty()) visit(slots_[i]);
+    }
+
+private:
+    // The table grows when it is four fifths full: linear probing stays
+    // short, and a million slots for a million customers is 16 MB, not 32.
+    static constexpr std::size_t kLoadNumerator = 4;
+    static constexpr std::size_t kLoadDenominator = 5;
+    static constexpr std::size_t kSmallest = 64;
+
+    struct FreeBlock {
+        void operator()(Slot* p) const { std::free(p); }
+    };
+
+    static std::size_t capacityFor(std::size_t entries) {
+        return std::max(kSmallest, entries / kLoadNumerator * kLoadDenominator + kSmallest);
+    }
+
+    void allocate(std::size_t capacity) {
+        void* block = std::calloc(capacity, sizeof(Slot));
+        if (!block) throw std::bad_alloc();
+        slots_.reset(static_cast<Slot*>(block));
+        capacity_ = capacity;
+    }
+
+    // Linear probing from the hash's home slot; the table is never full, so
+    // an empty slot ends every search.
+    template <typename Holds>
+    Slot& probe(std::uint64_t hash, Holds& holds) {
+        for (std::size_t i = hash % capacity_;; i = i + 1 == capacity_ ? 0 : i + 1)
+            if (slots_[i].empty() || holds(slots_[i])) return slots_[i];
+    }
+
+    void grow() {
+        std::unique_ptr<Slot[], FreeBlock> old = std::move(slots_);
+        const std::size_t oldCapacity = capacity_;
+        allocate(oldCapacity * 2);
+        for (std::size_t i = 0; i < oldCapacity; ++i) {
+            const Slot& s = old[i];
+            if (s.empty()) continue;
+            auto noKeyMatches = [](const Slot&) { return false; };  // keys are unique already
+            std::memcpy(static_cast<void*>(&probe(s.hash(), noKeyMatches)), &s, sizeof(Slot));
+        }
+    }
+
+    std::unique_ptr<Slot[], FreeBlock> slots_;
+    std::size_t capacity_ = 0;
+    std::size_t size_ = 0;
+};
+
+}  // namespace tamarek::manager

@@ -1,0 +1,50 @@
+#include "manager_report/manager_report.h"
+
+#include "report/page_painter.h"
+#include "store/errors.h"
+
+#include <QApplication>
+
+#include <memory>
+
+namespace tamarek::manager {
+namespace {
+
+// Qt Charts draws through the widgets module, which needs a QApplication.
+// A command-line run has none: it gets one on the offscreen platform, so the
+// report is made the same way with or without a display.
+class ChartApplication {
+public:
+    ChartApplication() {
+        QCoreApplication* running = QCoreApplication::instance();
+        if (running && !qobject_cast<QApplication*>(running))
+            throw Error(QStringLiteral("The report's chart needs a QApplication, and this process runs another kind"));
+        if (!running) own_ = std::make_unique<QApplication>(argc_, argv_);
+    }
+
+private:
+    int argc_ = 3;
+    char program_[14] = "tamarek-cases";
+    char option_[10] = "-platform";
+    char platform_[10] = "offscreen";
+    char* argv_[4] = {program_, option_, platform_, nullptr};
+    std::unique_ptr<QApplication> own_;
+};
+
+}  // namespace
+
+std::optional<ReportFormat> reportFormatFor(const QString& path) {
+    if (path.endsWith(QStringLiteral(".pdf"))) return ReportFormat::Pdf;
+    if (path.endsWith(QStringLiteral(".png"))) return ReportFormat::Png;
+    return std::nullopt;
+}
+
+void writeManagerReport(const CaseTally& tally, const ReportHeading& heading, const QString& path,
+                        ReportFormat format) {
+    const ChartApplication application;
+    const std::vector<report::RenderedPage> pages{managerReportPage(tally, heading)};
+    if (format == ReportFormat::Png) report::writePngs(pages, path, kPngDotsPerInch);
+    else report::writePdf(pages, path, QStringLiteral("Garanciális ügyek – vezetői jelentés"));
+}
+
+}  // namespace tamarek::manager

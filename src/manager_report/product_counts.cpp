@@ -1,0 +1,83 @@
+#include "manager_report/product_counts.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tamarek::manager {
+namespace {
+
+std::span<const std::uint8_t> trimBlanks(std::span<const std::uint8_t> text) {
+    while (!text.empty() && text.front() == ' ') text = text.subspan(1);
+    while (!text.empty() && text.back() == ' ') text = text.first(text.size() - 1);
+    return text;
+}
+
+template <typename Bytes>
+void store(Bytes& to, std::span<const std::uint8_t> text) {
+    to.fill(0);
+    to[0] = static_cast<std::uint8_t>(text.size());
+    std::copy(text.begin(), text.end(), to.begin() + 1);
+}
+
+template <typename Bytes>
+QString decoded(const Bytes& stored) {
+    return decodeText(std::span<const std::uint8_t>(stored).subspan(1, stored[0]));
+}
+
+}  // namespace
+
+std::uint64_t ProductCounts::hashOf(const SkuBytes& sku) {
+    // FNV-1a over the length byte and the text.
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    for (std::size_t i = 0; i <= sku[0]; ++i) h = (h ^ sku[i]) * 0x100000001b3ULL;
+    return mixBits(h);
+}
+
+void ProductCounts::add(const RecordView& record, std::size_t claim) {
+    const std::span<const std::uint8_t> sku = trimBlanks(record.rawText(field::sku));
+    if (sku.empty()) return;
+    SkuBytes key;
+    store(key, sku);
+    const std::uint64_t hash = hashOf(key);
+    auto holds = [&key](const Slot& s) { return s.sku == key; };
+    Slot* slot = nullptr;
+    if (table_.size() < kMaxProducts) {
+        bool inserted = false;
+        std::tie(slot, inserted) = table_.slotFor(hash, holds);
+        if (inserted) slot->sku = key;
+    } else if (!(slot = table_.find(hash, holds))) {
+        ++untracked_;
+        return;
+    }
+    ++slot->claims[claim];
+    const std::span<const std::uint8_t> designation = record.rawText(field::megn);
+    if (!designation.empty()) store(slot->designation, designation);
+}
+
+std::vector<ProductCount> ProductCounts::top(std::size_t limit) const {
+    std::vector<const Slot*> all;
+    all.reserve(table_.size());
+    table_.forEach([&all](const Slot& s) { all.push_back(&s); });
+    auto cases = [](const Slot* s) {
+        std::int64_t n = 0;
+        for (std::uint32_t c : s->claims) n += c;
+        return n;
+    };
+    const std::size_t n = std::min(limit, all.size());
+    std::partial_sort(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(n), all.end(),
+                      [&cases](const Slot* a, const Slot* b) {
+                          const std::int64_t ca = cases(a), cb = cases(b);
+                          if (ca != cb) return ca > cb;
+                          return std::lexicographical_compare(a->sku.begin() + 1, a->sku.begin() + 1 + a->sku[0],
+                                                              b->sku.begin() + 1, b->sku.begin() + 1 + b->sku[0]);
+                      });
+    std::vector<ProductCount> top;
+    for (std::size_t i = 0; i < n; ++i) {
+        ProductCount p{decoded(all[i]->sku), decoded(all[i]->designation), {}};
+        std::copy(all[i]->claims.begin(), all[i]->claims.end(), p.claims.begin());
+        top.push_back(std::move(p));
+    }
+    return top;
+}
+
+}  // namespace tamarek::manager
