@@ -167,9 +167,9 @@ void writeShopCaseFile(const std::filesystem::path& path, std::int64_t records, 
         if (!again) customers.push_back(phone);
         const std::string digits = std::to_string(phone);
         setAsciiText(r, field::telsz, random() % 2 ? "0630" + digits : "06 30 " + digits);
-        // Busier towards the end: the square root bends the days to the right.
-        const double u = std::sqrt(static_cast<double>(random() % 1000000) / 1000000.0);
-        r.setDatum(firstDay + std::floor(u * days));
+        // Serials and days rise together, as at the desk; the square root
+        // makes the later days busier.
+        r.setDatum(firstDay + std::floor(std::sqrt(static_cast<double>(i) / static_cast<double>(records)) * days));
         r.setSorszam(static_cast<std::int32_t>(i + 1));
         return r;
     });

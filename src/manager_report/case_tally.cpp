@@ -13,10 +13,18 @@ void CaseTally::add(const RecordView& record) {
     ++claims_[claim];
     const double datum = record.datum();
     const double day = std::trunc(datum);
-    if (!lastMonth_ || day != lastDay_) {
+    if (!(day >= monthStart_ && day < nextMonthStart_)) {  // also for a value that is no number
         const std::optional<CivilDate> date = civilDate(datum);
-        lastMonth_ = date ? &months_[date->year * 12 + date->month - 1] : nullptr;
-        lastDay_ = day;
+        if (date) {
+            lastMonth_ = &months_[date->year * 12 + date->month - 1];
+            monthStart_ = *dayNumber(date->year, date->month, 1);
+            const std::optional<int> next = date->month == 12 ? dayNumber(date->year + 1, 1, 1)
+                                                              : dayNumber(date->year, date->month + 1, 1);
+            nextMonthStart_ = next ? *next : monthStart_ + 31;  // December 9999 has no next month
+        } else {
+            lastMonth_ = nullptr;
+            monthStart_ = nextMonthStart_ = 0;
+        }
     }
     if (lastMonth_) ++(*lastMonth_)[claim];
     else ++undated_;

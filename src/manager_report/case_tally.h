@@ -45,9 +45,11 @@ private:
     std::int64_t undated_ = 0;
     ProductCounts products_;
     CustomerCases customers_;
-    // Cases come in runs of the same day; the month of the last one is kept.
-    double lastDay_ = 0;
+    // Cases come in runs of the same month; the last month's days are kept,
+    // so most cases need no calendar arithmetic.
     ClaimCounts* lastMonth_ = nullptr;
+    double monthStart_ = 0;  // its first day, and the first day after it
+    double nextMonthStart_ = 0;
 };
 
 }  // namespace tamarek::manager

@@ -2,7 +2,7 @@
 
 #include <QByteArray>
 
-#include <algorithm>
+#include <cstring>
 
 namespace tamarek::manager {
 
@@ -13,12 +13,13 @@ std::size_t claimKind(const RecordView& record) {
             bytes[i] = *encodeExactly(QString::fromUtf16(kClaimTexts[i]));
         return bytes;
     }();
+    // The three claims differ in length, so the length byte picks the one
+    // claim the text can be.
     const std::span<const std::uint8_t> text = record.rawText(field::fogyigeny);
     for (std::size_t i = 0; i < kDeskClaims; ++i) {
         const QByteArray& claim = stored[i];
-        if (static_cast<qsizetype>(text.size()) == claim.size() &&
-            std::equal(text.begin(), text.end(), reinterpret_cast<const std::uint8_t*>(claim.constData())))
-            return i;
+        if (static_cast<qsizetype>(text.size()) == claim.size())
+            return std::memcmp(text.data(), claim.constData(), text.size()) == 0 ? i : kOtherClaim;
     }
     return kOtherClaim;
 }

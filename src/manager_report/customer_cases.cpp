@@ -1,14 +1,15 @@
 #include "manager_report/customer_cases.h"
 
 #include <algorithm>
-#include <numeric>
 
 namespace tamarek::manager {
 namespace {
 
-// The digit count sits in the key's lowest four bits.
-constexpr std::uint64_t kDigitCountBits = 4;
-constexpr std::uint64_t kMaxDigits = (1 << kDigitCountBits) - 1;
+// The digit count sits in the key's lowest four bits; 13 digits and their
+// count fit the 48 bits a slot gives the phone.
+constexpr int kDigitCountBits = 4;
+constexpr std::uint64_t kDigitCountMask = (1 << kDigitCountBits) - 1;
+constexpr std::uint64_t kMaxDigits = 13;
 
 }  // namespace
 
@@ -27,52 +28,94 @@ std::uint64_t CustomerCases::phoneKey(std::span<const std::uint8_t> telsz) {
 
 void CustomerCases::add(std::uint64_t phoneKey, CaseMention mention) {
     if (phoneKey == 0) return;
-    auto [slot, inserted] =
-        table_.slotFor(mixBits(phoneKey), [phoneKey](const Slot& s) { return (s.key & ~kRepeat) == phoneKey; });
+    const std::uint64_t hash = mixBits(phoneKey);
+    table_.prefetch(hash);
+    if (pendingCount_ == kLookahead) {
+        settle(pending_[pendingFirst_]);
+        pendingFirst_ = (pendingFirst_ + 1) % kLookahead;
+        --pendingCount_;
+    }
+    pending_[(pendingFirst_ + pendingCount_) % kLookahead] = Pending{phoneKey, hash, mention};
+    ++pendingCount_;
+}
+
+void CustomerCases::settle(const Pending& p) const {
+    auto [slot, inserted] = table_.slotFor(p.hash, [&p](const Slot& s) { return s.phone() == p.phone; });
     if (inserted) {
-        *slot = Slot{phoneKey, static_cast<std::uint32_t>(mention.serial), mention.day};
+        *slot = Slot{p.phone | (1ULL << kPhoneBits), p.mention};
         return;
     }
-    auto keep = [this](Repeat& r, CaseMention m) {
-        ++r.cases;
-        if (r.kept == kKeptCases) return;
-        const auto at = static_cast<std::uint32_t>(mentions_.size());
-        mentions_.push_back(Link{m, kEndOfChain});
-        if (r.kept == 0) r.head = at;
-        else mentions_[r.tail].next = at;
-        r.tail = at;
-        ++r.kept;
-    };
-    if (!(slot->key & kRepeat)) {
-        const CaseMention first{static_cast<std::int32_t>(slot->first), slot->day};
-        slot->key |= kRepeat;
-        slot->first = static_cast<std::uint32_t>(repeats_.size());
-        repeats_.push_back(Repeat{phoneKey, 0, 0, kEndOfChain, kEndOfChain});
-        keep(repeats_.back(), first);
+    const std::uint64_t count = slot->countField();
+    if (count == 1) ++repeats_;
+    if (count < kCountLimit) slot->phoneAndCount += 1ULL << kPhoneBits;
+    else ++beyondCountLimit_[p.phone];
+    if (count < kKeptCases) later_.push_back(Later{p.phone, p.mention});
+}
+
+void CustomerCases::settleAll() const {
+    for (; pendingCount_ > 0; --pendingCount_) {
+        settle(pending_[pendingFirst_]);
+        pendingFirst_ = (pendingFirst_ + 1) % kLookahead;
     }
-    keep(repeats_[slot->first], mention);
+}
+
+std::int64_t CustomerCases::casesOf(const Slot& s) const {
+    const auto count = static_cast<std::int64_t>(s.countField());
+    if (s.countField() < kCountLimit) return count;
+    const auto beyond = beyondCountLimit_.find(s.phone());
+    return count + (beyond == beyondCountLimit_.end() ? 0 : beyond->second);
+}
+
+std::size_t CustomerCases::customers() const {
+    settleAll();
+    return table_.size();
+}
+
+std::size_t CustomerCases::repeatCustomers() const {
+    settleAll();
+    return repeats_;
 }
 
 std::vector<RepeatCustomer> CustomerCases::topRepeats(std::size_t limit) const {
-    std::vector<std::uint32_t> order(repeats_.size());
-    std::iota(order.begin(), order.end(), 0u);
-    const std::size_t n = std::min(limit, order.size());
-    std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(n), order.end(),
-                      [this](std::uint32_t a, std::uint32_t b) {
-                          if (repeats_[a].cases != repeats_[b].cases) return repeats_[a].cases > repeats_[b].cases;
-                          return a < b;
-                      });
+    settleAll();
+    // The best `limit` so far, worst first: one look at every customer and
+    // no list of all repeat customers.
+    struct Ranked {
+        std::int64_t cases;
+        const Slot* slot;
+    };
+    auto better = [](const Ranked& a, const Ranked& b) {
+        if (a.cases != b.cases) return a.cases > b.cases;
+        if (a.slot->first.serial != b.slot->first.serial) return a.slot->first.serial < b.slot->first.serial;
+        return a.slot->phone() < b.slot->phone();
+    };
+    std::vector<Ranked> best;
+    if (limit == 0) return {};
+    table_.forEach([&](const Slot& s) {
+        if (s.countField() < 2) return;
+        const Ranked r{casesOf(s), &s};
+        if (best.size() == limit && !better(r, best.front())) return;
+        if (best.size() == limit) {
+            std::pop_heap(best.begin(), best.end(), better);
+            best.pop_back();
+        }
+        best.push_back(r);
+        std::push_heap(best.begin(), best.end(), better);
+    });
+    std::sort(best.begin(), best.end(), better);
+
     std::vector<RepeatCustomer> top;
-    top.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const Repeat& r = repeats_[order[i]];
-        RepeatCustomer c;
-        const auto digits = static_cast<int>(r.key & kMaxDigits);
-        c.phoneDigits = QString::number(r.key >> kDigitCountBits).rightJustified(digits, QLatin1Char('0'));
-        c.cases = r.cases;
-        for (std::uint32_t at = r.head; at != kEndOfChain; at = mentions_[at].next)
-            c.kept.push_back(mentions_[at].mention);
-        top.push_back(std::move(c));
+    std::unordered_map<std::uint64_t, std::size_t> row;
+    for (const Ranked& r : best) {
+        const std::uint64_t phone = r.slot->phone();
+        const auto digits = static_cast<int>(phone & kDigitCountMask);
+        row.emplace(phone, top.size());
+        top.push_back({QString::number(phone >> kDigitCountBits).rightJustified(digits, QLatin1Char('0')), r.cases,
+                       {r.slot->first}});
+    }
+    for (const Later& l : later_) {
+        const auto it = row.find(l.phone);
+        if (it != row.end()) top[it->second].kept.push_back(l.mention);
     }
     return top;
 }

@@ -1,11 +1,13 @@
 // The customers who came back: cases told apart by the digits of the phone
-// number, so "06 30/123-4567" and "06301234567" are one customer. A phone
+// number, so "06 30/1234567" and "06301234567" are one customer. A phone
 // with no digits at all is no customer.
 //
-// Built for a million cases in one pass: a customer seen once costs one
-// 16-byte slot (the phone's digits as a number, the serial and the day of
-// the case). Only a customer seen again gets a list of cases, and that list
-// keeps the first kKeptCases of them; later ones are only counted.
+// Built for a million cases in one pass. Every customer costs one 16-byte
+// slot: the phone's digits as a number with the count of cases beside it,
+// and the serial and day of the first case. A customer's later cases, up to
+// kKeptCases in all, go to one shared list in file order; beyond that they
+// are only counted. A shop of a million one-time customers thus needs about
+// 20 MB, and every repeat case 16 bytes more.
 //
 // Does not decide which customers a report shows or how; topRepeats() only
 // orders them.
@@ -15,9 +17,12 @@
 
 #include <QString>
 
+#include <array>
+#include <climits>
 #include <cstdint>
 #include <deque>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 namespace tamarek::manager {
@@ -46,45 +51,56 @@ public:
 
     // The digits of a phone field, and how many there are (so "0630..." and
     // "630..." stay apart), as one number: 0 when it has none. A phone field
-    // holds 13 characters; digits after the 15th would not count.
+    // holds 13 characters, and only the first 13 digits count.
     static std::uint64_t phoneKey(std::span<const std::uint8_t> telsz);
 
     void add(std::uint64_t phoneKey, CaseMention mention);
 
-    std::size_t customers() const { return table_.size(); }
-    std::size_t repeatCustomers() const { return repeats_.size(); }
-    // The `limit` customers with the most cases; ties in the order they came
-    // back (their second case in the file).
+    std::size_t customers() const;
+    std::size_t repeatCustomers() const;
+    // The `limit` customers with the most cases; ties by their first case's
+    // serial number, then by phone.
     std::vector<RepeatCustomer> topRepeats(std::size_t limit) const;
 
 private:
-    struct Slot {
-        std::uint64_t key;     // kRepeat set once the phone has a list in repeats_
-        std::uint32_t first;   // the serial of the one case, or the index in repeats_
-        std::int32_t day;      // the day of the one case
-        bool empty() const { return key == 0; }
-        std::uint64_t hash() const { return mixBits(key & ~kRepeat); }
-    };
-    // A repeat customer's kept cases are a chain through mentions_: one
-    // growing pool, not a vector (and its spare capacity) per customer.
-    static constexpr std::uint32_t kEndOfChain = UINT32_MAX;
-    struct Repeat {
-        std::uint64_t key;
-        std::uint32_t cases;
-        std::uint32_t kept;
-        std::uint32_t head;
-        std::uint32_t tail;
-    };
-    struct Link {
-        CaseMention mention;
-        std::uint32_t next;
-    };
-    static constexpr std::uint64_t kRepeat = 1ULL << 63;
+    static constexpr int kPhoneBits = 48;
+    static constexpr std::uint64_t kPhoneMask = (1ULL << kPhoneBits) - 1;
+    static constexpr std::uint64_t kCountLimit = (1ULL << (64 - kPhoneBits)) - 1;
 
-    FlatTable<Slot> table_;
-    // Deques, so growing never holds an old and a new copy at once.
-    std::deque<Repeat> repeats_;
-    std::deque<Link> mentions_;
+    struct Slot {
+        std::uint64_t phoneAndCount;  // the phone key, and above it the cases up to kCountLimit
+        CaseMention first;
+        bool empty() const { return phoneAndCount == 0; }
+        std::uint64_t phone() const { return phoneAndCount & kPhoneMask; }
+        std::uint64_t countField() const { return phoneAndCount >> kPhoneBits; }
+        std::uint64_t hash() const { return mixBits(phone()); }
+    };
+    struct Later {
+        std::uint64_t phone;
+        CaseMention mention;
+    };
+    struct Pending {
+        std::uint64_t phone;
+        std::uint64_t hash;
+        CaseMention mention;
+    };
+
+    void settle(const Pending& p) const;
+    void settleAll() const;
+    std::int64_t casesOf(const Slot& s) const;
+
+    // A case is settled into the table kLookahead cases after it came, its
+    // slot asked for when it came: the table's memory is not waited on. The
+    // answers settle the rest first, so this is only a delay, never a change.
+    static constexpr std::size_t kLookahead = 16;
+    mutable std::array<Pending, kLookahead> pending_{};
+    mutable std::size_t pendingFirst_ = 0;
+    mutable std::size_t pendingCount_ = 0;
+
+    mutable FlatTable<Slot> table_;
+    mutable std::deque<Later> later_;  // a deque: growing never holds two copies
+    mutable std::unordered_map<std::uint64_t, std::int64_t> beyondCountLimit_;
+    mutable std::size_t repeats_ = 0;
 };
 
 }  // namespace tamarek::manager

@@ -23,6 +23,12 @@
 
 namespace tamarek::manager {
 
+// Zero-filled memory whose pages cost nothing until first touched; where the
+// system has them, in large pages, so a table of millions of slots does not
+// miss the address cache on every case. Throws std::bad_alloc.
+void* zeroedBlock(std::size_t bytes);
+void releaseBlock(void* block, std::size_t bytes);
+
 // Spreads the bits of a key that is mostly small numbers or short texts.
 constexpr std::uint64_t mixBits(std::uint64_t x) {
     x ^= x >> 30;
@@ -59,6 +65,10 @@ public:
         return s.empty() ? nullptr : &s;
     }
 
+    // Asks the processor for the home slot of `hash` ahead of a slotFor():
+    // on a table bigger than the caches, the lookup is then no wait.
+    void prefetch(std::uint64_t hash) const { __builtin_prefetch(&slots_[home(hash)]); }
+
     std::size_t size() const { return size_; }
 
     template <typename Visit>
@@ -75,7 +85,8 @@ private:
     static constexpr std::size_t kSmallest = 64;
 
     struct FreeBlock {
-        void operator()(Slot* p) const { std::free(p); }
+        std::size_t bytes = 0;
+        void operator()(Slot* p) const { releaseBlock(p, bytes); }
     };
 
     static std::size_t capacityFor(std::size_t entries) {
@@ -83,9 +94,8 @@ private:
     }
 
     void allocate(std::size_t capacity) {
-        void* block = std::calloc(capacity, sizeof(Slot));
-        if (!block) throw std::bad_alloc();
-        slots_.reset(static_cast<Slot*>(block));
+        const std::size_t bytes = capacity * sizeof(Slot);
+        slots_ = std::unique_ptr<Slot[], FreeBlock>(static_cast<Slot*>(zeroedBlock(bytes)), FreeBlock{bytes});
         capacity_ = capacity;
     }
 
@@ -93,8 +103,15 @@ private:
     // an empty slot ends every search.
     template <typename Holds>
     Slot& probe(std::uint64_t hash, Holds& holds) {
-        for (std::size_t i = hash % capacity_;; i = i + 1 == capacity_ ? 0 : i + 1)
+        for (std::size_t i = home(hash);; i = i + 1 == capacity_ ? 0 : i + 1)
             if (slots_[i].empty() || holds(slots_[i])) return slots_[i];
+    }
+
+    // The hash scaled onto [0, capacity) by its high bits: a multiply, not a
+    // division, once per case.
+    std::size_t home(std::uint64_t hash) const {
+        __extension__ using Wide = unsigned __int128;
+        return static_cast<std::size_t>((static_cast<Wide>(hash) * capacity_) >> 64);
     }
 
     void grow() {

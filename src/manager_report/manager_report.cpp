@@ -10,6 +10,15 @@
 namespace tamarek::manager {
 namespace {
 
+// Qt's own notes while the report is made (an offscreen platform without a
+// runtime folder, say) are not the user's business: a report that cannot be
+// written says so itself. Critical and fatal messages still get through.
+QtMessageHandler qtMessagesBefore = nullptr;
+void dropQtNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg) return;
+    if (qtMessagesBefore) qtMessagesBefore(type, context, message);
+}
+
 // Qt Charts draws through the widgets module, which needs a QApplication.
 // A command-line run has none: it gets one on the offscreen platform, so the
 // report is made the same way with or without a display.
@@ -19,8 +28,15 @@ public:
         QCoreApplication* running = QCoreApplication::instance();
         if (running && !qobject_cast<QApplication*>(running))
             throw Error(QStringLiteral("The report's chart needs a QApplication, and this process runs another kind"));
+        qtMessagesBefore = qInstallMessageHandler(dropQtNotes);
         if (!running) own_ = std::make_unique<QApplication>(argc_, argv_);
     }
+    ~ChartApplication() {
+        own_.reset();
+        qInstallMessageHandler(qtMessagesBefore);
+    }
+    ChartApplication(const ChartApplication&) = delete;
+    ChartApplication& operator=(const ChartApplication&) = delete;
 
 private:
     int argc_ = 3;

@@ -19,18 +19,27 @@ void store(Bytes& to, std::span<const std::uint8_t> text) {
     std::copy(text.begin(), text.end(), to.begin() + 1);
 }
 
+// A length byte beyond the field (the desk never writes one) is taken as the
+// field's capacity, as RecordView reads it.
 template <typename Bytes>
-QString decoded(const Bytes& stored) {
-    return decodeText(std::span<const std::uint8_t>(stored).subspan(1, stored[0]));
+QString decoded(const Bytes& stored, TextField f) {
+    return decodeText(std::span<const std::uint8_t>(stored).subspan(1, std::min<std::size_t>(stored[0], f.capacity())));
+}
+
+// A SKU's 16 stored bytes as two words, for hashing and comparing without
+// a loop or a library call per case.
+std::array<std::uint64_t, 2> words(const std::array<std::uint8_t, field::sku.size>& sku) {
+    static_assert(field::sku.size == 2 * sizeof(std::uint64_t));
+    std::array<std::uint64_t, 2> w;
+    std::memcpy(w.data(), sku.data(), sizeof(w));
+    return w;
 }
 
 }  // namespace
 
 std::uint64_t ProductCounts::hashOf(const SkuBytes& sku) {
-    // FNV-1a over the length byte and the text.
-    std::uint64_t h = 0xcbf29ce484222325ULL;
-    for (std::size_t i = 0; i <= sku[0]; ++i) h = (h ^ sku[i]) * 0x100000001b3ULL;
-    return mixBits(h);
+    const auto w = words(sku);
+    return mixBits(w[0] ^ mixBits(w[1]));
 }
 
 void ProductCounts::add(const RecordView& record, std::size_t claim) {
@@ -39,7 +48,8 @@ void ProductCounts::add(const RecordView& record, std::size_t claim) {
     SkuBytes key;
     store(key, sku);
     const std::uint64_t hash = hashOf(key);
-    auto holds = [&key](const Slot& s) { return s.sku == key; };
+    const auto keyWords = words(key);
+    auto holds = [&keyWords](const Slot& s) { return words(s.sku) == keyWords; };
     Slot* slot = nullptr;
     if (table_.size() < kMaxProducts) {
         bool inserted = false;
@@ -50,8 +60,10 @@ void ProductCounts::add(const RecordView& record, std::size_t claim) {
         return;
     }
     ++slot->claims[claim];
-    const std::span<const std::uint8_t> designation = record.rawText(field::megn);
-    if (!designation.empty()) store(slot->designation, designation);
+    // The field as stored, length byte and all: decoded only for the ten
+    // products shown, and a plain copy per case.
+    if (record.lengthByte(field::megn) != 0)
+        std::memcpy(slot->designation.data(), record.data() + field::megn.offset, field::megn.size);
 }
 
 std::vector<ProductCount> ProductCounts::top(std::size_t limit) const {
@@ -73,7 +85,7 @@ std::vector<ProductCount> ProductCounts::top(std::size_t limit) const {
                       });
     std::vector<ProductCount> top;
     for (std::size_t i = 0; i < n; ++i) {
-        ProductCount p{decoded(all[i]->sku), decoded(all[i]->designation), {}};
+        ProductCount p{decoded(all[i]->sku, field::sku), decoded(all[i]->designation, field::megn), {}};
         std::copy(all[i]->claims.begin(), all[i]->claims.end(), p.claims.begin());
         top.push_back(std::move(p));
     }
