@@ -7,6 +7,7 @@
 #include "store/errors.h"
 
 #include <filesystem>
+#include <future>
 #include <system_error>
 
 namespace tamarek::cli {
@@ -24,9 +25,14 @@ int runReport(const Arguments& args, std::ostream&, std::ostream&) {
     std::error_code ec;
     const auto bytes = std::filesystem::file_size(source.path, ec);
     manager::CaseTally tally(ec ? 0 : static_cast<std::size_t>(bytes / kRecordSize));
-    scanCases(source, [&](const RecordView& r) {
-        if (filter.matches(r)) tally.add(r);
+    // Qt starts (on this thread, as it must) while the cases are counted.
+    std::future<void> counted = std::async(std::launch::async, [&] {
+        scanCases(source, [&](const RecordView& r) {
+            if (filter.matches(r)) tally.add(r);
+        });
     });
+    const manager::ReportApplication application;
+    counted.get();  // an unreadable case file fails here
 
     std::optional<double> from, to;
     if (filter.from()) from = *filter.from();

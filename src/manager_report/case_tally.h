@@ -3,6 +3,12 @@
 // and the customers who came back. add() is called once per case, in file
 // order; nothing is read twice and no record is kept.
 //
+// The products and customers are counted on a second thread, a batch of
+// cases behind the scan, from the few fields they need; products() and
+// customers() wait for it, so an answer is always the whole of what was
+// added. The scan itself (reading the file) is thus not held up by the
+// customer table's memory.
+//
 // Does not choose the cases (the caller's filter does) and does not lay
 // anything out.
 #pragma once
@@ -11,8 +17,11 @@
 #include "manager_report/customer_cases.h"
 #include "manager_report/product_counts.h"
 
+#include <array>
 #include <cstdint>
+#include <future>
 #include <map>
+#include <vector>
 
 namespace tamarek::manager {
 
@@ -27,6 +36,9 @@ public:
     // `expectedCases`: how many cases the caller expects at most (the file's
     // record count), to size the customer table once; 0 when unknown.
     explicit CaseTally(std::size_t expectedCases = 0);
+    ~CaseTally();
+    CaseTally(const CaseTally&) = delete;
+    CaseTally& operator=(const CaseTally&) = delete;
 
     void add(const RecordView& record);
 
@@ -36,15 +48,33 @@ public:
     const std::map<MonthIndex, ClaimCounts>& months() const { return months_; }
     // Cases whose drop-off date is no calendar date (check reports them).
     std::int64_t undatedCases() const { return undated_; }
-    const ProductCounts& products() const { return products_; }
-    const CustomerCases& customers() const { return customers_; }
+    const ProductCounts& products() const;
+    const CustomerCases& customers() const;
 
 private:
+    // What the second thread needs of a case, copied out of the scan's block.
+    struct CaseKeys {
+        std::uint64_t phone;
+        CaseMention mention;
+        std::uint8_t claim;
+        std::array<std::uint8_t, field::sku.size> sku;    // length (at most the capacity) and text
+        std::array<std::uint8_t, field::megn.size> megn;  // as stored
+    };
+    static constexpr std::size_t kBatch = 4096;
+
+    void handOver();
+    static void countBatch(const std::vector<CaseKeys>& batch, ProductCounts& products, CustomerCases& customers);
+    void settle() const;
+
     ClaimCounts claims_{};
     std::map<MonthIndex, ClaimCounts> months_;
     std::int64_t undated_ = 0;
-    ProductCounts products_;
-    CustomerCases customers_;
+    // Filled by add(); a full batch goes to the counting thread as spare_.
+    mutable std::vector<CaseKeys> batch_;
+    mutable std::vector<CaseKeys> spare_;
+    mutable std::future<void> counting_;  // counts spare_ into products_ and customers_
+    mutable ProductCounts products_;
+    mutable CustomerCases customers_;
     // Cases come in runs of the same month; the last month's days are kept,
     // so most cases need no calendar arithmetic.
     ClaimCounts* lastMonth_ = nullptr;

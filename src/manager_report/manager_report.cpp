@@ -1,9 +1,11 @@
 #include "manager_report/manager_report.h"
 
+#include "manager_report/report_style.h"
 #include "report/page_painter.h"
 #include "store/errors.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 
 #include <memory>
 
@@ -19,35 +21,25 @@ void dropQtNotes(QtMsgType type, const QMessageLogContext& context, const QStrin
     if (qtMessagesBefore) qtMessagesBefore(type, context, message);
 }
 
-// Qt Charts draws through the widgets module, which needs a QApplication.
-// A command-line run has none: it gets one on the offscreen platform, so the
-// report is made the same way with or without a display.
-class ChartApplication {
-public:
-    ChartApplication() {
-        QCoreApplication* running = QCoreApplication::instance();
-        if (running && !qobject_cast<QApplication*>(running))
-            throw Error(QStringLiteral("The report's chart needs a QApplication, and this process runs another kind"));
-        qtMessagesBefore = qInstallMessageHandler(dropQtNotes);
-        if (!running) own_ = std::make_unique<QApplication>(argc_, argv_);
-    }
-    ~ChartApplication() {
-        own_.reset();
-        qInstallMessageHandler(qtMessagesBefore);
-    }
-    ChartApplication(const ChartApplication&) = delete;
-    ChartApplication& operator=(const ChartApplication&) = delete;
-
-private:
-    int argc_ = 3;
-    char program_[14] = "tamarek-cases";
-    char option_[10] = "-platform";
-    char platform_[10] = "offscreen";
-    char* argv_[4] = {program_, option_, platform_, nullptr};
-    std::unique_ptr<QApplication> own_;
-};
+int nesting = 0;
 
 }  // namespace
+
+ReportApplication::ReportApplication() {
+    QCoreApplication* running = QCoreApplication::instance();
+    if (running && !qobject_cast<QApplication*>(running))
+        throw Error(QStringLiteral("The report's chart needs a QApplication, and this process runs another kind"));
+    if (nesting++ == 0) qtMessagesBefore = qInstallMessageHandler(dropQtNotes);
+    if (!running) own_ = std::make_unique<QApplication>(argc_, argv_);
+    // Finding the fonts is most of the start; done here, it is done while
+    // the caller may still be counting cases.
+    QFontMetricsF(reportFont(8, 1)).height();
+}
+
+ReportApplication::~ReportApplication() {
+    own_.reset();
+    if (--nesting == 0) qInstallMessageHandler(qtMessagesBefore);
+}
 
 std::optional<ReportFormat> reportFormatFor(const QString& path) {
     if (path.endsWith(QStringLiteral(".pdf"))) return ReportFormat::Pdf;
@@ -57,7 +49,7 @@ std::optional<ReportFormat> reportFormatFor(const QString& path) {
 
 void writeManagerReport(const CaseTally& tally, const ReportHeading& heading, const QString& path,
                         ReportFormat format) {
-    const ChartApplication application;
+    const ReportApplication application;
     const std::vector<report::RenderedPage> pages{managerReportPage(tally, heading)};
     if (format == ReportFormat::Png) report::writePngs(pages, path, kPngDotsPerInch);
     else report::writePdf(pages, path, QStringLiteral("Garanciális ügyek – vezetői jelentés"));

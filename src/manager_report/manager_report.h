@@ -7,7 +7,10 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
+
+class QApplication;
 
 namespace tamarek::manager {
 
@@ -23,10 +26,33 @@ inline constexpr int kPngDotsPerInch = 150;
 // any other name.
 std::optional<ReportFormat> reportFormatFor(const QString& path);
 
+// What drawing the report needs, for as long as it lives: Qt Charts draws
+// through the widgets module, which needs a QApplication. A command-line run
+// has none, and gets one on the offscreen platform, so the report is made
+// the same way with or without a display; it ends with this object. Qt's
+// own notes meanwhile (an offscreen platform without a runtime folder, say)
+// are not the user's business and are dropped; critical messages are not.
+// Making one before counting the cases (on another thread) hides its start.
+// Throws tamarek::Error when the process runs a non-widget application.
+class ReportApplication {
+public:
+    ReportApplication();
+    ~ReportApplication();
+    ReportApplication(const ReportApplication&) = delete;
+    ReportApplication& operator=(const ReportApplication&) = delete;
+
+private:
+    int argc_ = 3;
+    char program_[14] = "tamarek-cases";
+    char option_[10] = "-platform";
+    char platform_[10] = "offscreen";
+    char* argv_[4] = {program_, option_, platform_, nullptr};
+    std::unique_ptr<QApplication> own_;
+};
+
 // Lays out the report and writes it to `path` in `format`, replacing the
-// file. Starts an offscreen QApplication for the chart when the process has
-// none, and ends it before returning. Throws tamarek::Error naming the file
-// when it cannot be written.
+// file, within a ReportApplication of its own (or the caller's). Throws
+// tamarek::Error naming the file when it cannot be written.
 void writeManagerReport(const CaseTally& tally, const ReportHeading& heading, const QString& path,
                         ReportFormat format);
 

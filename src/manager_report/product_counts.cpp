@@ -43,7 +43,12 @@ std::uint64_t ProductCounts::hashOf(const SkuBytes& sku) {
 }
 
 void ProductCounts::add(const RecordView& record, std::size_t claim) {
-    const std::span<const std::uint8_t> sku = trimBlanks(record.rawText(field::sku));
+    add(record.rawText(field::sku), record.data() + field::megn.offset, claim);
+}
+
+void ProductCounts::add(std::span<const std::uint8_t> skuText, const std::uint8_t* storedDesignation,
+                        std::size_t claim) {
+    const std::span<const std::uint8_t> sku = trimBlanks(skuText);
     if (sku.empty()) return;
     SkuBytes key;
     store(key, sku);
@@ -62,8 +67,7 @@ void ProductCounts::add(const RecordView& record, std::size_t claim) {
     ++slot->claims[claim];
     // The field as stored, length byte and all: decoded only for the ten
     // products shown, and a plain copy per case.
-    if (record.lengthByte(field::megn) != 0)
-        std::memcpy(slot->designation.data(), record.data() + field::megn.offset, field::megn.size);
+    if (storedDesignation[0] != 0) std::memcpy(slot->designation.data(), storedDesignation, field::megn.size);
 }
 
 std::vector<ProductCount> ProductCounts::top(std::size_t limit) const {

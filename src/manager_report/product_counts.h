@@ -31,6 +31,9 @@ public:
     static constexpr std::size_t kMaxProducts = 50000;
 
     void add(const RecordView& record, std::size_t claim);
+    // The same from the fields themselves: the SKU's text, and the
+    // designation's field as stored (its length byte first).
+    void add(std::span<const std::uint8_t> sku, const std::uint8_t* storedDesignation, std::size_t claim);
 
     std::size_t products() const { return table_.size(); }
     std::int64_t untrackedCases() const { return untracked_; }

@@ -118,6 +118,32 @@ TEST(CustomerCases, ATableSizedForFewCustomersGrowsAndLosesNone) {
     for (const RepeatCustomer& c : customers.topRepeats(kPhones)) ASSERT_EQ(c.cases, 2) << c.phoneDigits.toStdString();
 }
 
+TEST(CaseTally, ManyBatchesCountedAlongsideTheScanAddUpToEveryCase) {
+    // More cases than one batch for the counting thread, several times over.
+    constexpr int kCases = 20011;
+    constexpr int kPhones = 3000;
+    CaseTally tally(kCases);
+    for (int i = 0; i < kCases; ++i)
+        tally.add(record({i, QStringLiteral("0630%1").arg(i % kPhones, 7, 10, QLatin1Char('0')),
+                          QStringLiteral("SKU-%1").arg(i % 7), "a", kCsere, day(2025, 1, 1) + i % 300})
+                      .view());
+
+    EXPECT_EQ(tally.cases(), kCases);
+    EXPECT_EQ(tally.customers().customers(), static_cast<std::size_t>(kPhones));
+    EXPECT_EQ(tally.customers().repeatCustomers(), static_cast<std::size_t>(kPhones));
+    const std::vector<RepeatCustomer> top = tally.customers().topRepeats(2);
+    ASSERT_EQ(top.size(), 2u);
+    EXPECT_EQ(top[0].phoneDigits, QStringLiteral("06300000000"));  // 7 cases; ties by first serial
+    EXPECT_EQ(top[0].cases, kCases / kPhones + 1);
+    ASSERT_EQ(top[0].kept.size(), static_cast<std::size_t>(kCases / kPhones + 1));
+    EXPECT_EQ(top[0].kept[1].serial, kPhones);
+    EXPECT_EQ(top[1].phoneDigits, QStringLiteral("06300000001"));
+    std::int64_t products = 0;
+    for (const ProductCount& p : tally.products().top(10)) products += total(p.claims);
+    EXPECT_EQ(products, kCases);
+    EXPECT_EQ(tally.products().products(), 7u);
+}
+
 TEST(ProductCounts, GroupsBySkuWithTheLatestDesignationAndTheClaimMix) {
     CaseTally tally;
     addAll(tally, std::vector<Case>{
