@@ -116,8 +116,14 @@ void writeTotals(PageWriter& w, const CaseTally& t) {
         w.fill(QRectF(x, w.y, width, height), kBand);
         if (accent.isValid()) w.fill(QRectF(x, w.y, 1.5, height), accent);
         const double baseline = w.y + 7.5;
+        // A big count (a million cases) gets a smaller figure rather than
+        // running into its label.
+        const double room = dots(width - 5) - QFontMetricsF(body()).horizontalAdvance(label + QStringLiteral("  "));
+        QFont figure = reportFont(14, kPixelsPerPoint, true);
+        for (double pt = 14; pt > 8 && QFontMetricsF(figure).horizontalAdvance(number) > room; pt -= 1)
+            figure = reportFont(pt - 1, kPixelsPerPoint, true);
         w.textAt(x + 3, baseline, width - 5, label, body(), kMutedInk);
-        w.textAt(x + 3, baseline, width - 5, number, reportFont(14, kPixelsPerPoint, true), kInk, Qt::AlignRight);
+        w.textAt(x + 3, baseline, width - 5, number, figure, kInk, Qt::AlignRight);
         w.textAt(x + 3, baseline + 4.5, width - 5, share, body(), kMutedInk, Qt::AlignRight);
         x += width + gap;
     };
