@@ -80,7 +80,7 @@ TEST(MentClick, SavesTheCaseAsARecordConfirmsPrintsAndClears) {
     h.desk.FormCreate();
     const QString longName(60, QLatin1Char('N'));
     h.fillCase(longName, 1);
-    h.desk.runGuarded([&] { h.desk.mentClick(); });
+    runGuarded(h.dialogs, [&] { h.desk.mentClick(); });
 
     const QByteArray bytes = h.caseBytes();
     ASSERT_EQ(bytes.size(), 488);
@@ -129,7 +129,7 @@ TEST(MentClick, KeepsTheReservedBytesTheBufferLastHeld) {
     writeCases(h.casePath(), {old});
     h.desk.FormCreate();
     h.fillCase();
-    h.desk.runGuarded([&] { h.desk.mentClick(); });
+    runGuarded(h.dialogs, [&] { h.desk.mentClick(); });
     const QByteArray bytes = h.caseBytes();
     ASSERT_EQ(bytes.size(), 2 * 488);
     EXPECT_EQ(bytes.mid(488 + 441, 11), QByteArray(11, '\xAB'));
@@ -144,7 +144,7 @@ TEST(MentClick, EveryInputMustBeFilled) {
         h.desk.FormCreate();
         h.fillCase();
         h.form.type(missing, QString());
-        h.desk.runGuarded([&] { h.desk.mentClick(); });
+        runGuarded(h.dialogs, [&] { h.desk.mentClick(); });
         EXPECT_EQ(h.dialogs.seen, Seen{QStringLiteral("notice: Minden adatot ki kell tölteni!!")});
         EXPECT_EQ(h.caseBytes().size(), 0);
         EXPECT_TRUE(h.form.saveVisible);
@@ -154,14 +154,14 @@ TEST(MentClick, EveryInputMustBeFilled) {
     h.desk.FormCreate();
     h.fillCase();
     h.form.claim = -1;  // text typed into the selector without choosing an item
-    h.desk.runGuarded([&] { h.desk.mentClick(); });
+    runGuarded(h.dialogs, [&] { h.desk.mentClick(); });
     EXPECT_EQ(h.dialogs.seen, Seen{QStringLiteral("notice: Minden adatot ki kell tölteni!!")});
 
     DeskHarness spaces;  // only emptiness counts
     spaces.desk.FormCreate();
     spaces.fillCase(QStringLiteral(" "));
     spaces.form.type(Input::Editc, QStringLiteral(" "));
-    spaces.desk.runGuarded([&] { spaces.desk.mentClick(); });
+    runGuarded(spaces.dialogs, [&] { spaces.desk.mentClick(); });
     EXPECT_EQ(spaces.caseBytes().size(), 488);
 }
 
@@ -183,7 +183,7 @@ TEST(MentClick, ABadSerialOrDateWritesNothing) {
         h.fillCase();
         h.form.type(Input::editid, QString::fromUtf8(c.serial));
         h.form.type(Input::Editd, QString::fromUtf8(c.date));
-        h.desk.runGuarded([&] { h.desk.mentClick(); });
+        runGuarded(h.dialogs, [&] { h.desk.mentClick(); });
         EXPECT_EQ(h.dialogs.seen, Seen{QString::fromUtf8(c.error)});
         EXPECT_EQ(h.caseBytes().size(), 0);
         EXPECT_TRUE(h.form.saveVisible);
@@ -192,7 +192,7 @@ TEST(MentClick, ABadSerialOrDateWritesNothing) {
         // The lock was let go: the clerk mends the text and saves.
         h.form.type(Input::editid, QStringLiteral("5"));
         h.form.type(Input::Editd, QStringLiteral("2026. 12. 22."));
-        h.desk.runGuarded([&] { h.desk.mentClick(); });
+        runGuarded(h.dialogs, [&] { h.desk.mentClick(); });
         EXPECT_EQ(h.caseBytes().size(), 488);
     }
 }
@@ -202,7 +202,7 @@ TEST(MentClick, AFailedReceiptLeavesTheCaseSavedAndTheInputsFilled) {
     h.desk.FormCreate();
     h.fillCase();
     h.receipt.failWith = QStringLiteral("Invalid Project Format");
-    h.desk.runGuarded([&] { h.desk.mentClick(); });
+    runGuarded(h.dialogs, [&] { h.desk.mentClick(); });
     EXPECT_EQ(h.caseBytes().size(), 488);
     EXPECT_EQ(h.dialogs.seen, (Seen{QStringLiteral("notice: Az adatok mentve."),
                                     QStringLiteral("error: Invalid Project Format.")}));
@@ -214,7 +214,7 @@ TEST(MentClick, TheSavedCaseIsProposedNextTimeAsCountPlusOne) {
     DeskHarness h;
     h.desk.FormCreate();
     h.fillCase();
-    h.desk.runGuarded([&] { h.desk.mentClick(); });
+    runGuarded(h.dialogs, [&] { h.desk.mentClick(); });
     CaseStore freshStore;
     FakeForm freshForm;
     CaseDesk fresh(freshForm, h.dialogs, h.receipt, h.app, freshStore, h.desk.environment());
@@ -229,7 +229,7 @@ TEST(PrintClick, PrintsWhatTheInputsShowWithTheVisibleClaim) {
     h.form.setClaimText(QStringLiteral("Szervizbe átvétel"));
     h.form.claim = -1;
     h.form.type(Input::Editd, QString());
-    h.desk.runGuarded([&] { h.desk.printClick(); });
+    runGuarded(h.dialogs, [&] { h.desk.printClick(); });
     ASSERT_EQ(h.receipt.runs.size(), 1u);
     EXPECT_EQ(h.receipt.runs[0].back(), (ReceiptParam{QStringLiteral("fogyigeny"), QStringLiteral("Szervizbe átvétel")}));
     EXPECT_EQ(h.receipt.runs[0][8], (ReceiptParam{QStringLiteral("datum"), QString()}));
@@ -237,7 +237,7 @@ TEST(PrintClick, PrintsWhatTheInputsShowWithTheVisibleClaim) {
     EXPECT_TRUE(h.dialogs.seen.isEmpty());
 
     h.form.setClaimText(QString());
-    h.desk.runGuarded([&] { h.desk.printClick(); });
+    runGuarded(h.dialogs, [&] { h.desk.printClick(); });
     EXPECT_EQ(h.dialogs.seen, Seen{QStringLiteral("notice: Nincs nyomtatandó adat vagy nem adtál meg minden adatot !!!")});
     EXPECT_EQ(h.receipt.runs.size(), 1u);
 }
@@ -246,7 +246,7 @@ TEST(TorolClick, ClearsEverythingButTheSerialAndStartsAgain) {
     DeskHarness h;
     h.desk.FormCreate();
     h.fillCase();
-    h.desk.runGuarded([&] { h.desk.torolClick(); });
+    runGuarded(h.dialogs, [&] { h.desk.torolClick(); });
     EXPECT_EQ(h.form.text(Input::Editd), QString());
     EXPECT_EQ(h.form.text(Input::Editn), QString());
     EXPECT_EQ(h.form.text(Input::editid), QStringLiteral("0"));
@@ -259,7 +259,7 @@ TEST(TorolClick, WithTheCaseFileGoneStaysAndSaysSo) {
     h.desk.FormCreate();
     h.fillCase();
     ASSERT_TRUE(QFile::remove(h.casePath()));
-    h.desk.runGuarded([&] { h.desk.torolClick(); });
+    runGuarded(h.dialogs, [&] { h.desk.torolClick(); });
     EXPECT_EQ(h.dialogs.seen, Seen{QStringLiteral("error: File not found.")});
     EXPECT_EQ(h.form.text(Input::Editn), QString());
     EXPECT_EQ(h.app.quits, 0);
@@ -270,7 +270,7 @@ TEST(KilepClick, EndsTheProgramWithoutAsking) {
     DeskHarness h;
     h.desk.FormCreate();
     h.fillCase();
-    h.desk.runGuarded([&] { h.desk.kilepClick(); });
+    runGuarded(h.dialogs, [&] { h.desk.kilepClick(); });
     EXPECT_EQ(h.app.quits, 1);
     EXPECT_TRUE(h.dialogs.seen.isEmpty());
 }
@@ -284,7 +284,7 @@ TEST(RunGuarded, ErrorBoxTextGetsAFullStopOnlyAfterLettersAndTheLike) {
     EXPECT_EQ(errorBoxText(QString()), QString());
 
     DeskHarness h;
-    h.desk.runGuarded([] { throw std::runtime_error("boom"); });
-    h.desk.runGuarded([] { throw 42; });
+    runGuarded(h.dialogs, [] { throw std::runtime_error("boom"); });
+    runGuarded(h.dialogs, [] { throw 42; });
     EXPECT_EQ(h.dialogs.seen, (Seen{QStringLiteral("error: boom."), QStringLiteral("error: Unknown error.")}));
 }

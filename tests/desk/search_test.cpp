@@ -42,7 +42,7 @@ protected:
     QString foundName(void (CaseDesk::*handler)(), const QString& typed) {
         h.dialogs.inputAnswers = {typed};
         h.dialogs.seen.clear();
-        h.desk.runGuarded([&] { (h.desk.*handler)(); });
+        runGuarded(h.dialogs, [&] { (h.desk.*handler)(); });
         return h.form.text(Input::Editn);
     }
 
@@ -122,9 +122,9 @@ TEST_F(SearchTest, NothingFoundKeepsDateSerialAndClaim) {
 
 TEST_F(SearchTest, ACancelledQuestionSearchesForItsDefaultText) {
     h.dialogs.inputAnswers.clear();  // the fake answers Cancel
-    h.desk.runGuarded([&] { h.desk.keresClick(); });
+    runGuarded(h.dialogs, [&] { h.desk.keresClick(); });
     EXPECT_EQ(h.dialogs.seen.last(), QStringLiteral("notice: A keresett sorszám nem található."));
-    h.desk.runGuarded([&] { h.desk.Mvkeresse1Click(); });
+    runGuarded(h.dialogs, [&] { h.desk.Mvkeresse1Click(); });
     EXPECT_EQ(h.form.text(Input::Editn), QStringLiteral("Név Nélküli"));
 }
 

@@ -62,7 +62,7 @@ TEST(ReadOnly, ACaseFileThatCannotBeWrittenIsRefusedAtStartUpAndOnSaving) {
     h.dialogs.seen.clear();
     h.fillCase();
     h.form.setText(Input::editid, "2");
-    h.desk.runGuarded([&] { h.desk.mentClick(); });
+    runGuarded(h.dialogs, [&] { h.desk.mentClick(); });
     EXPECT_EQ(h.dialogs.seen, Seen{"error: File access denied."});
     EXPECT_TRUE(h.form.saveVisible);
     EXPECT_EQ(h.form.text(Input::Editn), "Kovács Dani");
@@ -71,7 +71,7 @@ TEST(ReadOnly, ACaseFileThatCannotBeWrittenIsRefusedAtStartUpAndOnSaving) {
     // The searches open the file the same way and are refused alike.
     h.dialogs.seen.clear();
     h.dialogs.inputAnswers = {"1"};
-    h.desk.runGuarded([&] { h.desk.keresClick(); });
+    runGuarded(h.dialogs, [&] { h.desk.keresClick(); });
     EXPECT_EQ(h.dialogs.seen, (Seen{"input: Keresés / Keresendő sorszám / sorszám", "error: File access denied."}));
     unmount(h.casePath());
     EXPECT_EQ(h.caseBytes(), before);
@@ -90,7 +90,7 @@ TEST(ReadOnly, AFolderWhereTheCaseFileCannotBeCreated) {
     h.dialogs.seen.clear();
     h.fillCase();
     h.form.setText(Input::editid, "0");
-    h.desk.runGuarded([&] { h.desk.mentClick(); });
+    runGuarded(h.dialogs, [&] { h.desk.mentClick(); });
     EXPECT_EQ(h.dialogs.seen, Seen{"error: File not found."});
     EXPECT_FALSE(QFile::exists(h.casePath()));
     unmount(h.dir.path());
@@ -118,7 +118,7 @@ TEST(DiskFull, ATmpfsThatFillsUpPartWayThroughASave) {
     h.desk.FormCreate();
     EXPECT_EQ(h.form.text(Input::editid), "8");
     h.fillCase();
-    h.desk.runGuarded([&] { h.desk.mentClick(); });
+    runGuarded(h.dialogs, [&] { h.desk.mentClick(); });
     EXPECT_EQ(h.dialogs.seen, Seen{"error: Disk full."});
     EXPECT_TRUE(h.form.saveVisible);
     EXPECT_EQ(h.form.text(Input::Editn), "Kovács Dani");
@@ -129,7 +129,7 @@ TEST(DiskFull, ATmpfsThatFillsUpPartWayThroughASave) {
 
     ASSERT_TRUE(QFile::remove(h.dir.filePath("filler")));
     h.dialogs.seen.clear();
-    h.desk.runGuarded([&] { h.desk.mentClick(); });
+    runGuarded(h.dialogs, [&] { h.desk.mentClick(); });
     EXPECT_EQ(h.dialogs.seen, Seen{"notice: Az adatok mentve."});
     const QByteArray bytes = h.caseBytes();
     ASSERT_EQ(bytes.size(), 9 * 488);
@@ -160,7 +160,7 @@ TEST(DiskFull, AWriteFaultPartWayShowsTheErrorTextAndTheNextSaveOverwritesTheTai
         h.fillCase();
         {
             WriteFault fault(100, c.error);
-            h.desk.runGuarded([&] { h.desk.mentClick(); });
+            runGuarded(h.dialogs, [&] { h.desk.mentClick(); });
         }
         EXPECT_EQ(h.dialogs.seen, Seen{c.shown});
         EXPECT_TRUE(h.form.saveVisible);
@@ -168,7 +168,7 @@ TEST(DiskFull, AWriteFaultPartWayShowsTheErrorTextAndTheNextSaveOverwritesTheTai
         EXPECT_EQ(h.caseBytes().size(), 3 * 488 + 100) << c.shown;
 
         h.dialogs.seen.clear();
-        h.desk.runGuarded([&] { h.desk.mentClick(); });
+        runGuarded(h.dialogs, [&] { h.desk.mentClick(); });
         EXPECT_EQ(h.dialogs.seen, Seen{"notice: Az adatok mentve."});
         const QByteArray bytes = h.caseBytes();
         ASSERT_EQ(bytes.size(), 4 * 488);
@@ -183,19 +183,19 @@ TEST(CaseFileRemoved, WhileTheDeskRunsEveryHandlerSaysFileNotFoundAndNothingIsRe
     ASSERT_TRUE(QFile::remove(h.casePath()));
 
     h.dialogs.inputAnswers = {"1"};
-    h.desk.runGuarded([&] { h.desk.keresClick(); });
+    runGuarded(h.dialogs, [&] { h.desk.keresClick(); });
     EXPECT_EQ(h.dialogs.seen, (Seen{"input: Keresés / Keresendő sorszám / sorszám", "error: File not found."}));
 
     h.dialogs.seen.clear();
     h.fillCase();
     h.form.setText(Input::editid, "2");
     h.form.setSaveVisible(true);
-    h.desk.runGuarded([&] { h.desk.mentClick(); });
+    runGuarded(h.dialogs, [&] { h.desk.mentClick(); });
     EXPECT_EQ(h.dialogs.seen, Seen{"error: File not found."});
     EXPECT_EQ(h.form.text(Input::Editn), "Kovács Dani");
 
     h.dialogs.seen.clear();
-    h.desk.runGuarded([&] { h.desk.torolClick(); });
+    runGuarded(h.dialogs, [&] { h.desk.torolClick(); });
     EXPECT_EQ(h.dialogs.seen, Seen{"error: File not found."});
     EXPECT_EQ(h.form.text(Input::Editd), QString());
     EXPECT_EQ(h.app.quits + h.app.restarts, 0);
@@ -213,7 +213,7 @@ protected:
         CaseDesk desk(h.form, h.dialogs, receipt, h.app, h.store, h.desk.environment());
         desk.FormCreate();
         h.fillCase();
-        desk.runGuarded([&] { desk.mentClick(); });
+        runGuarded(h.dialogs, [&] { desk.mentClick(); });
         EXPECT_EQ(h.caseBytes().size(), 488);
         EXPECT_FALSE(h.form.saveVisible);
         EXPECT_EQ(h.form.text(Input::Editn), "Kovács Dani");
