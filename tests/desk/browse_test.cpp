@@ -32,7 +32,7 @@ protected:
 
     DeskHarness h;
     FakeBrowseView view;
-    CaseBrowser browser{view, h.dialogs, h.store, DeskHarness::huFormat()};
+    CaseBrowser browser{view, h.dialogs, h.store, kHungarianDates};
 };
 
 }  // namespace

@@ -33,7 +33,7 @@ TEST(FormCreate, OnAnEmptyFolderCreatesTheFileAndProposesZero) {
     EXPECT_EQ(h.form.status, QStringLiteral("Üdv:   anna"));
     EXPECT_FALSE(h.form.saveEnabled);
     EXPECT_TRUE(h.form.saveVisible);
-    EXPECT_EQ(h.form.text(Input::Editd), QStringLiteral("2026. 12. 22."));
+    EXPECT_EQ(h.form.text(Input::Editd), kTodayText);
     EXPECT_EQ(h.form.caption, QStringLiteral("Garanciális ügyek."));
     EXPECT_TRUE(h.dialogs.seen.isEmpty());
 }
@@ -59,7 +59,7 @@ TEST(FormCreate, AFailureIsShownAndStartUpGoesOn) {
     h.desk.FormCreate();
     EXPECT_EQ(h.dialogs.seen, Seen{QStringLiteral("error: File access denied.")});
     EXPECT_EQ(h.form.text(Input::editid), QString());
-    EXPECT_EQ(h.form.text(Input::Editd), QStringLiteral("2026. 12. 22."));
+    EXPECT_EQ(h.form.text(Input::Editd), kTodayText);
     EXPECT_EQ(h.form.caption, QStringLiteral("Garanciális ügyek."));
     EXPECT_FALSE(h.store.file.isOpen());
 }
@@ -90,7 +90,7 @@ TEST(MentClick, SavesTheCaseAsARecordConfirmsPrintsAndClears) {
     EXPECT_EQ(bytes.mid(169, 1 + 22), QByteArray("\x16nem meleg\xedt\r\nszikr\xe1zik"));
     double datum;
     std::memcpy(&datum, bytes.constData() + 472, 8);
-    EXPECT_EQ(datum, 46378.0);
+    EXPECT_EQ(datum, double(kToday));
     EXPECT_EQ(hexAt(bytes, 480, 8), QStringLiteral("00 00 00 00 00 00 00 00"));  // serial 0, filler
     EXPECT_EQ(hexAt(bytes, 441, 11), QStringLiteral("00 00 00 00 00 00 00 00 00 00 00"));
 
@@ -105,7 +105,7 @@ TEST(MentClick, SavesTheCaseAsARecordConfirmsPrintsAndClears) {
         {QStringLiteral("sku"), QStringLiteral("KP-100")},
         {QStringLiteral("hiba"), QStringLiteral("nem melegít\r\nszikrázik")},
         {QStringLiteral("vasarlasido"), QStringLiteral("2026. 11. 02.")},
-        {QStringLiteral("datum"), QStringLiteral("2026. 12. 22.")},
+        {QStringLiteral("datum"), kTodayText},
         {QStringLiteral("sorszam"), QStringLiteral("0")},
         {QStringLiteral("fogyigeny"), QStringLiteral("Visszavétel")},
     };
@@ -114,7 +114,7 @@ TEST(MentClick, SavesTheCaseAsARecordConfirmsPrintsAndClears) {
     for (Input in : {Input::Editn, Input::Editc, Input::Editt, Input::Editaru, Input::Editsku, Input::Editvasido,
                      Input::hiba, Input::Editmegnev})
         EXPECT_EQ(h.form.text(in), QString()) << static_cast<int>(in);
-    EXPECT_EQ(h.form.text(Input::Editd), QStringLiteral("2026. 12. 22."));
+    EXPECT_EQ(h.form.text(Input::Editd), kTodayText);
     EXPECT_EQ(h.form.text(Input::editid), QStringLiteral("0"));
     EXPECT_EQ(h.form.claim, 1);
     EXPECT_FALSE(h.form.saveVisible);
@@ -191,7 +191,7 @@ TEST(MentClick, ABadSerialOrDateWritesNothing) {
 
         // The lock was let go: the clerk mends the text and saves.
         h.form.type(Input::editid, QStringLiteral("5"));
-        h.form.type(Input::Editd, QStringLiteral("2026. 12. 22."));
+        h.form.type(Input::Editd, kTodayText);
         runGuarded(h.dialogs, [&] { h.desk.mentClick(); });
         EXPECT_EQ(h.caseBytes().size(), 488);
     }

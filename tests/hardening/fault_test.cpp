@@ -136,7 +136,7 @@ TEST(DiskFull, ATmpfsThatFillsUpPartWayThroughASave) {
     EXPECT_EQ(recordAt(bytes, 8).text(field::name), "Kovács Dani");
     EXPECT_EQ(recordAt(bytes, 8).sorszam(), 8);
     h.store.file.close();
-    QDir::setCurrent(h.previous);
+    QDir::setCurrent(h.dir.previous());
     unmount(h.dir.path());
 }
 

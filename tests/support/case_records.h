@@ -2,6 +2,8 @@
 // and written straight into a case file as an earlier run would have left it.
 #pragma once
 
+#include "today.h"
+
 #include "store/case_record.h"
 
 #include <QByteArray>
@@ -24,7 +26,7 @@ struct CaseFields {
     QString hiba = QStringLiteral("Nem melegszik");
     QString vasarlasido = QStringLiteral("2025. 11. 02.");
     QString fogyigeny = QStringLiteral("Csere");
-    double datum = 46000;  // 2025. 12. 09.
+    double datum = kToday;
     std::int32_t sorszam = 0;
 };
 

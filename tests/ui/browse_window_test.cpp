@@ -91,11 +91,11 @@ void BrowseWindowTest::pressesShowRecordsInTurnAndAskAtTheEnd() {
     }
     QCOMPARE(names, (QStringList{"Antal Béla/0/Csere", "Kiss & Fia/1/Visszavétel",
                                  "<b>Kovács</b>/2/Szervizbe átvétel"}));
-    QCOMPARE(w.Label9->text(), QStringLiteral("2025. 12. 09."));
+    QCOMPARE(w.Label9->text(), kTodayText);
     QCOMPARE(w.Label2->text(), QStringLiteral("Pécs, Fő utca 1."));
 
     // The fourth press asks; No starts again from the first record.
-    auto asked = std::make_shared<Seen>();
+    auto asked = std::make_shared<DialogLook>();
     desk.dialogs.answerNext(pressKey(Qt::Key_Escape, asked));
     press(w);
     QCOMPARE(asked->caption, QStringLiteral("Confirm"));
@@ -178,8 +178,8 @@ void BrowseWindowTest::emptyCaseFileFailsToReadAfterNo() {
     WorkDir dir;
     DeskWindows desk;
     TForm2& w = openBrowse(desk);
-    auto asked = std::make_shared<Seen>();
-    auto failed = std::make_shared<Seen>();
+    auto asked = std::make_shared<DialogLook>();
+    auto failed = std::make_shared<DialogLook>();
     desk.dialogs.answerNext(pressKey(Qt::Key_Escape, asked));
     desk.dialogs.answerNext(pressKey(Qt::Key_Return, failed));
     press(w);

@@ -28,8 +28,6 @@ using namespace tamarek::uitest;
 
 namespace {
 
-const QString kTodayText = QStringLiteral("2025. 12. 09.");
-
 QByteArray cp1250(const QString& s) {
     QStringEncoder e("windows-1250");
     return QByteArray(e(s));
@@ -319,7 +317,7 @@ void MainWindowTest::savedCaseLandsOnDiskAndIsFoundAgain() {
     QCOMPARE(w.CB1->currentText(), QStringLiteral("Visszavétel"));
     QCOMPARE(w.CB1->currentIndex(), 1);
 
-    auto saved = std::make_shared<Seen>();
+    auto saved = std::make_shared<DialogLook>();
     desk.dialogs.answerNext(pressKey(Qt::Key_Return, saved));
     QTest::mouseClick(w.ment, Qt::LeftButton);
     QCOMPARE(saved->text, QStringLiteral("Az adatok mentve."));
@@ -350,7 +348,7 @@ void MainWindowTest::savedCaseLandsOnDiskAndIsFoundAgain() {
     QCOMPARE(w.windowTitle(), QStringLiteral("Garanciális ügyek  "));
 
     // By serial number, through "Keresés".
-    auto query = std::make_shared<Seen>();
+    auto query = std::make_shared<DialogLook>();
     desk.dialogs.answerNext(typeAndEnter(QStringLiteral("0"), query));
     QTest::mouseClick(w.keres, Qt::LeftButton);
     QCOMPARE(query->caption, QStringLiteral("Keresés"));
@@ -364,7 +362,7 @@ void MainWindowTest::savedCaseLandsOnDiskAndIsFoundAgain() {
     QVERIFY(!w.ment->isEnabled());
 
     // A name search that finds nothing empties the case's inputs and says so.
-    auto notFound = std::make_shared<Seen>();
+    auto notFound = std::make_shared<DialogLook>();
     desk.dialogs.answerNext(typeAndEnter(QStringLiteral("xyz")));
     desk.dialogs.answerNext(pressKey(Qt::Key_Escape, notFound));
     w.Mvkeresse1->trigger();
@@ -393,7 +391,7 @@ void MainWindowTest::incompleteCaseIsRefused() {
     TForm1& w = *desk.form;
     typeCase(w);
     w.Editsku->clear();
-    auto seen = std::make_shared<Seen>();
+    auto seen = std::make_shared<DialogLook>();
     desk.dialogs.answerNext(pressKey(Qt::Key_Return, seen));
     QTest::mouseClick(w.ment, Qt::LeftButton);
     QCOMPARE(seen->text, QStringLiteral("Minden adatot ki kell tölteni!!"));
@@ -410,7 +408,7 @@ void MainWindowTest::badSerialNumberShowsErrorBoxAndWritesNothing() {
     typeCase(w);
     w.editid->selectAll();
     typeText(w.editid, QStringLiteral("12a"));
-    auto seen = std::make_shared<Seen>();
+    auto seen = std::make_shared<DialogLook>();
     desk.dialogs.answerNext(pressKey(Qt::Key_Return, seen));
     QTest::mouseClick(w.ment, Qt::LeftButton);
     QCOMPARE(seen->caption, QStringLiteral("Tamarek"));
@@ -444,7 +442,7 @@ void MainWindowTest::newEntryWithCaseFileGoneStays() {
     WorkDir dir;
     DeskWindows desk;
     QVERIFY(QFile::remove(dir.caseFilePath()));
-    auto seen = std::make_shared<Seen>();
+    auto seen = std::make_shared<DialogLook>();
     desk.dialogs.answerNext(pressKey(Qt::Key_Return, seen));
     QTest::mouseClick(desk.form->torol, Qt::LeftButton);
     QCOMPARE(seen->text, QStringLiteral("File not found."));
