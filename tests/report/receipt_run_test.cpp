@@ -50,7 +50,7 @@ QString failureOf(ReceiptRun& run) {
 }
 
 // What the hook saw of each window.
-struct WindowsSeen {
+struct Seen {
     QString statusTitle, statusText, previewTitle;
     bool maximized = false;
     int zoom = 0, pages = 0;
@@ -71,7 +71,7 @@ private:
     }
 
     // A hook that notes what it sees and closes each window as a clerk would.
-    static ReceiptWindowHook recordingHook(WindowsSeen& seen, bool cancel) {
+    static ReceiptWindowHook recordingHook(Seen& seen, bool cancel) {
         return [&seen, cancel](QDialog* d) {
             ++seen.windows;
             if (auto* s = qobject_cast<StatusWindow*>(d)) {
@@ -100,7 +100,7 @@ private slots:
     void missingProjectFailsAndIsTriedAgain() {
         useProject(QString());
         ReceiptRun run;
-        WindowsSeen seen;
+        Seen seen;
         run.setWindowHook(recordingHook(seen, false));
         QCOMPARE(failureOf(run), "The following reporting project does not exist:\r\"" +
                                      QDir::toNativeSeparators(dir_.filePath("Project1.rav")) + "\"");
@@ -122,7 +122,7 @@ private slots:
     void statusThenMaximizedPreviewAtSixtyPercent() {
         useProject(kShipped);
         ReceiptRun run;
-        WindowsSeen seen;
+        Seen seen;
         run.setWindowHook(recordingHook(seen, false));
         run.run(caseParams());
         QCOMPARE(seen.windows, 2);
@@ -137,7 +137,7 @@ private slots:
     void cancelEndsTheRunWithoutPreview() {
         useProject(kShipped);
         ReceiptRun run;
-        WindowsSeen seen;
+        Seen seen;
         run.setWindowHook(recordingHook(seen, true));
         run.run(caseParams());  // returns normally
         QCOMPARE(seen.windows, 1);
@@ -147,7 +147,7 @@ private slots:
     void projectIsReadOncePerProcess() {
         useProject(kShipped);
         ReceiptRun run;
-        WindowsSeen seen;
+        Seen seen;
         run.setWindowHook(recordingHook(seen, false));
         run.run(caseParams());
         // Later changes to the file, even its removal, do not reach this run of the program.
@@ -159,7 +159,7 @@ private slots:
     void parametersPersistAndEmptyRemoves() {
         useProject(kShipped);
         ReceiptRun run;
-        WindowsSeen seen;
+        Seen seen;
         run.setWindowHook(recordingHook(seen, false));
         run.run(caseParams());
         run.run({{"telsz", ""}, {"name", "Nagy Péter"}});
