@@ -286,5 +286,8 @@ TEST(RunGuarded, ErrorBoxTextGetsAFullStopOnlyAfterLettersAndTheLike) {
     DeskHarness h;
     runGuarded(h.dialogs, [] { throw std::runtime_error("boom"); });
     runGuarded(h.dialogs, [] { throw 42; });
-    EXPECT_EQ(h.dialogs.seen, (Seen{QStringLiteral("error: boom."), QStringLiteral("error: Unknown error.")}));
+    runGuarded(h.dialogs, [] { throw IoError(IoError::FileNotOpen); });
+    runGuarded(h.dialogs, [] { throw IoError(IoError::NegativeSeek); });
+    EXPECT_EQ(h.dialogs.seen, (Seen{QStringLiteral("error: boom."), QStringLiteral("error: Unknown error."),
+                                    QStringLiteral("error: I/O error 103."), QStringLiteral("error: I/O error 131.")}));
 }

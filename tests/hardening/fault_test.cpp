@@ -3,6 +3,7 @@
 // program, a broken receipt layout. Each failure is shown with the case
 // file's or the receipt's own text, and no case is shown as saved that is
 // not on the disk whole.
+#include "case_records.h"
 #include "fake_desk.h"
 #include "hardening_support.h"
 
@@ -44,6 +45,11 @@ bool makeReadOnly(const QString& path, bool folder) {
 struct WriteFault {
     WriteFault(std::int64_t bytes, int error) { platform::testing::failWritesAfter(bytes, error); }
     ~WriteFault() { platform::testing::failWritesAfter(-1, 0); }
+};
+
+struct ReadFault {
+    ReadFault(std::int64_t bytes, int error) { platform::testing::failReadsAfter(bytes, error); }
+    ~ReadFault() { platform::testing::failReadsAfter(-1, 0); }
 };
 
 }  // namespace
@@ -200,6 +206,33 @@ TEST(CaseFileRemoved, WhileTheDeskRunsEveryHandlerSaysFileNotFoundAndNothingIsRe
     EXPECT_EQ(h.form.text(Input::Editd), QString());
     EXPECT_EQ(h.app.quits + h.app.restarts, 0);
     EXPECT_FALSE(QFile::exists(h.casePath()));
+}
+
+// A disk that stops giving the case file's bytes part-way through start-up's
+// reading: the error box shows the system's text, the file is closed, and the
+// serial number proposed is what the records read before the failure proposed.
+TEST(ReadFault, AStartUpReadThatFailsKeepsTheCountTheRecordsReadBeforeItProposed) {
+    constexpr std::int64_t kRecords = 5000;  // more than start-up reads at one go
+    const struct {
+        std::int64_t recordsReadable;
+        const char* proposed;
+    } cases[] = {
+        {0, "0"},            // before the first record: the "0" of the step before
+        {4000, "5000"},      // after some: the record count, as each record read proposes it
+    };
+    for (const auto& c : cases) {
+        DeskHarness h;
+        ASSERT_TRUE(tamarek::testing::writeCaseFile(
+            h.casePath(), std::vector<TCaseRecord>(kRecords, tamarek::testing::caseRecord({}))));
+        {
+            ReadFault fault(c.recordsReadable * static_cast<std::int64_t>(kRecordSize), EIO);
+            h.desk.FormCreate();
+        }
+        EXPECT_EQ(h.dialogs.seen, Seen{"error: I/O error 5."}) << c.recordsReadable;
+        EXPECT_EQ(h.form.text(Input::editid), c.proposed) << c.recordsReadable;
+        EXPECT_FALSE(h.store.file.isOpen());
+        EXPECT_EQ(h.form.caption, "Garanciális ügyek.");
+    }
 }
 
 // A receipt layout that is no project: the case is saved and confirmed
