@@ -42,6 +42,7 @@ private slots:
     void labelsShowAmpersandAndMarkupAsStored();
     void faultLabelWrapsAtItsWidth();
     void emptyCaseFileFailsToReadAfterNo();
+    void aFailureEndsInTheErrorBoxWithoutAMainWindow();
     void caseFileShortenedFromOutsideWrapsAround();
     void closingOnlyHidesAndReopeningContinues();
 };
@@ -190,6 +191,26 @@ void BrowseWindowTest::emptyCaseFileFailsToReadAfterNo() {
     QCOMPARE(w.Label1->text(), QStringLiteral("Név"));
     QVERIFY(w.isVisible());
     QVERIFY(desk.dialogs.unanswered().isEmpty());
+}
+
+// The browse window shows its own failures: it needs the dialogs and the
+// case file, and no main window.
+void BrowseWindowTest::aFailureEndsInTheErrorBoxWithoutAMainWindow() {
+    WorkDir dir;
+    ModalDialogs dialogs;
+    dialogs.expectAnswers();
+    CaseStore store;
+    store.file.bind(kCaseFileName);  // as the main window's start-up would have; no file is there
+    TForm2 w(dialogs, store, kHungarianDates);
+    w.showWindow();
+    auto failed = std::make_shared<DialogLook>();
+    dialogs.answerNext(pressKey(Qt::Key_Return, failed));
+    press(w);
+    QCOMPARE(failed->caption, QStringLiteral("Tamarek"));
+    QCOMPARE(failed->text, QStringLiteral("File not found."));
+    QCOMPARE(failed->icon, int(QMessageBox::Critical));
+    QCOMPARE(w.browser().position(), 0);
+    QVERIFY(dialogs.unanswered().isEmpty());
 }
 
 void BrowseWindowTest::caseFileShortenedFromOutsideWrapsAround() {

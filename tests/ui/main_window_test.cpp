@@ -72,8 +72,8 @@ private slots:
     void claimSelectorCompletesAndSelects_data();
     void claimSelectorCompletesAndSelects();
     void savedCaseLandsOnDiskAndIsFoundAgain();
-    void incompleteCaseIsRefused();
-    void badSerialNumberShowsErrorBoxAndWritesNothing();
+    void refusedSaveWritesNothing_data();
+    void refusedSaveWritesNothing();
     void newEntryStartsAgainAndCloseEnds();
     void newEntryWithCaseFileGoneStays();
     void aboutBoxIsModalAndIgnoresEsc();
@@ -385,35 +385,51 @@ void MainWindowTest::savedCaseLandsOnDiskAndIsFoundAgain() {
     QCOMPARE(caseFileBytes(dir), rec);
 }
 
-void MainWindowTest::incompleteCaseIsRefused() {
-    WorkDir dir;
-    DeskWindows desk;
-    TForm1& w = *desk.form;
-    typeCase(w);
-    w.Editsku->clear();
-    auto seen = std::make_shared<DialogLook>();
-    desk.dialogs.answerNext(pressKey(Qt::Key_Return, seen));
-    QTest::mouseClick(w.ment, Qt::LeftButton);
-    QCOMPARE(seen->text, QStringLiteral("Minden adatot ki kell tölteni!!"));
-    QCOMPARE(seen->icon, int(QMessageBox::NoIcon));
-    QCOMPARE(caseFileBytes(dir).size(), 0);
-    QVERIFY(w.ment->isVisible());
-    QCOMPARE(w.Editn->text(), QStringLiteral("Nagy Éva"));
+// Each way a save is refused: an input left empty is answered with a notice,
+// a serial number or date that does not convert with the error box. Either
+// way nothing is written, no receipt runs and the case stays in the form.
+void MainWindowTest::refusedSaveWritesNothing_data() {
+    QTest::addColumn<QString>("input");  // the control the clerk changes after typing the case in
+    QTest::addColumn<QString>("typed");  // what it then holds
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("icon");
+    const QString incomplete = QStringLiteral("Minden adatot ki kell tölteni!!");
+    QTest::newRow("SKU empty") << "Editsku" << "" << incomplete << int(QMessageBox::NoIcon);
+    QTest::newRow("fault description empty") << "hiba" << "" << incomplete << int(QMessageBox::NoIcon);
+    QTest::newRow("serial number 12a") << "editid" << "12a" << "'12a' is not a valid integer value."
+                                       << int(QMessageBox::Critical);
+    QTest::newRow("drop-off date tegnap") << "Editd" << "tegnap" << "'tegnap' is not a valid date."
+                                          << int(QMessageBox::Critical);
 }
 
-void MainWindowTest::badSerialNumberShowsErrorBoxAndWritesNothing() {
+void MainWindowTest::refusedSaveWritesNothing() {
+    QFETCH(QString, input);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(int, icon);
     WorkDir dir;
     DeskWindows desk;
     TForm1& w = *desk.form;
     typeCase(w);
-    w.editid->selectAll();
-    typeText(w.editid, QStringLiteral("12a"));
+    QWidget* changed = control(w, qPrintable(input));
+    QVERIFY(changed);
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(changed)) {
+        memo->clear();
+        typeText(memo, typed);
+    } else {
+        auto* edit = qobject_cast<QLineEdit*>(changed);
+        QVERIFY(edit);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        typeText(edit, typed);
+    }
+
     auto seen = std::make_shared<DialogLook>();
     desk.dialogs.answerNext(pressKey(Qt::Key_Return, seen));
     QTest::mouseClick(w.ment, Qt::LeftButton);
     QCOMPARE(seen->caption, QStringLiteral("Tamarek"));
-    QCOMPARE(seen->text, QStringLiteral("'12a' is not a valid integer value."));
-    QCOMPARE(seen->icon, int(QMessageBox::Critical));
+    QCOMPARE(seen->text, shown);
+    QCOMPARE(seen->icon, icon);
     QCOMPARE(caseFileBytes(dir).size(), 0);
     QVERIFY(w.ment->isVisible());
     QCOMPARE(w.Editn->text(), QStringLiteral("Nagy Éva"));
