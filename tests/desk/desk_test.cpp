@@ -197,6 +197,27 @@ TEST(MentClick, ABadSerialOrDateWritesNothing) {
     }
 }
 
+// The record buffer is assigned in the desk's order (..., megn, sorszam,
+// fogyigeny, datum): a failed conversion leaves the fields before it assigned
+// and those after it as they were.
+TEST(MentClick, AFailedConversionKeepsTheFieldsAssignedBeforeIt) {
+    DeskHarness h;
+    h.desk.FormCreate();
+    h.fillCase();
+    h.form.type(Input::editid, QStringLiteral("12a"));
+    runGuarded(h.dialogs, [&] { h.desk.mentClick(); });
+    EXPECT_EQ(h.store.buffer.text(field::megn), QStringLiteral("Kenyérpirító"));
+    EXPECT_EQ(h.store.buffer.text(field::fogyigeny), QString());
+
+    h.form.type(Input::editid, QStringLiteral("5"));
+    h.form.type(Input::Editd, QStringLiteral("tegnap"));
+    runGuarded(h.dialogs, [&] { h.desk.mentClick(); });
+    EXPECT_EQ(h.store.buffer.sorszam(), 5);
+    EXPECT_EQ(h.store.buffer.text(field::fogyigeny), QStringLiteral("Visszavétel"));
+    EXPECT_EQ(h.store.buffer.datum(), 0.0);
+    EXPECT_EQ(h.caseBytes().size(), 0);
+}
+
 TEST(MentClick, AFailedReceiptLeavesTheCaseSavedAndTheInputsFilled) {
     DeskHarness h;
     h.desk.FormCreate();

@@ -136,12 +136,15 @@ TEST_F(SearchTest, AMissingCaseFileIsAnErrorNotANotice) {
 }
 
 TEST_F(SearchTest, AStoredDateThatIsNoDateFailsAtTheDateWithTheNameShown) {
-    TCaseRecord odd = caseOf(QStringLiteral("Dátum Nélkül"), 11);
+    TCaseRecord odd = caseOf(QStringLiteral("Dátum Nélkül"), 11, QStringLiteral("Visszavétel"));
     odd.setDatum(1e300);
     ASSERT_TRUE(writeCaseFile(h.casePath(), {odd}, true));
     EXPECT_EQ(foundName(&CaseDesk::keresClick, QStringLiteral("11")), QStringLiteral("Dátum Nélkül"));
     EXPECT_EQ(h.form.text(Input::Editvasido), QStringLiteral("múlt héten"));
     EXPECT_EQ(h.dialogs.seen.last(), QStringLiteral("error: Invalid date value."));
+    // What comes after the date in the order of filling is not reached.
+    EXPECT_EQ(h.form.text(Input::editid), QStringLiteral("5"));
+    EXPECT_EQ(h.form.claimVisible, QStringLiteral("Csere"));
 }
 
 TEST(SearchQueries, OversizeNameLengthIsReadWithinTheField) {
