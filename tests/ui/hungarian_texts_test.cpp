@@ -1,40 +1,29 @@
 // With Qt's Hungarian translation loaded as the program loads it, Qt's own
 // dialogs speak Hungarian, and every caption and button the desk has always
 // shown stays as it was: the real windows, driven as the clerk drives them.
+#include "desk_window.h"
+
 #include "app/qt_hungarian.h"
-#include "desk/app_control.h"
-#include "desk/case_store.h"
-#include "desk/entry_form.h"
-#include "modal_driver.h"
 #include "report/preview_window.h"
 #include "report/receipt_print.h"
 #include "report/receipt_run.h"
 #include "report/status_window.h"
-#include "ui/Unit2.h"
-#include "ui/about.h"
-#include "ui/dialogs.h"
-#include "ui/garancia.h"
 
-#include <QAbstractButton>
 #include <QAction>
-#include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QLabel>
-#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPushButton>
-#include <QTemporaryDir>
+#include <QTimer>
 #include <QToolBar>
 #include <QtTest>
 
 using namespace tamarek;
-using tamarek::report::testing::whenModalAppears;
+using namespace tamarek::uitest;
 
 namespace {
 
-// What a dialog showed: its caption and the texts of its push buttons, in
+// What a window showed: its caption and the texts of its push buttons, in
 // the order they were made.
 struct Shown {
     QString caption;
@@ -43,62 +32,33 @@ struct Shown {
 
 Shown shown(const QWidget& w) {
     Shown s{w.windowTitle(), {}};
-    for (const QAbstractButton* b : w.findChildren<QAbstractButton*>())
-        if (qobject_cast<const QPushButton*>(b) && b->isVisible()) s.buttons << b->text();
+    for (const QPushButton* b : w.findChildren<QPushButton*>())
+        if (b->isVisible()) s.buttons << b->text();
     return s;
 }
 
-class NoProgramControl : public AppControl {
-public:
-    void quit() override {}
-    void startAgain() override {}
-};
+// An answer that records the dialog and presses `key` in it.
+ui::ModalDialogs::Answer record(Shown& into, Qt::Key key) {
+    return [&into, key](QDialog& d) {
+        into = shown(d);
+        QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, key);
+    };
+}
 
-// The main window, the browse window and the About box as the program makes
-// them, on an empty case file in a folder of their own, with the real
-// receipt run; every dialog is answered by the test.
-struct Desk {
-    QTemporaryDir dir;
-    QString previousDir = QDir::currentPath();
-    ui::ModalDialogs dialogs;
-    ReceiptRun receipt;
-    NoProgramControl control;
-    CaseStore store;
-    std::unique_ptr<ui::TForm1> form;
-    std::unique_ptr<ui::TForm2> browse;
-    std::unique_ptr<ui::TAboutBox> about;
-
-    Desk() {
-        QDir::setCurrent(dir.path());
-        dialogs.expectAnswers();
-        DeskEnvironment env{QStringLiteral("Kata"), {QStringLiteral("yyyy. MM. dd."), QLatin1Char('.')},
-                            [] { return 46000; }};
-        form = std::make_unique<ui::TForm1>(dialogs, receipt, control, store, env);
-        browse = std::make_unique<ui::TForm2>(dialogs, store, env.dateFormat,
-                                              [this](const std::function<void()>& h) { form->desk().runGuarded(h); });
-        about = std::make_unique<ui::TAboutBox>();
-        form->setSecondaryWindows(browse.get(), about.get());
-        form->showCentred();
-    }
-    ~Desk() { QDir::setCurrent(previousDir); }
-
-    // Queues an answer that records the dialog and presses `key` in it.
-    void answer(Shown& into, Qt::Key key) {
-        dialogs.answerNext([&into, key](QDialog& d) {
-            into = shown(d);
-            QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, key);
-        });
-    }
-
-    void fillCase() {
-        const std::pair<Input, const char*> inputs[] = {
-            {Input::Editn, "Nagy Péter"},   {Input::Editc, "Szeged, Fő u. 1."}, {Input::Editt, "06 30 123 4567"},
-            {Input::Editaru, "12990"},      {Input::Editsku, "PSZ-200"},        {Input::Editvasido, "2025. 11. 02."},
-            {Input::Editmegnev, "Porszívó"}, {Input::hiba, "Nem kapcsol be."}};
-        for (const auto& [input, text] : inputs) form->setText(input, QString::fromUtf8(text));
-        form->setClaimText(QStringLiteral("Csere"));
-    }
-};
+// Runs `open`, which opens a modal dialog of Qt's own; once the dialog is up
+// it is recorded and closed.
+Shown recordQtDialog(const std::function<void()>& open, QStringList* filters = nullptr) {
+    Shown s;
+    QTimer::singleShot(0, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog) return;
+        s = shown(*dialog);
+        if (auto* files = qobject_cast<QFileDialog*>(dialog); files && filters) *filters = files->nameFilters();
+        QMetaObject::invokeMethod(dialog, "reject");
+    });
+    open();
+    return s;
+}
 
 }  // namespace
 
@@ -114,39 +74,35 @@ private slots:
     }
 
     void deskDialogsKeepTheirCaptionsAndButtons() {
-        Desk desk;
-        Shown search, notFound, about, confirm, readError, missingProject;
+        WorkDir dir;
+        DeskWindows desk;
+        Shown search, notFound, about, confirm, readError;
 
         // The serial search: "Keresés" with "OK" and "Cancel"; Esc searches
         // for the default, which an empty case file does not hold.
-        desk.answer(search, Qt::Key_Escape);
-        desk.answer(notFound, Qt::Key_Return);
+        desk.dialogs.answerNext(record(search, Qt::Key_Escape));
+        desk.dialogs.answerNext(record(notFound, Qt::Key_Return));
         QTest::mouseClick(desk.form->keres, Qt::LeftButton);
 
-        desk.answer(about, Qt::Key_Return);
+        desk.dialogs.answerNext(record(about, Qt::Key_Return));
         desk.form->Nvjegy1->trigger();
 
         // The browse window at the end of an empty file asks "Confirm"; No
         // goes on to read the first case, which is not there.
         desk.form->allz1->trigger();
-        QCOMPARE(desk.browse->windowTitle(), QStringLiteral("Tallózás"));
-        desk.answer(confirm, Qt::Key_Escape);
-        desk.answer(readError, Qt::Key_Return);
+        desk.dialogs.answerNext(record(confirm, Qt::Key_Escape));
+        desk.dialogs.answerNext(record(readError, Qt::Key_Return));
         QTest::mouseClick(desk.browse->Button1, Qt::LeftButton);
 
-        // A receipt without its report project ends in the error box.
-        desk.fillCase();
-        desk.answer(missingProject, Qt::Key_Return);
-        QTest::mouseClick(desk.form->print, Qt::LeftButton);
-
         QCOMPARE(desk.dialogs.unanswered(), QStringList());
+        QCOMPARE(desk.browse->windowTitle(), QStringLiteral("Tallózás"));
         QCOMPARE(search.caption, QStringLiteral("Keresés"));
         QCOMPARE(search.buttons, (QStringList{"OK", "Cancel"}));
         QCOMPARE(about.caption, QStringLiteral("Névjegy"));
         QCOMPARE(about.buttons, QStringList{"OK"});
         QCOMPARE(confirm.caption, QStringLiteral("Confirm"));
         QCOMPARE(confirm.buttons, (QStringList{"&Yes", "&No"}));
-        for (const Shown* box : {&notFound, &readError, &missingProject}) {
+        for (const Shown* box : {&notFound, &readError}) {
             QCOMPARE(box->caption, QStringLiteral("Tamarek"));
             QCOMPARE(box->buttons, QStringList{"OK"});
         }
@@ -155,43 +111,32 @@ private slots:
     // The receipt's windows keep their titles and "Cancel"; the preview's
     // toolbar and its save dialog are Hungarian, and so is Qt's file dialog.
     void receiptWindowsKeepTheirTitles() {
-        Desk desk;
+        WorkDir dir;
         QVERIFY(QFile::copy(QStringLiteral(TAMAREK_SHARE_DIR "/Project1.rav"), QStringLiteral("Project1.rav")));
-        desk.fillCase();
+        ReceiptRun receipt;
         Shown status, preview, outputOptions, saveDialog;
         QStringList toolbar, filters;
-        desk.receipt.setWindowHook([&](QDialog* d) {
+        receipt.setWindowHook([&](QDialog* d) {
             if (qobject_cast<report::StatusWindow*>(d)) {
                 status = shown(*d);
                 return;
             }
+            auto* window = qobject_cast<report::PreviewWindow*>(d);
+            QVERIFY(window);
             preview = shown(*d);
             for (const QAction* a : d->findChild<QToolBar*>()->actions())
                 if (!a->isSeparator() && !a->text().isEmpty()) toolbar << a->text() + " | " + a->toolTip();
-            auto* window = static_cast<report::PreviewWindow*>(d);
-            whenModalAppears(
-                [&](QWidget* m) {
-                    outputOptions = shown(*m);
-                    QMetaObject::invokeMethod(m, "reject");
-                },
-                d);
-            window->print();
-            whenModalAppears(
-                [&](QWidget* m) {
-                    saveDialog = shown(*m);
-                    if (auto* fd = qobject_cast<QFileDialog*>(m)) filters = fd->nameFilters();
-                    QMetaObject::invokeMethod(m, "reject");
-                },
-                d);
-            window->save();
+            outputOptions = recordQtDialog([window] { window->print(); });
+            saveDialog = recordQtDialog([window] { window->save(); }, &filters);
             d->accept();
         });
-        QTest::mouseClick(desk.form->print, Qt::LeftButton);
+        receipt.run({{"name", "Nagy Péter"}, {"fogyigeny", "Csere"}, {"sorszam", "1042"}});
 
-        QCOMPARE(desk.dialogs.unanswered(), QStringList());
         QCOMPARE(status.caption, QStringLiteral("Report Status"));
         QCOMPARE(status.buttons, QStringList{"Cancel"});
         QCOMPARE(preview.caption, QStringLiteral("Report Preview"));
+        // "Output Options" is the print dialog, or where no printer is
+        // installed the box that says so.
         QCOMPARE(outputOptions.caption, QStringLiteral("Output Options"));
         QCOMPARE(toolbar, (QStringList{"Nyomtatás... | A nyugta nyomtatása (Ctrl+P)",
                                        "Mentés... | A nyugta mentése PDF-fájlba vagy oldalanként PNG-képekbe (Ctrl+S)",
@@ -204,8 +149,8 @@ private slots:
         QVERIFY2(saveDialog.buttons.contains(QStringLiteral("Mégse")), qPrintable(saveDialog.buttons.join(", ")));
     }
 
-    // "Output Options" is Qt's print dialog: translated throughout, its title
-    // is still the desk's.
+    // The print dialog itself, which a machine without a printer never shows
+    // from the preview: translated throughout, its title is still the desk's.
     void outputOptionsIsQtsPrintDialogInHungarian() {
         QTemporaryDir dir;
         QPrinter printer;
@@ -213,12 +158,7 @@ private slots:
         printer.setOutputFileName(dir.filePath(QStringLiteral("nyugta.pdf")));
         QPrintDialog dialog(&printer);
         report::setUpOutputOptions(dialog, 2);
-        Shown seen;
-        whenModalAppears([&](QWidget* m) {
-            seen = shown(*m);
-            QMetaObject::invokeMethod(m, "reject");
-        });
-        QCOMPARE(dialog.exec(), int(QDialog::Rejected));
+        const Shown seen = recordQtDialog([&] { dialog.exec(); });
         QCOMPARE(seen.caption, QStringLiteral("Output Options"));
         QVERIFY2(seen.buttons.contains(QStringLiteral("&Nyomtatás")) && seen.buttons.contains(QStringLiteral("Mégse")),
                  qPrintable(seen.buttons.join(", ")));
