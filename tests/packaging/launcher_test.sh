@@ -60,6 +60,12 @@ ln -s "$T/nowhere.rav" "$T/own folder/Project1.rav"
 TAMAREK_WORKDIR="$T/own folder" expect "a link named Project1.rav is left alone" "$T/own folder" "no layout"
 [ -L "$T/own folder/Project1.rav" ] || { echo "FAIL the link was replaced"; failures=$((failures + 1)); }
 
+# A folder named like an option, relative to where the launcher is started.
+mkdir -p "$T/cwd"
+cd "$T/cwd"
+TAMAREK_WORKDIR="-n" expect "a folder named like an option" "$T/cwd/-n" "shipped layout"
+cd "$T"
+
 # Started through a link elsewhere, it still finds the desk and layout beside itself.
 mkdir -p "$T/links"
 ln -s "$T/inst/bin/tamarek-desk" "$T/links/tamarek-desk"
