@@ -157,7 +157,8 @@ void PreviewWindow::save() {
                                                 QDir::current().filePath(documentName_ + QStringLiteral(".pdf")),
                                                 kPdfFilter + QStringLiteral(";;") + kPngFilter, &filter);
     if (path.isEmpty()) return;
-    if (QFileInfo(path).suffix().isEmpty()) path += filter == kPngFilter ? QStringLiteral(".png") : QStringLiteral(".pdf");
+    if (QFileInfo(path).suffix().isEmpty())
+        path += filter == kPngFilter ? QStringLiteral(".png") : QStringLiteral(".pdf");
     try {
         saveAs(path);
     } catch (const Error& e) {

@@ -110,7 +110,8 @@ private slots:
         w.print();
         QCOMPARE(title, QStringLiteral("Output Options"));
         // Without a printer the dialog says so; with one, nothing is printed on Cancel.
-        if (QPrinterInfo::availablePrinters().isEmpty()) QVERIFY(text.startsWith("Ehhez a számítógéphez nincs nyomtató telepítve."));
+        if (QPrinterInfo::availablePrinters().isEmpty())
+            QVERIFY(text.startsWith("Ehhez a számítógéphez nincs nyomtató telepítve."));
     }
 
     void outputOptionsDialog() {
