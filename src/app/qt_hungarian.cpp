@@ -2,18 +2,17 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
-#include <QString>
 #include <QTranslator>
 
 namespace tamarek::app {
 
 QString qtTranslationsFolder() { return QLibraryInfo::path(QLibraryInfo::TranslationsPath); }
 
-bool installQtHungarian(QCoreApplication& application) {
+bool installQtHungarian(QCoreApplication& application, const QString& folder) {
     auto* translator = new QTranslator(&application);
     // Hungarian whatever the machine's locale: the desk is Hungarian, and a
     // shop's PC set up in English must not give it English dialogs.
-    if (!translator->load(QStringLiteral("qtbase_hu"), qtTranslationsFolder()) ||
+    if (!translator->load(QStringLiteral("qtbase_hu"), folder) ||
         !QCoreApplication::installTranslator(translator)) {
         delete translator;
         return false;

@@ -4,8 +4,9 @@
 // through a translator, so loading it changes none of them.
 #pragma once
 
+#include <QString>
+
 class QCoreApplication;
-class QString;
 
 namespace tamarek::app {
 
@@ -13,10 +14,11 @@ namespace tamarek::app {
 // qt6-translations-l10n puts qtbase_hu.qm there).
 QString qtTranslationsFolder();
 
-// Installs Qt's Hungarian translation (qtbase_hu.qm) on `application`, which
-// owns it from then on. Call it before any window is made: a widget takes
-// its texts when it is built. Returns false, and leaves Qt in English, when
-// the file is missing or is no translation; the program runs on either way.
-bool installQtHungarian(QCoreApplication& application);
+// Installs Qt's Hungarian translation (qtbase_hu.qm in `folder`) on
+// `application`, which owns it from then on. Call it before any window is
+// made: a widget takes its texts when it is built. Returns false, and leaves
+// Qt in English, when the file is missing or is no translation; the program
+// runs on either way.
+bool installQtHungarian(QCoreApplication& application, const QString& folder = qtTranslationsFolder());
 
 }  // namespace tamarek::app

@@ -60,20 +60,45 @@ Shown recordQtDialog(const std::function<void()>& open, QStringList* filters = n
     return s;
 }
 
+// Loads the translation as the program does, once, for the tests that need
+// it; they are skipped where it is not installed.
+bool hungarianLoaded() {
+    static const bool loaded = app::installQtHungarian(*QCoreApplication::instance());
+    if (!loaded) qInfo("no qtbase_hu.qm in %s", qPrintable(app::qtTranslationsFolder()));
+    return loaded;
+}
+const char* const kNoHungarian = "Qt's Hungarian translation (Debian's qt6-translations-l10n) is not installed";
+
 }  // namespace
 
 class HungarianTextsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
-        if (!app::installQtHungarian(*QCoreApplication::instance()))
-            QSKIP(qPrintable(QStringLiteral("qtbase_hu.qm is not in %1 (Debian's qt6-translations-l10n); "
-                                            "the program runs in English there")
-                                 .arg(app::qtTranslationsFolder())));
+    // Declared first, so it runs before the translation is loaded for the rest.
+    void withoutTheTranslationQtStaysEnglish_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("no qtbase_hu.qm") << QByteArray();
+        QTest::newRow("a qtbase_hu.qm that is no translation") << QByteArray("not a translation");
+    }
+    void withoutTheTranslationQtStaysEnglish() {
+        QFETCH(QByteArray, file);
+        QTemporaryDir folder;
+        if (!file.isNull()) {
+            QFile qm(folder.filePath(QStringLiteral("qtbase_hu.qm")));
+            QVERIFY(qm.open(QIODevice::WriteOnly) && qm.write(file) == file.size());
+        }
+        QVERIFY(!app::installQtHungarian(*QCoreApplication::instance(), folder.path()));
+        QPrintDialog dialog;
+        report::setUpOutputOptions(dialog, 1);
+        const Shown seen = recordQtDialog([&] { dialog.exec(); });
+        QCOMPARE(seen.caption, QStringLiteral("Output Options"));
+        QVERIFY2(seen.buttons.contains(QStringLiteral("&Print")) && seen.buttons.contains(QStringLiteral("Cancel")),
+                 qPrintable(seen.buttons.join(", ")));
     }
 
     void deskDialogsKeepTheirCaptionsAndButtons() {
+        if (!hungarianLoaded()) QSKIP(kNoHungarian);
         WorkDir dir;
         DeskWindows desk;
         Shown search, notFound, about, confirm, readError;
@@ -111,6 +136,7 @@ private slots:
     // The receipt's windows keep their titles and "Cancel"; the preview's
     // toolbar and its save dialog are Hungarian, and so is Qt's file dialog.
     void receiptWindowsKeepTheirTitles() {
+        if (!hungarianLoaded()) QSKIP(kNoHungarian);
         WorkDir dir;
         QVERIFY(QFile::copy(QStringLiteral(TAMAREK_SHARE_DIR "/Project1.rav"), QStringLiteral("Project1.rav")));
         ReceiptRun receipt;
@@ -152,6 +178,7 @@ private slots:
     // The print dialog itself, which a machine without a printer never shows
     // from the preview: translated throughout, its title is still the desk's.
     void outputOptionsIsQtsPrintDialogInHungarian() {
+        if (!hungarianLoaded()) QSKIP(kNoHungarian);
         QTemporaryDir dir;
         QPrinter printer;
         printer.setOutputFormat(QPrinter::PdfFormat);
