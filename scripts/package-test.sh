@@ -45,7 +45,8 @@ cleanup() {
     [ "$was_installed" -ne 0 ] || DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq tamarek >/dev/null
 }
 trap cleanup EXIT
-DEBIAN_FRONTEND=noninteractive DEBCONF_NOWARNINGS=yes apt-get install -y -qq --reinstall -o DPkg::Lock::Timeout=120 "$DEB" >/dev/null
+DEBIAN_FRONTEND=noninteractive DEBCONF_NOWARNINGS=yes \
+    apt-get install -y -qq --reinstall -o DPkg::Lock::Timeout=120 "$DEB" >/dev/null
 
 # The desk runs until the clerk closes it, so it is stopped after a few
 # seconds. That it came up shows three ways: the launcher copied the layout
