@@ -35,18 +35,18 @@ bool anyRequiredEmpty(const EntryForm& form) {
 // converted before the date, so with both wrong the clerk reads the serial's
 // error, and the fields before a failed conversion keep their new values.
 constexpr std::array<CaseField, 11> kSaveOrder = {
-    field::name, field::cim,  field::telsz,   field::ar,        field::sku,   field::hiba,
+    field::name,        field::cim,  field::telsz,   field::ar,        field::sku,   field::hiba,
     field::vasarlasido, field::megn, field::sorszam, field::fogyigeny, field::datum,
 };
 // A search fills the inputs in this order; a stored date that is no date
 // fails at Editd, with the inputs before it already filled.
 constexpr std::array<CaseField, 11> kFillOrder = {
-    field::name, field::cim,  field::telsz, field::ar,      field::sku,       field::megn,
+    field::name, field::cim,         field::telsz, field::ar,      field::sku,       field::megn,
     field::hiba, field::vasarlasido, field::datum, field::sorszam, field::fogyigeny,
 };
 // The receipt's parameters are set in this order.
 constexpr std::array<CaseField, 11> kReceiptOrder = {
-    field::name, field::cim,  field::telsz, field::ar,      field::megn,      field::sku,
+    field::name, field::cim,         field::telsz, field::ar,      field::megn,      field::sku,
     field::hiba, field::vasarlasido, field::datum, field::sorszam, field::fogyigeny,
 };
 static_assert(coversEveryField(kSaveOrder) && coversEveryField(kFillOrder) && coversEveryField(kReceiptOrder));

@@ -74,7 +74,7 @@ inline constexpr std::size_t sorszamOffset = sorszam.offset;
 
 // Every field, in the order they lie in the record.
 inline constexpr std::array<CaseField, 11> kCaseFields = {
-    field::name, field::cim,       field::telsz,     field::ar,    field::sku,     field::megn,
+    field::name, field::cim,         field::telsz,     field::ar,    field::sku,     field::megn,
     field::hiba, field::vasarlasido, field::fogyigeny, field::datum, field::sorszam,
 };
 

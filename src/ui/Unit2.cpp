@@ -77,7 +77,8 @@ TForm2::TForm2(DeskDialogs& dialogs, CaseStore& store, ShortDateFormat format, Q
     Button1->setGeometry(64, 416, 145, 25);
     Button1->setCursor(Qt::PointingHandCursor);
     Button1->setDefault(true);  // Enter presses it wherever the focus is
-    connect(Button1, &QPushButton::clicked, this, [this] { runGuarded(dialogs_, [this] { browser_.Button1Click(); }); });
+    connect(Button1, &QPushButton::clicked, this,
+            [this] { runGuarded(dialogs_, [this] { browser_.Button1Click(); }); });
 }
 
 void TForm2::showWindow() {

@@ -13,6 +13,8 @@ namespace tamarek::testing {
 
 inline const ShortDateFormat kHungarianDates{QStringLiteral("yyyy. MM. dd."), QLatin1Char('.')};
 
-inline DeskEnvironment deskEnvironment(const QString& user) { return {user, kHungarianDates, [] { return kToday; }}; }
+inline DeskEnvironment deskEnvironment(const QString& user) {
+    return {user, kHungarianDates, [] { return kToday; }};
+}
 
 }  // namespace tamarek::testing
