@@ -208,6 +208,26 @@ void readOnlyFiles(Tally& t, const fs::path& dir) {
                     [&] { platform::openFile(folder); });
 }
 
+// Another program (a spreadsheet, a backup) holds the case file open without
+// sharing it: Windows says "sharing violation", which the table has no entry
+// for, so the clerk reads "I/O error 32".
+void fileHeldByAnotherProgram(Tally& t, const fs::path& dir) {
+    const fs::path path = dir / L"held.gar";
+    platform::FileHandle f = platform::createFile(path);
+    platform::closeFile(f);
+    const HANDLE held =
+        ::CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    t.check(held != INVALID_HANDLE_VALUE, "another program opens the file without sharing it");
+    t.expectIoError("opening a file held without sharing", ERROR_SHARING_VIOLATION, false,
+                    [&] { platform::openFile(path); });
+    t.expectIoError("opening it for reading", ERROR_SHARING_VIOLATION, false,
+                    [&] { platform::openFileReadOnly(path); });
+    ::CloseHandle(held);
+    platform::FileHandle again = platform::openFile(path);
+    t.check(again.valid(), "the file opens once the other program lets go");
+    platform::closeFile(again);
+}
+
 // Windows error numbers by number: the table's codes as they are, a full disk
 // as the table's short write, the rest as "I/O error <n>".
 void errorNumbers(Tally& t) {
@@ -251,6 +271,7 @@ int main() {
     run("short reads", [&] { shortReadsAtTheEnd(t, dir); });
     run("missing files", [&] { missingFilesAndFolders(t, dir); });
     run("read-only files", [&] { readOnlyFiles(t, dir); });
+    run("file held by another program", [&] { fileHeldByAnotherProgram(t, dir); });
     run("error numbers", [&] { errorNumbers(t); });
 
     fs::remove_all(dir, ec);
