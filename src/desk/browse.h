@@ -18,8 +18,8 @@ struct CaseStore;
 // One case as the clerk reads it: each stored field as text (shownText).
 class CaseValues {
 public:
-    const QString& operator[](const CaseField& f) const { return values_[fieldIndex(f)]; }
-    QString& operator[](const CaseField& f) { return values_[fieldIndex(f)]; }
+    const QString& operator[](const CaseField& f) const { return values_.at(fieldIndex(f)); }
+    QString& operator[](const CaseField& f) { return values_.at(fieldIndex(f)); }
 
 private:
     std::array<QString, kCaseFields.size()> values_;

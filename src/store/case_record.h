@@ -78,7 +78,7 @@ inline constexpr std::array<CaseField, 11> kCaseFields = {
     field::hiba, field::vasarlasido, field::fogyigeny, field::datum, field::sorszam,
 };
 
-// The field's place in kCaseFields.
+// The field's place in kCaseFields (its size for a field that is not one).
 constexpr std::size_t fieldIndex(const CaseField& f) {
     std::size_t i = 0;
     while (i < kCaseFields.size() && !(kCaseFields[i] == f)) ++i;
