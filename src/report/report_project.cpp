@@ -244,9 +244,11 @@ private:
             t.box = box(n);
             t.text = text(n, "text", Need::Optional);
             t.font = font(n);
-            t.align = choice(n, "align", {{"left", HAlign::Left}, {"center", HAlign::Center}, {"right", HAlign::Right}}, HAlign::Left);
-            t.valign =
-                choice(n, "valign", {{"top", VAlign::Top}, {"middle", VAlign::Middle}, {"bottom", VAlign::Bottom}}, VAlign::Top);
+            t.align = choice(n, "align", {{"left", HAlign::Left}, {"center", HAlign::Center}, {"right", HAlign::Right}},
+                             HAlign::Left);
+            t.valign = choice(n, "valign",
+                              {{"top", VAlign::Top}, {"middle", VAlign::Middle}, {"bottom", VAlign::Bottom}},
+                              VAlign::Top);
             t.wrap = flag(n, "wrap", true);
             t.flow = flag(n, "flow", false);
             t.color = color(n, "color", Qt::black);
@@ -258,7 +260,8 @@ private:
             l.from = QPointF(number(n, "x1", kPosition, Need::Required), number(n, "y1", kPosition, Need::Required));
             l.to = QPointF(number(n, "x2", kPosition, Need::Required), number(n, "y2", kPosition, Need::Required));
             l.widthMm = number(n, "width", kLineWidth, Need::Optional, l.widthMm);
-            l.style = choice(n, "style", {{"solid", Qt::SolidLine}, {"dash", Qt::DashLine}, {"dot", Qt::DotLine}}, Qt::SolidLine);
+            l.style = choice(n, "style", {{"solid", Qt::SolidLine}, {"dash", Qt::DashLine}, {"dot", Qt::DotLine}},
+                             Qt::SolidLine);
             l.color = color(n, "color", Qt::black);
             return l;
         }
@@ -284,7 +287,8 @@ private:
         case Kind::Barcode: {
             BarcodeItem b;
             b.box = box(n);
-            b.symbology = choice(n, "symbology", {{"code128", Symbology::Code128}, {"qr", Symbology::Qr}}, Symbology::Code128);
+            b.symbology = choice(n, "symbology", {{"code128", Symbology::Code128}, {"qr", Symbology::Qr}},
+                                 Symbology::Code128);
             b.data = text(n, "data", Need::Required);
             return b;
         }
@@ -315,7 +319,8 @@ private:
                                        {"A6", QPageSize::A6},
                                        {"B5", QPageSize::B5},
                                        {"Letter", QPageSize::Letter},
-                                       {"Legal", QPageSize::Legal}}, QPageSize::A4));
+                                       {"Legal", QPageSize::Legal}},
+                                      QPageSize::A4));
         } else if (size.value.isObject()) {
             p.size = QPageSize(QSizeF(number(size, "width", kExtent, Need::Required),
                                       number(size, "height", kExtent, Need::Required)),
@@ -324,7 +329,8 @@ private:
             problem(size, QStringLiteral("a size name such as \"A4\" or {\"width\": ..., \"height\": ...} in mm"));
         }
         p.orientation = choice(n, "orientation",
-                               {{"portrait", QPageLayout::Portrait}, {"landscape", QPageLayout::Landscape}}, QPageLayout::Portrait);
+                               {{"portrait", QPageLayout::Portrait}, {"landscape", QPageLayout::Landscape}},
+                               QPageLayout::Portrait);
         const Node margins = member(n, "margins");
         if (margins.present() && expectObject(margins)) {
             p.marginsMm = QMarginsF(number(margins, "left", kMargin, Need::Optional),
@@ -337,12 +343,15 @@ private:
         if (noted_.size() == before) {
             const QSizeF paper = p.sizeMm();
             const QMarginsF& m = p.marginsMm;
-            if (m.left() + m.right() >= paper.width())
-                problem(margins, QStringLiteral("left and right margins of less than %1 mm together")
-                                     .arg(paper.width()));
-            if (m.top() + m.bottom() >= paper.height())
-                problem(margins, QStringLiteral("top and bottom margins of less than %1 mm together")
-                                     .arg(paper.height()));
+            auto roomFor = [&](double sum, double side, const char* pair) {
+                if (sum >= side)
+                    note(margins, QStringLiteral("expected %1 margins of less than %2 mm together, found %3")
+                                      .arg(QLatin1String(pair))
+                                      .arg(side)
+                                      .arg(sum));
+            };
+            roomFor(m.left() + m.right(), paper.width(), "left and right");
+            roomFor(m.top() + m.bottom(), paper.height(), "top and bottom");
         }
         return p;
     }
@@ -459,7 +468,8 @@ Project loadProject(const QString& path) {
     const qint64 size = std::max<qint64>(file.size(), bytes.size());
     if (size > kMaxProjectBytes)
         throw ProjectFormatError({LayoutProblem{
-            QString(), 0, 0, QStringLiteral("expected a file of at most %1 bytes, found %2").arg(kMaxProjectBytes).arg(size)}});
+            QString(), 0, 0,
+            QStringLiteral("expected a file of at most %1 bytes, found %2").arg(kMaxProjectBytes).arg(size)}});
     return parseProject(bytes);
 }
 
