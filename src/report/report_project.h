@@ -21,6 +21,8 @@
 
 namespace tamarek::report {
 
+// The layout the desk prints with, looked up in the working directory.
+inline const QString kProjectFileName = QStringLiteral("Project1.rav");
 inline constexpr int kFormatVersion = 1;
 inline const QString kFormatTag = QStringLiteral("tamarek-report");
 // A receipt project is a few kilobytes, an embedded logo a few hundred more;
