@@ -62,7 +62,7 @@ struct Node {
 
 QString quoted(QString s) {
     const bool cut = s.size() > kShownChars;
-    if (cut) s.truncate(kShownChars);
+    if (cut) s.truncate(s[kShownChars - 1].isHighSurrogate() ? kShownChars - 1 : kShownChars);
     QString out = QStringLiteral("\"");
     for (const QChar c : s) {
         if (c == u'"' || c == u'\\') out += u'\\';
@@ -183,9 +183,19 @@ private:
         return fallback;
     }
 
+    // Each value is read in a statement of its own, so that problems are
+    // noted in the order of the keys (argument order is unspecified).
+    QPointF point(const Node& o, const char* x, const char* y) {
+        const double left = number(o, x, kPosition, Need::Required);
+        return QPointF(left, number(o, y, kPosition, Need::Required));
+    }
+    QSizeF extent(const Node& o, const char* w, const char* h) {
+        const double width = number(o, w, kExtent, Need::Required);
+        return QSizeF(width, number(o, h, kExtent, Need::Required));
+    }
     QRectF box(const Node& o) {
-        return QRectF(number(o, "x", kPosition, Need::Required), number(o, "y", kPosition, Need::Required),
-                      number(o, "w", kExtent, Need::Required), number(o, "h", kExtent, Need::Required));
+        const QPointF topLeft = point(o, "x", "y");
+        return QRectF(topLeft, extent(o, "w", "h"));
     }
 
     QColor color(const Node& o, const char* key, const QColor& fallback) {
@@ -257,8 +267,8 @@ private:
         }
         case Kind::Line: {
             LineItem l;
-            l.from = QPointF(number(n, "x1", kPosition, Need::Required), number(n, "y1", kPosition, Need::Required));
-            l.to = QPointF(number(n, "x2", kPosition, Need::Required), number(n, "y2", kPosition, Need::Required));
+            l.from = point(n, "x1", "y1");
+            l.to = point(n, "x2", "y2");
             l.widthMm = number(n, "width", kLineWidth, Need::Optional, l.widthMm);
             l.style = choice(n, "style", {{"solid", Qt::SolidLine}, {"dash", Qt::DashLine}, {"dot", Qt::DotLine}},
                              Qt::SolidLine);
@@ -322,9 +332,8 @@ private:
                                        {"Legal", QPageSize::Legal}},
                                       QPageSize::A4));
         } else if (size.value.isObject()) {
-            p.size = QPageSize(QSizeF(number(size, "width", kExtent, Need::Required),
-                                      number(size, "height", kExtent, Need::Required)),
-                               QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+            p.size = QPageSize(extent(size, "width", "height"), QPageSize::Millimeter, QString(),
+                               QPageSize::ExactMatch);
         } else {
             problem(size, QStringLiteral("a size name such as \"A4\" or {\"width\": ..., \"height\": ...} in mm"));
         }
@@ -333,10 +342,10 @@ private:
                                QPageLayout::Portrait);
         const Node margins = member(n, "margins");
         if (margins.present() && expectObject(margins)) {
-            p.marginsMm = QMarginsF(number(margins, "left", kMargin, Need::Optional),
-                                    number(margins, "top", kMargin, Need::Optional),
-                                    number(margins, "right", kMargin, Need::Optional),
-                                    number(margins, "bottom", kMargin, Need::Optional));
+            for (const auto& [key, set] : {std::pair{"left", &QMarginsF::setLeft}, std::pair{"top", &QMarginsF::setTop},
+                                           std::pair{"right", &QMarginsF::setRight},
+                                           std::pair{"bottom", &QMarginsF::setBottom}})
+                (p.marginsMm.*set)(number(margins, key, kMargin, Need::Optional));
         }
         // Whether the margins leave room can only be told of a page whose
         // size and margins were read.

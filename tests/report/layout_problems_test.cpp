@@ -138,13 +138,15 @@ TEST(LayoutProblems, WhatIsNotAProjectOfOursIsOneLine) {
         EXPECT_EQ(problemsOf(c.json), Lines{c.line}) << c.json;
 }
 
+// Keys missing from one object are listed in the order the format names them.
 TEST(LayoutProblems, EveryProblemIsListedInTheFilesOrderPastBadItems) {
     const QByteArray json = R"({"format": "tamarek-report", "version": 1, "reports": [
   {"name": "R", "page": {"size": "A4"}, "copies": ["Ügyfél", 2, "Üzlet", "4", "5", "6", "7", "8", "9", "10", "11"],
    "items": [
     {"type": "text", "x": 0, "y": 0, "w": 10, "h": 5, "align": "middle", "valign": "left"},
     {"type": "oval"},
-    {"type": "box", "x": 0, "y": 0, "w": 10, "h": 5, "fill": "#12345"}
+    {"type": "box", "x": 0, "y": 0, "w": 10, "h": 5, "fill": "#12345"},
+    {"type": "line"}
    ],
    "continuation": {"flow_area": {"x": 0, "y": 0, "w": 0, "h": 5}, "items": [7]}},
   {"page": {"size": "A4", "margins": {"top": 150, "bottom": 150}}}
@@ -156,10 +158,14 @@ TEST(LayoutProblems, EveryProblemIsListedInTheFilesOrderPastBadItems) {
                                     R"(Project1.rav:4:84: reports[0].items[0].valign: expected one of "top", "middle", "bottom", found "left")",
                                     R"(Project1.rav:5:14: reports[0].items[1].type: expected one of "text", "line", "box", "image", "barcode", found "oval")",
                                     R"(Project1.rav:6:62: reports[0].items[2].fill: expected a colour written #rrggbb, found "#12345")",
-                                    "Project1.rav:8:56: reports[0].continuation.flow_area.w: expected a number above 0 and up to 10000, found 0",
-                                    "Project1.rav:8:78: reports[0].continuation.items[0]: expected an object, found 7",
-                                    "Project1.rav:9:3: reports[1].name: missing, expected a text",
-                                    "Project1.rav:9:38: reports[1].page.margins: expected top and bottom margins of less than 297 mm together, found 300",
+                                    "Project1.rav:7:5: reports[0].items[3].x1: missing, expected a number from -10000 to 10000",
+                                    "Project1.rav:7:5: reports[0].items[3].y1: missing, expected a number from -10000 to 10000",
+                                    "Project1.rav:7:5: reports[0].items[3].x2: missing, expected a number from -10000 to 10000",
+                                    "Project1.rav:7:5: reports[0].items[3].y2: missing, expected a number from -10000 to 10000",
+                                    "Project1.rav:9:56: reports[0].continuation.flow_area.w: expected a number above 0 and up to 10000, found 0",
+                                    "Project1.rav:9:78: reports[0].continuation.items[0]: expected an object, found 7",
+                                    "Project1.rav:10:3: reports[1].name: missing, expected a text",
+                                    "Project1.rav:10:38: reports[1].page.margins: expected top and bottom margins of less than 297 mm together, found 300",
                                 }));
 }
 
