@@ -184,6 +184,8 @@ void ReportGenerator::planCopy(int copy) {
     };
     std::vector<Pending> pending;
     for (int i = 0; i < static_cast<int>(report_.items.size()); ++i) {
+        // Only a text can flow, so only a text decides the page count; how
+        // each kind is drawn is chosen in page(), where every kind is handled.
         const auto* t = std::get_if<TextItem>(&report_.items[i]);
         if (!t || !t->flow) continue;
         const QString text = expand(t->text, flowContext);
