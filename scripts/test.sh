@@ -1,5 +1,6 @@
 #!/bin/sh
-# Builds everything and runs the whole test suite: the normal build, the same
+# Builds everything and runs the whole test suite: the normal build, the
+# Debian package (installed and started once when run as root), the same
 # suite under AddressSanitizer and UndefinedBehaviorSanitizer, and a brief
 # pass of every fuzz target over its corpus. Windows are tested offscreen.
 set -eu
@@ -12,6 +13,9 @@ echo "== build and test"
 cmake -S "$ROOT" -B "$ROOT/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$ROOT/build" -j "$JOBS"
 (cd "$ROOT/build" && ctest --output-on-failure -j "$JOBS" --timeout 300)
+
+echo "== package"
+sh "$ROOT/scripts/package-test.sh" "$ROOT/build"
 
 if [ -x "$ROOT/scripts/hardening.sh" ]; then
     sh "$ROOT/scripts/hardening.sh"
