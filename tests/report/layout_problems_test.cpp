@@ -151,22 +151,23 @@ TEST(LayoutProblems, EveryProblemIsListedInTheFilesOrderPastBadItems) {
    "continuation": {"flow_area": {"x": 0, "y": 0, "w": 0, "h": 5}, "items": [7]}},
   {"page": {"size": "A4", "margins": {"top": 150, "bottom": 150}}}
 ]})";
-    EXPECT_EQ(problemsOf(json), Lines({
-                                    "Project1.rav:2:51: reports[0].copies: expected at most 10 copies, found a list of 11",
-                                    "Project1.rav:2:62: reports[0].copies[1]: expected a text, found 2",
-                                    R"(Project1.rav:4:64: reports[0].items[0].align: expected one of "left", "center", "right", found "middle")",
-                                    R"(Project1.rav:4:84: reports[0].items[0].valign: expected one of "top", "middle", "bottom", found "left")",
-                                    R"(Project1.rav:5:14: reports[0].items[1].type: expected one of "text", "line", "box", "image", "barcode", found "oval")",
-                                    R"(Project1.rav:6:62: reports[0].items[2].fill: expected a colour written #rrggbb, found "#12345")",
-                                    "Project1.rav:7:5: reports[0].items[3].x1: missing, expected a number from -10000 to 10000",
-                                    "Project1.rav:7:5: reports[0].items[3].y1: missing, expected a number from -10000 to 10000",
-                                    "Project1.rav:7:5: reports[0].items[3].x2: missing, expected a number from -10000 to 10000",
-                                    "Project1.rav:7:5: reports[0].items[3].y2: missing, expected a number from -10000 to 10000",
-                                    "Project1.rav:9:56: reports[0].continuation.flow_area.w: expected a number above 0 and up to 10000, found 0",
-                                    "Project1.rav:9:78: reports[0].continuation.items[0]: expected an object, found 7",
-                                    "Project1.rav:10:3: reports[1].name: missing, expected a text",
-                                    "Project1.rav:10:38: reports[1].page.margins: expected top and bottom margins of less than 297 mm together, found 300",
-                                }));
+    const Lines expected = {
+        "Project1.rav:2:51: reports[0].copies: expected at most 10 copies, found a list of 11",
+        "Project1.rav:2:62: reports[0].copies[1]: expected a text, found 2",
+        R"(Project1.rav:4:64: reports[0].items[0].align: expected one of "left", "center", "right", found "middle")",
+        R"(Project1.rav:4:84: reports[0].items[0].valign: expected one of "top", "middle", "bottom", found "left")",
+        R"(Project1.rav:5:14: reports[0].items[1].type: expected one of "text", "line", "box", "image", "barcode", found "oval")",
+        R"(Project1.rav:6:62: reports[0].items[2].fill: expected a colour written #rrggbb, found "#12345")",
+        "Project1.rav:7:5: reports[0].items[3].x1: missing, expected a number from -10000 to 10000",
+        "Project1.rav:7:5: reports[0].items[3].y1: missing, expected a number from -10000 to 10000",
+        "Project1.rav:7:5: reports[0].items[3].x2: missing, expected a number from -10000 to 10000",
+        "Project1.rav:7:5: reports[0].items[3].y2: missing, expected a number from -10000 to 10000",
+        "Project1.rav:9:56: reports[0].continuation.flow_area.w: expected a number above 0 and up to 10000, found 0",
+        "Project1.rav:9:78: reports[0].continuation.items[0]: expected an object, found 7",
+        "Project1.rav:10:3: reports[1].name: missing, expected a text",
+        "Project1.rav:10:38: reports[1].page.margins: expected top and bottom margins of less than 297 mm together, found 300",
+    };
+    EXPECT_EQ(problemsOf(json), expected);
 }
 
 // Editors count characters, not bytes, and a Windows editor writes CR LF and
