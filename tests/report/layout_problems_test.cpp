@@ -172,7 +172,7 @@ TEST(LayoutProblems, EveryProblemIsListedInTheFilesOrderPastBadItems) {
 
 // Editors count characters, not bytes, and a Windows editor writes CR LF and
 // a byte order mark; a key given twice counts where it is given last; a key
-// that looks like a path is not taken for one.
+// that looks like a path is not taken for one, a key spelt with escapes is.
 TEST(LayoutProblems, PlacesAreWhereAnEditorShowsThem) {
     const QByteArray crlf = "\xEF\xBB\xBF{\"format\": \"tamarek-report\", \"version\": 1,\r\n"
                             "\"reports\": [{\"name\": \"Átvételi elismervény\", \"page\": {\"size\": \"Á4\"}}]}";
@@ -188,6 +188,11 @@ TEST(LayoutProblems, PlacesAreWhereAnEditorShowsThem) {
   "items": [{"type": "text", "x": 0, "y": 0, "w": 50, "h": 5, "font": {"size": -1}}]}]})";
     EXPECT_EQ(problemsOf(lookalike),
               Lines{"Project1.rav:3:80: reports[0].items[0].font.size: expected a number above 0 and up to 500, found -1"});
+
+    // A key written with escapes is the key it spells.
+    const QByteArray escaped = withItem(R"({"type": "text", "x": 0, "y": 0, "w": 50, "h": 5, "\u0066o\u006et": {"size": 0}})");
+    EXPECT_EQ(problemsOf(escaped),
+              Lines{"Project1.rav:7:85: reports[0].items[0].font.size: expected a number above 0 and up to 500, found 0"});
 
     // A long wrong text is shown in part, and what it holds cannot break the line.
     const QByteArray longText = withItem(R"({"type": "text", "x": 0, "y": 0, "w": 50, "h": 5, "color": "a\"b\nc and a very long name that goes on and on"})");
