@@ -1,6 +1,7 @@
-// The desk's program entry: the title, the three windows in the order the
-// desk has always created them, and the main loop.
+// The desk's program entry: the title, Qt's dialogs in Hungarian, the three
+// windows in the order the desk has always created them, and the main loop.
 #include "app/program_control.h"
+#include "app/qt_hungarian.h"
 #include "desk/case_desk.h"
 #include "desk/case_store.h"
 #include "desk/platform_locale.h"
@@ -16,6 +17,7 @@ int main(int argc, char* argv[]) {
     using namespace tamarek;
     QApplication application(argc, argv);
     QApplication::setApplicationName(text::kTitle);
+    app::installQtHungarian(application);  // without it Qt's dialogs stay English
 
     CaseStore store;
     ui::ModalDialogs dialogs;
@@ -27,8 +29,7 @@ int main(int argc, char* argv[]) {
     // Creating the main window runs its start-up (the case file, the serial
     // number); the browse window and the About box follow, hidden.
     ui::TForm1 Form1(dialogs, receipt, control, store, environment);
-    ui::TForm2 Form2(dialogs, store, environment.dateFormat,
-                     [&Form1](const std::function<void()>& handler) { Form1.desk().runGuarded(handler); });
+    ui::TForm2 Form2(dialogs, store, environment.dateFormat);
     ui::TAboutBox AboutBox;
     Form1.setSecondaryWindows(&Form2, &AboutBox);
 

@@ -4,6 +4,7 @@
 #include "cli/case_source.h"
 #include "cli/command_line.h"
 #include "cli/csv_writer.h"
+#include "cli/layout_check_command.h"
 #include "cli/record_check.h"
 #include "cli/report_command.h"
 #include "desk/case_search.h"
@@ -157,6 +158,13 @@ constexpr CommandSpec kCommands[] = {
                       with a time of day or outside years 1 to 9999.
 )",
      {}, 1, 0, &runCheck},
+    {"layout-check", "tamarek-cases layout-check [FILE]",
+     R"(  layout-check        every problem in a receipt layout, one a line: where it
+                      is (line:column), the key at fault and what was expected.
+                      Here FILE is the layout; without it, "Project1.rav" in
+                      the current directory.
+)",
+     {}, 1, std::nullopt, &runLayoutCheck},
     {"report", "tamarek-cases report [--from DATE] [--to DATE] [-o FILE.pdf|FILE.png] [FILE]",
      R"(  report              the manager's report on one A4 page, in Hungarian: the
                       number of cases and of each claim, a chart of the cases
@@ -198,13 +206,14 @@ Options:
                       "Csere", "Visszavétel" or "Szervizbe átvétel".
 
 Exit status:
-  0  done; find also when nothing matches; check: the file is clean.
+  0  done; find also when nothing matches; check: the file is clean;
+     layout-check: the layout has no problems.
   1  check: a partial record at the end, or records the desk would not have
-     written.
-  2  the command line is wrong, the case file cannot be read, or the report
-     cannot be written. The reason is on standard error, in the case file's
-     error texts ("File not found", "File access denied", "Read beyond end of
-     file", "I/O error 21", ...).
+     written; layout-check: the layout has problems.
+  2  the command line is wrong, the case file (layout-check: the layout)
+     cannot be read, or the report cannot be written. The reason is on
+     standard error, in the case file's error texts ("File not found", "File
+     access denied", "Read beyond end of file", "I/O error 21", ...).
 )";
 
 std::string helpText() {

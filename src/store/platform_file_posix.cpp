@@ -16,6 +16,9 @@ int fd(FileHandle h) { return static_cast<int>(h.value); }
 // testing::failWritesAfter: bytes still allowed before writes fail (-1: no fault).
 std::atomic<std::int64_t> writeBudget{-1};
 std::atomic<int> writeFault{0};
+// testing::failReadsAfter: the same for reads.
+std::atomic<std::int64_t> readBudget{-1};
+std::atomic<int> readFault{0};
 
 FileHandle openWith(const std::filesystem::path& path, int flags) {
     int f;
@@ -31,12 +34,16 @@ FileHandle openWith(const std::filesystem::path& path, int flags) {
     return FileHandle{f};
 }
 
-struct flock wholeFile(short type) {
+// POSIX locks are advisory and never stop a read, so a lock on the whole file
+// would do here too; it sits on the same byte as on Windows so that one rule
+// (platform_file.h) holds on both systems.
+static_assert(sizeof(off_t) >= sizeof(std::int64_t), "the append lock's offset needs a 64-bit off_t");
+struct flock appendLock(short type) {
     struct flock l {};
     l.l_type = type;
     l.l_whence = SEEK_SET;
-    l.l_start = 0;
-    l.l_len = 0;  // to the end of the file, however far it grows
+    l.l_start = static_cast<off_t>(kAppendLockOffset);
+    l.l_len = static_cast<off_t>(kAppendLockLength);
     return l;
 }
 
@@ -89,12 +96,17 @@ std::size_t readAt(FileHandle h, std::int64_t offset, void* buffer, std::size_t 
     std::size_t done = 0;
     auto* p = static_cast<char*>(buffer);
     while (done < size) {
-        const ssize_t n = ::pread(fd(h), p + done, size - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+        std::size_t chunk = size - done;
+        const std::int64_t budget = readBudget.load();
+        if (budget == 0) throwSystemError(readFault.load());
+        if (budget > 0) chunk = std::min<std::size_t>(chunk, static_cast<std::size_t>(budget));
+        const ssize_t n = ::pread(fd(h), p + done, chunk, static_cast<off_t>(offset) + static_cast<off_t>(done));
         if (n < 0) {
             if (errno == EINTR) continue;
             throwSystemError(errno);
         }
         if (n == 0) break;
+        if (budget > 0) readBudget.fetch_sub(n);
         done += static_cast<std::size_t>(n);
     }
     return done;
@@ -124,6 +136,11 @@ void testing::failWritesAfter(std::int64_t bytes, int error) {
     writeBudget.store(bytes < 0 ? -1 : bytes);
 }
 
+void testing::failReadsAfter(std::int64_t bytes, int error) {
+    readFault.store(error);
+    readBudget.store(bytes < 0 ? -1 : bytes);
+}
+
 void syncFile(FileHandle h) {
     int r;
     do {
@@ -133,7 +150,7 @@ void syncFile(FileHandle h) {
 }
 
 void lockExclusive(FileHandle h) {
-    struct flock l = wholeFile(F_WRLCK);
+    struct flock l = appendLock(F_WRLCK);
     int r;
     do {
         r = ::fcntl(fd(h), F_OFD_SETLKW, &l);
@@ -142,7 +159,7 @@ void lockExclusive(FileHandle h) {
 }
 
 void unlock(FileHandle h) {
-    struct flock l = wholeFile(F_UNLCK);
+    struct flock l = appendLock(F_UNLCK);
     ::fcntl(fd(h), F_OFD_SETLK, &l);
 }
 

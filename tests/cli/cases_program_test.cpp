@@ -1,11 +1,10 @@
 // The built tamarek-cases, started as a shop starts it: its exit status and
 // the bytes on its standard output and error.
 #include "case_fixture.h"
-#include "program_run.h"
+#include "cases_program.h"
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QStringList>
 
 namespace tamarek {

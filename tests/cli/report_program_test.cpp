@@ -2,7 +2,7 @@
 // where it is written, and what a failure says.
 #include "case_fixture.h"
 #include "pdf_text.h"
-#include "program_run.h"
+#include "cases_program.h"
 
 #include "desk/convert.h"
 

@@ -1,5 +1,5 @@
-// Starts the built tamarek-cases as a shop starts it, and keeps what it
-// leaves: its exit status and the bytes on its standard output and error.
+// Starts the built tamarek-cases as a shop starts it, in a folder of the
+// test's choosing, and keeps its exit status and the bytes it wrote.
 #pragma once
 
 #include <QByteArray>
@@ -10,7 +10,7 @@
 namespace tamarek::testing {
 
 struct Outcome {
-    int code;  // -1 when it did not end by itself within 30 s
+    int code;  // -1: it crashed or did not finish
     QByteArray out;
     QByteArray err;
 };
