@@ -26,12 +26,11 @@ std::vector<TCaseRecord> makePool() {
                                 QStringLiteral("Szabó"),  QStringLiteral("Horváth"), QStringLiteral("Varga"),
                                 QStringLiteral("Kiss"),   QStringLiteral("Molnár"),  QStringLiteral("Németh"),
                                 QStringLiteral("Farkas"), QStringLiteral("Balogh"),  QStringLiteral("Papp")};
-    const QStringList given = {QStringLiteral("Anna"),  QStringLiteral("Béla"),   QStringLiteral("Csaba"),
-                               QStringLiteral("Dóra"),  QStringLiteral("Erzsébet"), QStringLiteral("Ferenc"),
-                               QStringLiteral("Gábor"), QStringLiteral("Ildikó"), QStringLiteral("János"),
+    const QStringList given = {QStringLiteral("Anna"),    QStringLiteral("Béla"),     QStringLiteral("Csaba"),
+                               QStringLiteral("Dóra"),    QStringLiteral("Erzsébet"), QStringLiteral("Ferenc"),
+                               QStringLiteral("Gábor"),   QStringLiteral("Ildikó"),   QStringLiteral("János"),
                                QStringLiteral("Katalin"), QStringLiteral("László")};
-    const QStringList faults = {QStringLiteral("Nem kapcsol be."),
-                                QStringLiteral("Zörög a motor,\r\nmelegszik."),
+    const QStringList faults = {QStringLiteral("Nem kapcsol be."), QStringLiteral("Zörög a motor,\r\nmelegszik."),
                                 QStringLiteral("A kijelző villog, a gombok nem reagálnak.\r\nEsés nyoma nincs."),
                                 QStringLiteral("Szivárog a víz az aljánál.")};
     std::vector<TCaseRecord> pool(kPoolSize);
@@ -52,7 +51,6 @@ std::vector<TCaseRecord> makePool() {
     }
     return pool;
 }
-
 
 // Writes the records `make(i)` gives for i in [0, records) in large blocks.
 template <typename Make>
@@ -97,16 +95,16 @@ const std::vector<Product>& catalogue() {
             {"FUR-4", "Fürdőszobamérleg", {5, 5, 0}},
             {"RAD-9", "Rádiós ébresztőóra", {4, 4, 1}},
         };
-        const char* kinds[] = {"Ventilátor", "Hősugárzó", "Robotgép", "Kávédaráló", "Szendvicssütő", "Gofrisütő",
-                               "Borotva", "Fejhallgató", "Hangszóró", "Páramentesítő", "Légtisztító", "Vasalóállvány"};
+        const char* kinds[] = {"Ventilátor",    "Hősugárzó",     "Robotgép",    "Kávédaráló",
+                               "Szendvicssütő", "Gofrisütő",     "Borotva",     "Fejhallgató",
+                               "Hangszóró",     "Páramentesítő", "Légtisztító", "Vasalóállvány"};
         static std::vector<std::string> names;  // the catalogue points into these for the whole run
         names.reserve(2 * 48);
         for (int i = 0; i < 48; ++i) {
             names.push_back("ART-" + std::to_string(300 + i));
             names.push_back(std::string(kinds[i % 12]) + " " + std::to_string(1 + i / 12));
         }
-        for (int i = 0; i < 48; ++i)
-            p.push_back({names[2 * i].c_str(), names[2 * i + 1].c_str(), {3, 2, 2}});
+        for (int i = 0; i < 48; ++i) p.push_back({names[2 * i].c_str(), names[2 * i + 1].c_str(), {3, 2, 2}});
         return p;
     }();
     return products;

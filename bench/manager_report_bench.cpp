@@ -9,11 +9,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
-#include <unistd.h>
 
 namespace tamarek::bench {
 namespace {
@@ -24,8 +24,10 @@ constexpr std::int64_t kCases = 200000;
 
 std::vector<std::uint8_t> loaded(bool shop) {
     const fs::path p = fs::temp_directory_path() / ("tamarek-report-bench-" + std::to_string(::getpid()) + ".gar");
-    if (shop) writeShopCaseFile(p, kCases, 1095);
-    else writeCaseFile(p, kCases);
+    if (shop)
+        writeShopCaseFile(p, kCases, 1095);
+    else
+        writeCaseFile(p, kCases);
     std::ifstream in(p, std::ios::binary);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     fs::remove(p);

@@ -34,8 +34,10 @@ void CaseTally::add(const RecordView& record) {
             monthStart_ = nextMonthStart_ = 0;
         }
     }
-    if (lastMonth_) ++(*lastMonth_)[claim];
-    else ++undated_;
+    if (lastMonth_)
+        ++(*lastMonth_)[claim];
+    else
+        ++undated_;
     CaseKeys& keys = batch_.emplace_back();
     keys.phone = CustomerCases::phoneKey(record.rawText(field::telsz));
     keys.mention = CaseMention{record.sorszam(), lastMonth_ ? static_cast<std::int32_t>(day) : kNoDay};

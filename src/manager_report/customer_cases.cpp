@@ -47,8 +47,10 @@ void CustomerCases::settle(const Pending& p) const {
     }
     const std::uint64_t count = slot->countField();
     if (count == 1) ++repeats_;
-    if (count < kCountLimit) slot->phoneAndCount += 1ULL << kPhoneBits;
-    else ++beyondCountLimit_[p.phone];
+    if (count < kCountLimit)
+        slot->phoneAndCount += 1ULL << kPhoneBits;
+    else
+        ++beyondCountLimit_[p.phone];
     if (count < kKeptCases) later_.push_back(Later{p.phone, p.mention});
 }
 
@@ -110,7 +112,8 @@ std::vector<RepeatCustomer> CustomerCases::topRepeats(std::size_t limit) const {
         const std::uint64_t phone = r.slot->phone();
         const auto digits = static_cast<int>(phone & kDigitCountMask);
         row.emplace(phone, top.size());
-        top.push_back({QString::number(phone >> kDigitCountBits).rightJustified(digits, QLatin1Char('0')), r.cases,
+        top.push_back({QString::number(phone >> kDigitCountBits).rightJustified(digits, QLatin1Char('0')),
+                       r.cases,
                        {r.slot->first}});
     }
     for (const Later& l : later_) {

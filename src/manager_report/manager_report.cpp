@@ -51,8 +51,10 @@ void writeManagerReport(const CaseTally& tally, const ReportHeading& heading, co
                         ReportFormat format) {
     const ReportApplication application;
     const std::vector<report::RenderedPage> pages{managerReportPage(tally, heading)};
-    if (format == ReportFormat::Png) report::writePngs(pages, path, kPngDotsPerInch);
-    else report::writePdf(pages, path, QStringLiteral("Garanciális ügyek – vezetői jelentés"));
+    if (format == ReportFormat::Png)
+        report::writePngs(pages, path, kPngDotsPerInch);
+    else
+        report::writePdf(pages, path, QStringLiteral("Garanciális ügyek – vezetői jelentés"));
 }
 
 }  // namespace tamarek::manager

@@ -53,7 +53,6 @@ private:
 // Lays out the report and writes it to `path` in `format`, replacing the
 // file, within a ReportApplication of its own (or the caller's). Throws
 // tamarek::Error naming the file when it cannot be written.
-void writeManagerReport(const CaseTally& tally, const ReportHeading& heading, const QString& path,
-                        ReportFormat format);
+void writeManagerReport(const CaseTally& tally, const ReportHeading& heading, const QString& path, ReportFormat format);
 
 }  // namespace tamarek::manager

@@ -88,7 +88,8 @@ QFont bodyBold() { return reportFont(8, kPixelsPerPoint, true); }
 
 QString periodText(const ReportHeading& h) {
     if (!h.from && !h.to) return QStringLiteral("a fájl minden esete");
-    return QStringLiteral("%1 – %2").arg(h.from ? reportDate(*h.from) : QString(), h.to ? reportDate(*h.to) : QString())
+    return QStringLiteral("%1 – %2")
+        .arg(h.from ? reportDate(*h.from) : QString(), h.to ? reportDate(*h.to) : QString())
         .trimmed();
 }
 
@@ -130,18 +131,21 @@ void writeTotals(PageWriter& w, const CaseTally& t) {
     box(QStringLiteral("Összes eset"), count(t.cases()), QString(), QColor());
     for (std::size_t k : kinds) {
         const std::int64_t n = t.claims()[k];
-        const QString share = QStringLiteral("%1%").arg(std::lround(100.0 * static_cast<double>(n) / static_cast<double>(t.cases())));
+        const QString share = QStringLiteral("%1%").arg(
+            std::lround(100.0 * static_cast<double>(n) / static_cast<double>(t.cases())));
         box(claimLabel(k), count(n), share, claimColor(k));
     }
     w.y += height + 2;
-    QString facts = QStringLiteral("Ügyfelek (telefonszám szerint): %1, ebből visszatérő: %2   ·   Termékek (cikkszám szerint): %3")
-                        .arg(count(static_cast<std::int64_t>(t.customers().customers())),
-                             count(static_cast<std::int64_t>(t.customers().repeatCustomers())),
-                             count(static_cast<std::int64_t>(t.products().products())));
+    QString facts =
+        QStringLiteral("Ügyfelek (telefonszám szerint): %1, ebből visszatérő: %2   ·   Termékek (cikkszám szerint): %3")
+            .arg(count(static_cast<std::int64_t>(t.customers().customers())),
+                 count(static_cast<std::int64_t>(t.customers().repeatCustomers())),
+                 count(static_cast<std::int64_t>(t.products().products())));
     w.line(facts, body(), kMutedInk, 4.5);
     if (t.undatedCases() > 0)
-        w.line(QStringLiteral("Dátum nélküli esetek (a havi bontásban nem szerepelnek): %1").arg(count(t.undatedCases())),
-               body(), kMutedInk, 4.5);
+        w.line(
+            QStringLiteral("Dátum nélküli esetek (a havi bontásban nem szerepelnek): %1").arg(count(t.undatedCases())),
+            body(), kMutedInk, 4.5);
 }
 
 void writeChart(PageWriter& w, const CaseTally& t) {
@@ -174,8 +178,8 @@ std::vector<double> writeTableHeader(PageWriter& w, const std::vector<Column>& c
 void writeRow(PageWriter& w, const std::vector<Column>& columns, const std::vector<double>& left,
               const QStringList& cells) {
     for (std::size_t i = 0; i < columns.size() && i < static_cast<std::size_t>(cells.size()); ++i)
-        w.text(QRectF(left[i] + 1, w.y, columns[i].widthMm - 2, kRowMm), cells[static_cast<qsizetype>(i)], body(),
-               kInk, columns[i].align);
+        w.text(QRectF(left[i] + 1, w.y, columns[i].widthMm - 2, kRowMm), cells[static_cast<qsizetype>(i)], body(), kInk,
+               columns[i].align);
     w.rule(w.y + kRowMm);
     w.y += kRowMm;
 }
@@ -188,14 +192,10 @@ void writeProducts(PageWriter& w, const CaseTally& t) {
         return;
     }
     const std::vector<Column> columns = {
-        {QStringLiteral("#"), 7, Qt::AlignRight},
-        {QStringLiteral("Cikkszám"), 26},
-        {QStringLiteral("Megnevezés"), 38},
-        {QStringLiteral("Esetek"), 13, Qt::AlignRight},
-        {claimLabel(0), 14, Qt::AlignRight},
-        {claimLabel(1), 21, Qt::AlignRight},
-        {claimLabel(2), 32, Qt::AlignRight},
-        {QStringLiteral("Megoszlás"), 29},
+        {QStringLiteral("#"), 7, Qt::AlignRight}, {QStringLiteral("Cikkszám"), 26},
+        {QStringLiteral("Megnevezés"), 38},       {QStringLiteral("Esetek"), 13, Qt::AlignRight},
+        {claimLabel(0), 14, Qt::AlignRight},      {claimLabel(1), 21, Qt::AlignRight},
+        {claimLabel(2), 32, Qt::AlignRight},      {QStringLiteral("Megoszlás"), 29},
     };
     const std::vector<double> left = writeTableHeader(w, columns);
     for (std::size_t i = 0; i < top.size(); ++i) {

@@ -19,7 +19,7 @@ inline constexpr std::size_t kTopProducts = 10;
 inline const QString kNoCasesText = QStringLiteral("Nincs eset a megadott időszakban.");
 
 struct ReportHeading {
-    QString file;               // the case file as the user named it
+    QString file;                // the case file as the user named it
     std::optional<double> from;  // first and last drop-off day included, if limited
     std::optional<double> to;
 };

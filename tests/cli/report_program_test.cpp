@@ -1,8 +1,8 @@
 // tamarek-cases report as a manager runs it: which cases the report counts,
 // where it is written, and what a failure says.
 #include "case_fixture.h"
-#include "pdf_text.h"
 #include "cases_program.h"
+#include "pdf_text.h"
 
 #include "desk/convert.h"
 

@@ -51,15 +51,13 @@ TEST(CustomerCases, APhoneIsItsDigitsAndAFieldWithoutDigitsIsNoCustomer) {
         bool same;
     };
     const Row rows[] = {
-        {"06 30/1234567", "06301234567", true},
-        {"+3630 1234567", "36301234567", true},
+        {"06 30/1234567", "06301234567", true}, {"+3630 1234567", "36301234567", true},
         {"06301234567", "6301234567", false},  // a leading zero is a digit of its own
-        {"0630123456", "06301234567", false},
-        {"1", "01", false},
+        {"0630123456", "06301234567", false},   {"1", "01", false},
     };
     auto key = [](const char* phone) {
-        return CustomerCases::phoneKey(record({1, QString::fromUtf8(phone), "A", "a", kCsere, 0}).view().rawText(
-            field::telsz));
+        return CustomerCases::phoneKey(
+            record({1, QString::fromUtf8(phone), "A", "a", kCsere, 0}).view().rawText(field::telsz));
     };
     for (const Row& r : rows) {
         EXPECT_NE(key(r.a), 0u) << r.a;

@@ -16,8 +16,8 @@
 namespace tamarek::manager {
 namespace {
 
-using report::testing::pdfPageCount;
 using report::testing::pdfLayoutText;
+using report::testing::pdfPageCount;
 using report::testing::words;
 using testing::addAll;
 using testing::Case;
@@ -46,9 +46,7 @@ std::vector<Case> shopCases() {
     };
 }
 
-ReportHeading heading() {
-    return {QStringLiteral("garanciális_ügyek.gar"), day(2025, 3, 1), day(2025, 5, 31)};
-}
+ReportHeading heading() { return {QStringLiteral("garanciális_ügyek.gar"), day(2025, 3, 1), day(2025, 5, 31)}; }
 
 QString reportText(const CaseTally& tally, const ReportHeading& h, const QTemporaryDir& dir) {
     const QString pdf = dir.filePath(QStringLiteral("jelentes.pdf"));
@@ -100,8 +98,8 @@ TEST(ManagerReportPdf, VeryManyRepeatCustomersAreCutToThePageAndTheRestCounted) 
     std::vector<Case> cases;
     for (int round = 0; round < 2; ++round)
         for (int c = 0; c < kCustomers; ++c)
-            cases.push_back({round * 1000 + c, QStringLiteral("0630%1").arg(c, 7, 10, QLatin1Char('0')), "A",
-                             "a", kCsere, day(2025, 1, 1) + round});
+            cases.push_back({round * 1000 + c, QStringLiteral("0630%1").arg(c, 7, 10, QLatin1Char('0')), "A", "a",
+                             kCsere, day(2025, 1, 1) + round});
     // The customer with most cases comes first, whatever their place in the file.
     for (int i = 0; i < 3; ++i)
         cases.push_back({5000 + i, QStringLiteral("06300000299"), "A", "a", kCsere, day(2025, 2, 1)});
