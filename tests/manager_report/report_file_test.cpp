@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace tamarek::manager {
 namespace {
 
@@ -81,6 +83,22 @@ TEST(ManagerReportPdf, ShowsTheFilePeriodTotalsTopProductsAndRepeatCustomers) {
     EXPECT_FALSE(text.contains(QStringLiteral("06703334444")));
     EXPECT_FALSE(text.contains(QStringLiteral("103 (")));
     EXPECT_FALSE(text.contains(QStringLiteral("és további")));
+}
+
+TEST(ManagerReportPdf, RecordsTheDeskWouldNotHaveWrittenAreCountedAndSaidApart) {
+    CaseTally tally;
+    TCaseRecord noDate = testing::record({3, "06301", "A", "a", kCsere, 0});
+    noDate.setDatum(std::numeric_limits<double>::quiet_NaN());
+    addAll(tally, std::vector<TCaseRecord>{testing::record({1, "06301", "A", "a", kCsere, day(2025, 1, 2)}),
+                                           testing::record({2, "06302", "A", "a", "csere", day(2025, 1, 3)}), noDate});
+    QTemporaryDir dir;
+    const QString text = reportText(tally, heading(), dir);
+
+    EXPECT_TRUE(text.contains(QStringLiteral("Összes eset 3 Csere 2 Visszavétel 0 Szervizbe átvétel 0 Egyéb 1")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Dátum nélküli esetek (a havi bontásban nem szerepelnek): 1")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("06301 2 1 (2025. 01. 02.), 3 (–)"))) << text.toStdString();
 }
 
 TEST(ManagerReportPdf, AnEmptyRangeSaysThereAreNoCases) {
