@@ -7,8 +7,8 @@
 //   key the caller inserts may be stored as all zeros.
 // - Slot has `bool empty() const` and `std::uint64_t hash() const` (the hash
 //   of the key it holds, the same one the caller passes to slotFor()).
-// - The block comes from calloc, so the pages of an expected size that the
-//   file never fills are not touched and cost no memory.
+// - The block comes zeroed from the system (zeroedBlock()), so its pages
+//   cost memory only once a slot in them is used.
 // - Pointers to slots are valid until the next slotFor() that inserts.
 #pragma once
 
@@ -43,8 +43,13 @@ class FlatTable {
     static_assert(std::is_trivially_copyable_v<Slot>);
 
 public:
-    // Room for `expected` entries before the table first grows.
-    explicit FlatTable(std::size_t expected = 0) { allocate(capacityFor(expected)); }
+    // `expected`: at most how many entries there will be. The table starts at
+    // a sixteenth of that and, when it fills, grows to the whole in one step:
+    // a file of few customers never touches (and zeroes) the whole block,
+    // and one of many is moved only once. Beyond `expected` it doubles.
+    explicit FlatTable(std::size_t expected = 0) : expectedCapacity_(capacityFor(expected)) {
+        allocate(capacityFor(expected / kFirstShare));
+    }
 
     // The slot holding the key of `hash`, as told by `holds(slot)`, or the
     // empty slot where it goes; `inserted` says which. The caller fills a
@@ -83,6 +88,7 @@ private:
     static constexpr std::size_t kLoadNumerator = 4;
     static constexpr std::size_t kLoadDenominator = 5;
     static constexpr std::size_t kSmallest = 64;
+    static constexpr std::size_t kFirstShare = 16;
 
     struct FreeBlock {
         std::size_t bytes = 0;
@@ -117,7 +123,7 @@ private:
     void grow() {
         std::unique_ptr<Slot[], FreeBlock> old = std::move(slots_);
         const std::size_t oldCapacity = capacity_;
-        allocate(oldCapacity * 2);
+        allocate(oldCapacity < expectedCapacity_ ? expectedCapacity_ : oldCapacity * 2);
         for (std::size_t i = 0; i < oldCapacity; ++i) {
             const Slot& s = old[i];
             if (s.empty()) continue;
@@ -127,6 +133,7 @@ private:
     }
 
     std::unique_ptr<Slot[], FreeBlock> slots_;
+    std::size_t expectedCapacity_;
     std::size_t capacity_ = 0;
     std::size_t size_ = 0;
 };
