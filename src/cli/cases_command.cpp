@@ -6,6 +6,7 @@
 #include "cli/csv_writer.h"
 #include "cli/layout_check_command.h"
 #include "cli/record_check.h"
+#include "cli/report_command.h"
 #include "desk/case_search.h"
 #include "store/errors.h"
 #include "store/platform_file.h"
@@ -131,6 +132,7 @@ int runCheck(const Arguments& args, std::ostream& out, std::ostream&) {
 
 constexpr OptionSpec kListOptions[] = {kFromOption, kToOption, kClaimOption};
 constexpr OptionSpec kFindOptions[] = {kSerialOption, kNameOption, kFromOption, kToOption, kClaimOption};
+constexpr OptionSpec kReportOptions[] = {kFromOption, kToOption, kOutputOption};
 
 constexpr CommandSpec kCommands[] = {
     {"list", "tamarek-cases list [FILE]",
@@ -163,6 +165,18 @@ constexpr CommandSpec kCommands[] = {
                       the current directory.
 )",
      {}, 1, std::nullopt, &runLayoutCheck},
+    {"report", "tamarek-cases report [--from DATE] [--to DATE] [-o FILE.pdf|FILE.png] [FILE]",
+     R"(  report              the manager's report on one A4 page, in Hungarian: the
+                      number of cases and of each claim, a chart of the cases
+                      per month by claim, the ten products (SKUs) with the
+                      most cases and the customers with more than one case
+                      (the same phone digits), with their serial numbers and
+                      dates. Written to -o FILE, a PDF or a PNG image by its
+                      name; without -o, "jelentes.pdf" in the current
+                      directory, replaced if it is there. No case is no
+                      failure: the report says so.
+)",
+     kReportOptions, 1, 0, &runReport},
 };
 
 constexpr std::string_view kIntro = R"(
@@ -185,8 +199,9 @@ Options:
   --                  what follows is the FILE, even if it begins with "-".
   --serial=TEXT and --name=TEXT may also be written with "=".
   --from DATE, --to DATE
-                      list and find: only the cases dropped off on these days
-                      or between them, both included; DATE is yyyy-mm-dd.
+                      list, find and report: only the cases dropped off on
+                      these days or between them, both included; DATE is
+                      yyyy-mm-dd.
   --claim TEXT        list and find: only the cases asking for this claim,
                       "Csere", "Visszavétel" or "Szervizbe átvétel".
 
@@ -195,10 +210,10 @@ Exit status:
      layout-check: the layout has no problems.
   1  check: a partial record at the end, or records the desk would not have
      written; layout-check: the layout has problems.
-  2  the command line is wrong, or the case file (layout-check: the layout)
-     cannot be read. The reason is
-     on standard error, in the case file's error texts ("File not found",
-     "File access denied", "Read beyond end of file", "I/O error 21", ...).
+  2  the command line is wrong, the case file (layout-check: the layout)
+     cannot be read, or the report cannot be written. The reason is on
+     standard error, in the case file's error texts ("File not found", "File
+     access denied", "Read beyond end of file", "I/O error 21", ...).
 )";
 
 std::string helpText() {
