@@ -4,19 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tamarek::manager {
 
-CaseTally::CaseTally(std::size_t expectedCases) : customers_(expectedCases) {
-    batch_.reserve(kBatch);
-    spare_.reserve(kBatch);
-}
+CaseTally::CaseTally(std::size_t expectedCases) : customers_(expectedCases) { own_.keys_.reserve(kBatch); }
 
-CaseTally::~CaseTally() {
-    if (counting_.valid()) counting_.wait();
-}
+CaseTally::~CaseTally() { endCounting(); }
 
-void CaseTally::add(const RecordView& record) {
+void CaseTally::Part::add(const RecordView& record) {
     const std::size_t claim = claimKind(record);
     ++claims_[claim];
     const double datum = record.datum();
@@ -38,7 +34,7 @@ void CaseTally::add(const RecordView& record) {
         ++(*lastMonth_)[claim];
     else
         ++undated_;
-    CaseKeys& keys = batch_.emplace_back();
+    CaseKeys& keys = keys_.emplace_back();
     keys.phone = CustomerCases::phoneKey(record.rawText(field::telsz));
     keys.mention = CaseMention{record.sorszam(), lastMonth_ ? static_cast<std::int32_t>(day) : kNoDay};
     keys.claim = static_cast<std::uint8_t>(claim);
@@ -47,7 +43,32 @@ void CaseTally::add(const RecordView& record) {
     keys.sku[0] = static_cast<std::uint8_t>(sku.size());
     std::copy(sku.begin(), sku.end(), keys.sku.begin() + 1);
     std::copy_n(record.data() + field::megn.offset, field::megn.size, keys.megn.begin());
-    if (batch_.size() == kBatch) handOver();
+}
+
+void CaseTally::Part::clear() {
+    claims_ = {};
+    months_.clear();
+    undated_ = 0;
+    keys_.clear();
+    lastMonth_ = nullptr;
+    monthStart_ = nextMonthStart_ = 0;
+}
+
+void CaseTally::add(const RecordView& record) {
+    own_.add(record);
+    if (own_.keys_.size() == kBatch) handOver(own_.keys_);
+}
+
+void CaseTally::add(Part& part) {
+    if (!own_.keys_.empty()) handOver(own_.keys_);  // the cases added one by one come first
+    for (std::size_t c = 0; c < kClaimKinds; ++c) own_.claims_[c] += part.claims_[c];
+    for (const auto& [month, counts] : part.months_) {
+        ClaimCounts& into = own_.months_[month];
+        for (std::size_t c = 0; c < kClaimKinds; ++c) into[c] += counts[c];
+    }
+    own_.undated_ += part.undated_;
+    handOver(part.keys_);
+    part.clear();
 }
 
 void CaseTally::countBatch(const std::vector<CaseKeys>& batch, ProductCounts& products, CustomerCases& customers) {
@@ -57,17 +78,55 @@ void CaseTally::countBatch(const std::vector<CaseKeys>& batch, ProductCounts& pr
     }
 }
 
-void CaseTally::handOver() {
-    if (counting_.valid()) counting_.get();  // the batch before, and any failure it met
-    spare_.swap(batch_);
-    batch_.clear();
-    counting_ = std::async(std::launch::async, [this] { countBatch(spare_, products_, customers_); });
+void CaseTally::handOver(std::vector<CaseKeys>& keys) {
+    if (keys.empty()) return;
+    if (!counter_.joinable()) {
+        handedOver_ = 0;
+        counted_ = 0;
+        counter_ = std::thread([this] { countHandedOver(); });
+    }
+    const std::uint64_t n = handedOver_.load();
+    for (std::uint64_t c = counted_.load(); n - c == kRing; c = counted_.load()) counted_.wait(c);
+    ring_[n % kRing].swap(keys);  // the slot was emptied when counted
+    keys.clear();
+    handedOver_.store(n + 1);
+    handedOver_.notify_one();
+}
+
+void CaseTally::countHandedOver() {
+    for (std::uint64_t c = 0;; ++c) {
+        for (std::uint64_t n = handedOver_.load(); (n & ~kLastHandedOver) == c; n = handedOver_.load()) {
+            if (n & kLastHandedOver) return;
+            handedOver_.wait(n);
+        }
+        std::vector<CaseKeys>& batch = ring_[c % kRing];
+        // A failure (the tables' memory) is kept for the answers; the
+        // batches after it are still taken, so the scan is never held up.
+        if (!countingFailure_) {
+            try {
+                countBatch(batch, products_, customers_);
+            } catch (...) {
+                countingFailure_ = std::current_exception();
+            }
+        }
+        batch.clear();
+        counted_.store(c + 1);
+        counted_.notify_one();
+    }
+}
+
+void CaseTally::endCounting() const {
+    if (!counter_.joinable()) return;
+    handedOver_.fetch_or(kLastHandedOver);
+    handedOver_.notify_one();
+    counter_.join();
 }
 
 void CaseTally::settle() const {
-    if (counting_.valid()) counting_.get();
-    countBatch(batch_, products_, customers_);
-    batch_.clear();
+    endCounting();
+    if (countingFailure_) std::rethrow_exception(std::exchange(countingFailure_, nullptr));
+    countBatch(own_.keys_, products_, customers_);
+    own_.keys_.clear();
 }
 
 const ProductCounts& CaseTally::products() const {

@@ -2,9 +2,15 @@
 
 #include "store/errors.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <exception>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <thread>
+#include <vector>
 
 namespace tamarek {
 namespace {
@@ -13,6 +19,21 @@ namespace {
 // calls, small enough that memory stays flat however big the file is.
 constexpr std::size_t kScanBlockRecords = 2048;
 constexpr std::size_t kBlockAlignment = 4096;
+// A thread of a shared scan reads smaller blocks: there is one per thread,
+// and a smaller one stays in that processor's cache until its records have
+// been handed on.
+constexpr std::size_t kSharedScanBlockRecords = 512;
+
+// Page-aligned: the kernel copies into an aligned buffer several times
+// faster, which is most of what a scan of a large file costs.
+struct AlignedDelete {
+    void operator()(std::uint8_t* p) const { ::operator delete[](p, std::align_val_t{kBlockAlignment}); }
+};
+using ScanBlock = std::unique_ptr<std::uint8_t[], AlignedDelete>;
+ScanBlock scanBlock(std::size_t records) {
+    return ScanBlock(
+        static_cast<std::uint8_t*>(::operator new[](records * kRecordSize, std::align_val_t{kBlockAlignment})));
+}
 
 // Releases the append lock however the append ends.
 class LockGuard {
@@ -110,13 +131,7 @@ std::int64_t CaseFile::scanBlocks(TCaseRecord& buffer, Visit&& visit) {
     requireOpen();
     platform::adviseSequential(handle_);
     const std::size_t blockBytes = kScanBlockRecords * kRecordSize;
-    // Page-aligned: the kernel copies into an aligned buffer several times
-    // faster, which is most of what a scan of a large file costs.
-    struct AlignedDelete {
-        void operator()(std::uint8_t* p) const { ::operator delete[](p, std::align_val_t{kBlockAlignment}); }
-    };
-    std::unique_ptr<std::uint8_t[], AlignedDelete> block(
-        static_cast<std::uint8_t*>(::operator new[](blockBytes, std::align_val_t{kBlockAlignment})));
+    const ScanBlock block = scanBlock(kScanBlockRecords);
     std::int64_t read = 0;
     for (;;) {
         const std::size_t got =
@@ -139,6 +154,62 @@ void CaseFile::scan(TCaseRecord& buffer, const std::function<void(const RecordVi
 
 std::int64_t CaseFile::readThrough(TCaseRecord& buffer) {
     return scanBlocks(buffer, [](const RecordView&) {});
+}
+
+void CaseFile::scanInParallel(std::size_t threads, const std::function<void(std::size_t, const RecordView&)>& visit,
+                              const std::function<void(std::size_t)>& inOrder) {
+    requireOpen();
+    const std::int64_t first = position_;
+    const std::int64_t records = std::max<std::int64_t>(count() - first, 0);
+    const auto perBlock = static_cast<std::int64_t>(kSharedScanBlockRecords);
+    const std::int64_t blocks = (records + perBlock - 1) / perBlock;
+    threads = static_cast<std::size_t>(std::clamp<std::int64_t>(static_cast<std::int64_t>(threads), 1,
+                                                                std::max<std::int64_t>(blocks, 1)));
+
+    // A thread waits its turn by looking, not by sleeping: a turn passes
+    // every few microseconds, and being woken takes longer than that.
+    std::atomic<std::int64_t> turn = 0;  // the block whose inOrder call is next
+    std::atomic<bool> failed = false;
+    std::mutex failureMutex;
+    std::exception_ptr failure;
+    auto fail = [&] {
+        const std::lock_guard lock(failureMutex);
+        if (!failure) failure = std::current_exception();
+        failed = true;
+    };
+    auto work = [&](std::size_t thread) {
+        try {
+            const ScanBlock block = scanBlock(kSharedScanBlockRecords);
+            for (auto b = static_cast<std::int64_t>(thread); b < blocks; b += static_cast<std::int64_t>(threads)) {
+                const std::int64_t start = first + b * perBlock;
+                const std::int64_t wanted = std::min(perBlock, first + records - start);
+                const std::size_t got = platform::readAt(handle_, start * static_cast<std::int64_t>(kRecordSize),
+                                                         block.get(), static_cast<std::size_t>(wanted) * kRecordSize);
+                // Records are never removed: a short read is a file that changed under us.
+                if (got != static_cast<std::size_t>(wanted) * kRecordSize) throw IoError(IoError::ReadBeyondEnd);
+                for (std::int64_t i = 0; i < wanted; ++i)
+                    visit(thread, RecordView(block.get() + static_cast<std::size_t>(i) * kRecordSize));
+                while (turn.load(std::memory_order_acquire) != b) {
+                    if (failed) return;
+                    std::this_thread::yield();
+                }
+                inOrder(thread);
+                turn.store(b + 1, std::memory_order_release);
+            }
+        } catch (...) {
+            fail();
+        }
+    };
+    std::vector<std::thread> helpers;
+    try {
+        for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(work, t);
+    } catch (...) {
+        fail();  // no thread to be had: those started stop, and so does this one
+    }
+    work(0);
+    for (std::thread& h : helpers) h.join();
+    if (failure) std::rethrow_exception(failure);
+    position_ = first + records;
 }
 
 }  // namespace tamarek
