@@ -38,10 +38,7 @@ void CaseTally::Part::add(const RecordView& record) {
     keys.phone = CustomerCases::phoneKey(record.rawText(field::telsz));
     keys.mention = CaseMention{record.sorszam(), lastMonth_ ? static_cast<std::int32_t>(day) : kNoDay};
     keys.claim = static_cast<std::uint8_t>(claim);
-    const std::span<const std::uint8_t> sku = record.rawText(field::sku);
-    keys.sku.fill(0);
-    keys.sku[0] = static_cast<std::uint8_t>(sku.size());
-    std::copy(sku.begin(), sku.end(), keys.sku.begin() + 1);
+    keys.product = ProductCounts::keyOf(record.rawText(field::sku));
     std::copy_n(record.data() + field::megn.offset, field::megn.size, keys.megn.begin());
 }
 
@@ -71,61 +68,66 @@ void CaseTally::add(Part& part) {
     part.clear();
 }
 
-void CaseTally::countBatch(const std::vector<CaseKeys>& batch, ProductCounts& products, CustomerCases& customers) {
-    for (const CaseKeys& k : batch) {
-        products.add(std::span<const std::uint8_t>(k.sku).subspan(1, k.sku[0]), k.megn.data(), k.claim);
-        customers.add(k.phone, k.mention);
-    }
+void CaseTally::countBatch(const std::vector<CaseKeys>& batch, Counted what, ProductCounts& products,
+                           CustomerCases& customers) {
+    if (what == Counted::Products)
+        for (const CaseKeys& k : batch) products.add(k.product, k.megn.data(), k.claim);
+    else
+        for (const CaseKeys& k : batch) customers.add(k.phone, k.mention);
 }
 
 void CaseTally::handOver(std::vector<CaseKeys>& keys) {
     if (keys.empty()) return;
-    if (!counter_.joinable()) {
+    if (!counters_[0].joinable()) {
         handedOver_ = 0;
-        counted_ = 0;
-        counter_ = std::thread([this] { countHandedOver(); });
+        for (std::size_t i = 0; i < kCounters; ++i) {
+            counted_[i] = 0;
+            counters_[i] = std::thread([this, i] { countHandedOver(static_cast<Counted>(i)); });
+        }
     }
     const std::uint64_t n = handedOver_.load();
-    for (std::uint64_t c = counted_.load(); n - c == kRing; c = counted_.load()) counted_.wait(c);
-    ring_[n % kRing].swap(keys);  // the slot was emptied when counted
+    for (std::atomic<std::uint64_t>& counted : counted_)
+        for (std::uint64_t c = counted.load(); n - c == kRing; c = counted.load()) counted.wait(c);
+    ring_[n % kRing].swap(keys);  // both counters are done with the batch it held
     keys.clear();
     handedOver_.store(n + 1);
-    handedOver_.notify_one();
+    handedOver_.notify_all();
 }
 
-void CaseTally::countHandedOver() {
+void CaseTally::countHandedOver(Counted what) {
+    const auto i = static_cast<std::size_t>(what);
     for (std::uint64_t c = 0;; ++c) {
         for (std::uint64_t n = handedOver_.load(); (n & ~kLastHandedOver) == c; n = handedOver_.load()) {
             if (n & kLastHandedOver) return;
             handedOver_.wait(n);
         }
-        std::vector<CaseKeys>& batch = ring_[c % kRing];
         // A failure (the tables' memory) is kept for the answers; the
         // batches after it are still taken, so the scan is never held up.
-        if (!countingFailure_) {
+        if (!countingFailure_[i]) {
             try {
-                countBatch(batch, products_, customers_);
+                countBatch(ring_[c % kRing], what, products_, customers_);
             } catch (...) {
-                countingFailure_ = std::current_exception();
+                countingFailure_[i] = std::current_exception();
             }
         }
-        batch.clear();
-        counted_.store(c + 1);
-        counted_.notify_one();
+        counted_[i].store(c + 1);
+        counted_[i].notify_one();
     }
 }
 
 void CaseTally::endCounting() const {
-    if (!counter_.joinable()) return;
+    if (!counters_[0].joinable()) return;
     handedOver_.fetch_or(kLastHandedOver);
-    handedOver_.notify_one();
-    counter_.join();
+    handedOver_.notify_all();
+    for (std::thread& t : counters_) t.join();
 }
 
 void CaseTally::settle() const {
     endCounting();
-    if (countingFailure_) std::rethrow_exception(std::exchange(countingFailure_, nullptr));
-    countBatch(own_.keys_, products_, customers_);
+    for (std::exception_ptr& failure : countingFailure_)
+        if (failure) std::rethrow_exception(std::exchange(failure, nullptr));
+    countBatch(own_.keys_, Counted::Products, products_, customers_);
+    countBatch(own_.keys_, Counted::Customers, products_, customers_);
     own_.keys_.clear();
 }
 

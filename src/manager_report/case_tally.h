@@ -40,7 +40,7 @@ class CaseTally {
         std::uint64_t phone;
         CaseMention mention;
         std::uint8_t claim;
-        std::array<std::uint8_t, field::sku.size> sku;    // length (at most the capacity) and text
+        ProductCounts::Key product;
         std::array<std::uint8_t, field::megn.size> megn;  // as stored
     };
 
@@ -96,25 +96,31 @@ private:
     // scan, so memory stays bounded however far ahead the scan could run.
     static constexpr std::size_t kRing = 8;
 
+    // The products and the customers are counted on a thread each.
+    enum class Counted : std::size_t { Products, Customers };
+    static constexpr std::size_t kCounters = 2;
+
     void handOver(std::vector<CaseKeys>& keys);
-    void countHandedOver();
+    void countHandedOver(Counted what);
     void endCounting() const;
-    static void countBatch(const std::vector<CaseKeys>& batch, ProductCounts& products, CustomerCases& customers);
+    static void countBatch(const std::vector<CaseKeys>& batch, Counted what, ProductCounts& products,
+                           CustomerCases& customers);
     void settle() const;
 
     // The counts of every case; its keys are the batch add() fills.
     mutable Part own_;
-    // The counting thread, one for the whole scan: it stays on one processor
-    // with the tables it fills. It takes the ring's batches in the order they
-    // were handed over, and ends once told no more are coming.
-    mutable std::thread counter_;
+    // The counting threads, two for the whole scan: each stays on one
+    // processor with the table it fills. They take the ring's batches in the
+    // order they were handed over, and end once told no more are coming; a
+    // slot is filled again once both are done with it.
+    mutable std::array<std::thread, kCounters> counters_;
     mutable std::array<std::vector<CaseKeys>, kRing> ring_;
     // How many batches were handed over; kLastHandedOver is set on top when
     // no more are coming.
     static constexpr std::uint64_t kLastHandedOver = 1ULL << 63;
     mutable std::atomic<std::uint64_t> handedOver_ = 0;
-    mutable std::atomic<std::uint64_t> counted_ = 0;
-    mutable std::exception_ptr countingFailure_;
+    mutable std::array<std::atomic<std::uint64_t>, kCounters> counted_{};
+    mutable std::array<std::exception_ptr, kCounters> countingFailure_;
     mutable ProductCounts products_;
     mutable CustomerCases customers_;
 };

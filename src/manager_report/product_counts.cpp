@@ -42,24 +42,27 @@ std::uint64_t ProductCounts::hashOf(const SkuBytes& sku) {
     return mixBits(w[0] ^ mixBits(w[1]));
 }
 
-void ProductCounts::add(const RecordView& record, std::size_t claim) {
-    add(record.rawText(field::sku), record.data() + field::megn.offset, claim);
+ProductCounts::Key ProductCounts::keyOf(std::span<const std::uint8_t> skuText) {
+    Key key;
+    store(key.sku, trimBlanks(skuText));
+    key.hash = hashOf(key.sku);
+    return key;
 }
 
-void ProductCounts::add(std::span<const std::uint8_t> skuText, const std::uint8_t* storedDesignation,
-                        std::size_t claim) {
-    const std::span<const std::uint8_t> sku = trimBlanks(skuText);
-    if (sku.empty()) return;
-    SkuBytes key;
-    store(key, sku);
-    const std::uint64_t hash = hashOf(key);
-    const auto keyWords = words(key);
+void ProductCounts::add(const RecordView& record, std::size_t claim) {
+    add(keyOf(record.rawText(field::sku)), record.data() + field::megn.offset, claim);
+}
+
+void ProductCounts::add(const Key& key, const std::uint8_t* storedDesignation, std::size_t claim) {
+    if (key.none()) return;
+    const std::uint64_t hash = key.hash;
+    const auto keyWords = words(key.sku);
     auto holds = [&keyWords](const Slot& s) { return words(s.sku) == keyWords; };
     Slot* slot = nullptr;
     if (table_.size() < kMaxProducts) {
         bool inserted = false;
         std::tie(slot, inserted) = table_.slotFor(hash, holds);
-        if (inserted) slot->sku = key;
+        if (inserted) slot->sku = key.sku;
     } else if (!(slot = table_.find(hash, holds))) {
         ++untracked_;
         return;
