@@ -38,7 +38,7 @@ void CaseTally::Part::add(const RecordView& record) {
     keys.phone = CustomerCases::phoneKey(record.rawText(field::telsz));
     keys.mention = CaseMention{record.sorszam(), lastMonth_ ? static_cast<std::int32_t>(day) : kNoDay};
     keys.claim = static_cast<std::uint8_t>(claim);
-    keys.product = ProductCounts::keyOf(record.rawText(field::sku));
+    keys.product = ProductCounts::keyOf(record);
     std::copy_n(record.data() + field::megn.offset, field::megn.size, keys.megn.begin());
 }
 
@@ -68,12 +68,12 @@ void CaseTally::add(Part& part) {
     part.clear();
 }
 
-void CaseTally::countBatch(const std::vector<CaseKeys>& batch, Counted what, ProductCounts& products,
+void CaseTally::countBatch(const std::vector<CaseKeys>& batch, std::size_t counter, ProductCounts& products,
                            CustomerCases& customers) {
-    if (what == Counted::Products)
+    if (counter == 0)
         for (const CaseKeys& k : batch) products.add(k.product, k.megn.data(), k.claim);
     else
-        for (const CaseKeys& k : batch) customers.add(k.phone, k.mention);
+        for (const CaseKeys& k : batch) customers.addToShard(counter - 1, k.phone, k.mention);
 }
 
 void CaseTally::handOver(std::vector<CaseKeys>& keys) {
@@ -82,20 +82,19 @@ void CaseTally::handOver(std::vector<CaseKeys>& keys) {
         handedOver_ = 0;
         for (std::size_t i = 0; i < kCounters; ++i) {
             counted_[i] = 0;
-            counters_[i] = std::thread([this, i] { countHandedOver(static_cast<Counted>(i)); });
+            counters_[i] = std::thread([this, i] { countHandedOver(i); });
         }
     }
     const std::uint64_t n = handedOver_.load();
     for (std::atomic<std::uint64_t>& counted : counted_)
         for (std::uint64_t c = counted.load(); n - c == kRing; c = counted.load()) counted.wait(c);
-    ring_[n % kRing].swap(keys);  // both counters are done with the batch it held
+    ring_[n % kRing].swap(keys);  // every counter is done with the batch it held
     keys.clear();
     handedOver_.store(n + 1);
     handedOver_.notify_all();
 }
 
-void CaseTally::countHandedOver(Counted what) {
-    const auto i = static_cast<std::size_t>(what);
+void CaseTally::countHandedOver(std::size_t i) {
     for (std::uint64_t c = 0;; ++c) {
         for (std::uint64_t n = handedOver_.load(); (n & ~kLastHandedOver) == c; n = handedOver_.load()) {
             if (n & kLastHandedOver) return;
@@ -105,7 +104,7 @@ void CaseTally::countHandedOver(Counted what) {
         // batches after it are still taken, so the scan is never held up.
         if (!countingFailure_[i]) {
             try {
-                countBatch(ring_[c % kRing], what, products_, customers_);
+                countBatch(ring_[c % kRing], i, products_, customers_);
             } catch (...) {
                 countingFailure_[i] = std::current_exception();
             }
@@ -126,8 +125,7 @@ void CaseTally::settle() const {
     endCounting();
     for (std::exception_ptr& failure : countingFailure_)
         if (failure) std::rethrow_exception(std::exchange(failure, nullptr));
-    countBatch(own_.keys_, Counted::Products, products_, customers_);
-    countBatch(own_.keys_, Counted::Customers, products_, customers_);
+    for (std::size_t i = 0; i < kCounters; ++i) countBatch(own_.keys_, i, products_, customers_);
     own_.keys_.clear();
 }
 

@@ -96,23 +96,23 @@ private:
     // scan, so memory stays bounded however far ahead the scan could run.
     static constexpr std::size_t kRing = 8;
 
-    // The products and the customers are counted on a thread each.
-    enum class Counted : std::size_t { Products, Customers };
-    static constexpr std::size_t kCounters = 2;
+    // The products are counted on a thread, and each shard of the customers
+    // on one more: counter 0 counts the products, counter 1 + i shard i.
+    static constexpr std::size_t kCounters = 1 + CustomerCases::kShards;
 
     void handOver(std::vector<CaseKeys>& keys);
-    void countHandedOver(Counted what);
+    void countHandedOver(std::size_t counter);
     void endCounting() const;
-    static void countBatch(const std::vector<CaseKeys>& batch, Counted what, ProductCounts& products,
+    static void countBatch(const std::vector<CaseKeys>& batch, std::size_t counter, ProductCounts& products,
                            CustomerCases& customers);
     void settle() const;
 
     // The counts of every case; its keys are the batch add() fills.
     mutable Part own_;
-    // The counting threads, two for the whole scan: each stays on one
+    // The counting threads, the same for the whole scan: each stays on one
     // processor with the table it fills. They take the ring's batches in the
     // order they were handed over, and end once told no more are coming; a
-    // slot is filled again once both are done with it.
+    // slot is filled again once all are done with it.
     mutable std::array<std::thread, kCounters> counters_;
     mutable std::array<std::vector<CaseKeys>, kRing> ring_;
     // How many batches were handed over; kLastHandedOver is set on top when

@@ -41,6 +41,7 @@ public:
         bool none() const { return sku[0] == 0; }  // no SKU: no product
     };
     static Key keyOf(std::span<const std::uint8_t> skuText);
+    static Key keyOf(const RecordView& record);  // the same, of the record's SKU
 
     void add(const RecordView& record, std::size_t claim);
     // The same from the fields themselves: the SKU's key, and the
