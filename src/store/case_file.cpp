@@ -19,10 +19,11 @@ namespace {
 // calls, small enough that memory stays flat however big the file is.
 constexpr std::size_t kScanBlockRecords = 2048;
 constexpr std::size_t kBlockAlignment = 4096;
-// A thread of a shared scan reads smaller blocks: there is one per thread,
-// and a smaller one stays in that processor's cache until its records have
-// been handed on.
-constexpr std::size_t kSharedScanBlockRecords = 512;
+// A shared scan hands out blocks of this many records: fewer blocks mean
+// fewer turns to wait for. Each thread reads its block a piece at a time into
+// a buffer of its own, small enough to stay in that processor's cache.
+constexpr std::size_t kSharedScanBlockRecords = 1024;
+constexpr std::size_t kSharedScanPieceRecords = 256;
 
 // Page-aligned: the kernel copies into an aligned buffer several times
 // faster, which is most of what a scan of a large file costs.
@@ -179,16 +180,21 @@ void CaseFile::scanInParallel(std::size_t threads, const std::function<void(std:
     };
     auto work = [&](std::size_t thread) {
         try {
-            const ScanBlock block = scanBlock(kSharedScanBlockRecords);
+            const ScanBlock piece = scanBlock(kSharedScanPieceRecords);
             for (auto b = static_cast<std::int64_t>(thread); b < blocks; b += static_cast<std::int64_t>(threads)) {
-                const std::int64_t start = first + b * perBlock;
-                const std::int64_t wanted = std::min(perBlock, first + records - start);
-                const std::size_t got = platform::readAt(handle_, start * static_cast<std::int64_t>(kRecordSize),
-                                                         block.get(), static_cast<std::size_t>(wanted) * kRecordSize);
-                // Records are never removed: a short read is a file that changed under us.
-                if (got != static_cast<std::size_t>(wanted) * kRecordSize) throw IoError(IoError::ReadBeyondEnd);
-                for (std::int64_t i = 0; i < wanted; ++i)
-                    visit(thread, RecordView(block.get() + static_cast<std::size_t>(i) * kRecordSize));
+                const std::int64_t end = std::min(first + (b + 1) * perBlock, first + records);
+                for (std::int64_t start = first + b * perBlock; start < end;) {
+                    const std::int64_t wanted =
+                        std::min(static_cast<std::int64_t>(kSharedScanPieceRecords), end - start);
+                    const std::size_t bytes = static_cast<std::size_t>(wanted) * kRecordSize;
+                    const std::size_t got =
+                        platform::readAt(handle_, start * static_cast<std::int64_t>(kRecordSize), piece.get(), bytes);
+                    // Records are never removed: a short read is a file that changed under us.
+                    if (got != bytes) throw IoError(IoError::ReadBeyondEnd);
+                    for (std::int64_t i = 0; i < wanted; ++i)
+                        visit(thread, RecordView(piece.get() + static_cast<std::size_t>(i) * kRecordSize));
+                    start += wanted;
+                }
                 while (turn.load(std::memory_order_acquire) != b) {
                     if (failed) return;
                     std::this_thread::yield();
