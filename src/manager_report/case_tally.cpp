@@ -80,9 +80,12 @@ void CaseTally::handOver(std::vector<CaseKeys>& keys) {
     if (keys.empty()) return;
     if (!counters_[0].joinable()) {
         handedOver_ = 0;
-        for (std::size_t i = 0; i < kCounters; ++i) {
-            counted_[i] = 0;
-            counters_[i] = std::thread([this, i] { countHandedOver(i); });
+        for (std::atomic<std::uint64_t>& counted : counted_) counted = 0;
+        try {
+            for (std::size_t i = 0; i < kCounters; ++i) counters_[i] = std::thread([this, i] { countHandedOver(i); });
+        } catch (...) {
+            endCounting();  // no thread to be had: those started end, and the keys stay with the caller
+            throw;
         }
     }
     const std::uint64_t n = handedOver_.load();
@@ -118,7 +121,8 @@ void CaseTally::endCounting() const {
     if (!counters_[0].joinable()) return;
     handedOver_.fetch_or(kLastHandedOver);
     handedOver_.notify_all();
-    for (std::thread& t : counters_) t.join();
+    for (std::thread& t : counters_)
+        if (t.joinable()) t.join();
 }
 
 void CaseTally::settle() const {

@@ -3,9 +3,10 @@
 // and the customers who came back. add() is called once per case, in file
 // order; nothing is read twice and no record is kept.
 //
-// The products and customers are counted on a second thread, a batch of
-// cases behind the scan, from the few fields they need; products() and
-// customers() wait for it, so an answer is always the whole of what was
+// The products and customers are counted on threads of their own (one for
+// the products, one for each shard of the customers), batches of cases
+// behind the scan, from the few fields they need; products() and
+// customers() wait for them, so an answer is always the whole of what was
 // added. The scan itself (reading the file) is thus not held up by the
 // customer table's memory. A scan shared by several threads instead gives
 // each thread a Part and adds the parts in file order.
@@ -22,8 +23,8 @@
 #include <atomic>
 #include <cstdint>
 #include <exception>
-#include <thread>
 #include <map>
+#include <thread>
 #include <vector>
 
 namespace tamarek::manager {
@@ -35,7 +36,7 @@ inline int yearOf(MonthIndex m) { return m / 12; }
 inline int monthOf(MonthIndex m) { return m % 12 + 1; }
 
 class CaseTally {
-    // What the second thread needs of a case, copied out of the scan's block.
+    // What the counting threads need of a case, copied out of the scan's block.
     struct CaseKeys {
         std::uint64_t phone;
         CaseMention mention;

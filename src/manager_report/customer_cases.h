@@ -5,8 +5,8 @@
 // Built for a million cases in one pass. Every customer costs one 16-byte
 // slot: the phone's digits as a number with the count of cases beside it,
 // and the serial and day of the first case. A customer's later cases, up to
-// kKeptCases in all, go to one shared list in file order; beyond that they
-// are only counted. A shop of a million one-time customers thus needs about
+// kKeptCases in all, go to a list in file order (one per shard of the
+// phones); beyond that they are only counted. A shop of a million one-time customers thus needs about
 // 20 MB, and every repeat case 16 bytes more.
 //
 // Does not decide which customers a report shows or how; topRepeats() only
