@@ -43,6 +43,27 @@ void unlock(FileHandle handle);  // never throws
 // A hint that the file will be read from start to end.
 void adviseSequential(FileHandle handle);
 
+// For copies of the case file (the backup): what it takes to copy a file that
+// desks keep appending to, and to give the copy its name only once it is
+// whole and on the disk.
+
+// A shared lock on the whole file: waits while a desk's append holds its
+// exclusive lock, so the size read under it ends on a whole record's end.
+void lockShared(FileHandle handle);
+// A new file for writing; throws when the name is taken (never opens an
+// existing file).
+FileHandle createNewFile(const std::filesystem::path& path);
+// Copies the first `size` bytes of `from` to the start of `to`, in the
+// kernel where the system can. Throws on a short source or a failed write.
+void copyPrefix(FileHandle from, FileHandle to, std::int64_t size);
+// The portable part of copyPrefix: bytes `done` to `size` through a buffer.
+void copyBlocks(FileHandle from, FileHandle to, std::int64_t done, std::int64_t size);
+// Gives `from` the name `to`, unless `to` already exists: then nothing
+// changes and the answer is false. Never replaces a file.
+bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
+// Puts a folder's entries (a file just created or renamed in it) on the disk.
+void syncFolder(const std::filesystem::path& folder);
+
 // Maps a system error number onto the case file's error table.
 [[noreturn]] void throwSystemError(int systemError);
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,14 +18,14 @@ int fd(FileHandle h) { return static_cast<int>(h.value); }
 std::atomic<std::int64_t> writeBudget{-1};
 std::atomic<int> writeFault{0};
 
-FileHandle openWith(const std::filesystem::path& path, int flags) {
+FileHandle openWith(const std::filesystem::path& path, int flags, bool folderWanted = false) {
     int f;
     do {
         f = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
     } while (f < 0 && errno == EINTR);
     if (f < 0) throwSystemError(errno);
     struct stat st {};
-    if (::fstat(f, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (!folderWanted && ::fstat(f, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(f);
         throwSystemError(EISDIR);
     }
@@ -147,5 +148,67 @@ void unlock(FileHandle h) {
 }
 
 void adviseSequential(FileHandle h) { ::posix_fadvise(fd(h), 0, 0, POSIX_FADV_SEQUENTIAL); }
+
+void lockShared(FileHandle h) {
+    struct flock l = wholeFile(F_RDLCK);
+    int r;
+    do {
+        r = ::fcntl(fd(h), F_OFD_SETLKW, &l);
+    } while (r != 0 && errno == EINTR);
+    if (r != 0) throwSystemError(errno);
+}
+
+FileHandle createNewFile(const std::filesystem::path& path) { return openWith(path, O_WRONLY | O_CREAT | O_EXCL); }
+
+void copyPrefix(FileHandle from, FileHandle to, std::int64_t size) {
+    std::int64_t done = 0;
+#ifdef __linux__
+    // In the kernel: no copy through this process, and a reflink where the
+    // file system shares blocks. Some file systems (and older kernels) do not
+    // take it; the plain loop then does the rest, as it does while the
+    // failing-disk seam is set (it counts only what writeAt writes).
+    while (done < size && writeBudget.load() < 0) {
+        off_t in = static_cast<off_t>(done), out = static_cast<off_t>(done);
+        const ssize_t n = ::copy_file_range(fd(from), &in, fd(to), &out, static_cast<std::size_t>(size - done), 0);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) break;
+            throwSystemError(errno);
+        }
+        if (n == 0) throw IoError(IoError::ReadBeyondEnd);
+        done += n;
+    }
+#endif
+    copyBlocks(from, to, done, size);
+}
+
+bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+#ifdef __linux__
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno == EEXIST) return false;
+    if (errno != EINVAL && errno != ENOSYS) throwSystemError(errno);
+#endif
+    // Where the file system has no such rename: a second name that cannot
+    // replace anything, then the first name dropped.
+    if (::link(from.c_str(), to.c_str()) != 0) {
+        if (errno == EEXIST) return false;
+        throwSystemError(errno);
+    }
+    ::unlink(from.c_str());
+    return true;
+}
+
+void syncFolder(const std::filesystem::path& folder) {
+    FileHandle d = openWith(folder, O_RDONLY | O_DIRECTORY, /*folderWanted=*/true);
+    int r;
+    do {
+        r = ::fsync(fd(d));
+    } while (r != 0 && errno == EINTR);
+    const int e = errno;
+    closeFile(d);
+    // Some file systems cannot flush a folder; what they hold is then as safe
+    // as they make it, and that is no failure of the copy.
+    if (r != 0 && e != EINVAL && e != EROFS) throwSystemError(e);
+}
 
 }  // namespace tamarek::platform

@@ -111,4 +111,25 @@ void unlock(FileHandle f) {
 
 void adviseSequential(FileHandle) {}
 
+void lockShared(FileHandle f) {
+    OVERLAPPED o{};
+    if (!::LockFileEx(h(f), 0, 0, MAXDWORD, MAXDWORD, &o)) throwSystemError(static_cast<int>(::GetLastError()));
+}
+
+FileHandle createNewFile(const std::filesystem::path& path) { return openWith(path, CREATE_NEW, GENERIC_WRITE); }
+
+void copyPrefix(FileHandle from, FileHandle to, std::int64_t size) { copyBlocks(from, to, 0, size); }
+
+bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return true;
+    const DWORD e = ::GetLastError();
+    if (e == ERROR_ALREADY_EXISTS || e == ERROR_FILE_EXISTS) return false;
+    throwSystemError(static_cast<int>(e));
+}
+
+// NTFS journals its folder entries, and MOVEFILE_WRITE_THROUGH has put the
+// rename on the disk before it returned; a folder handle cannot be flushed
+// without backup rights.
+void syncFolder(const std::filesystem::path&) {}
+
 }  // namespace tamarek::platform

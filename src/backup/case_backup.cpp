@@ -1,0 +1,201 @@
+#include "backup/case_backup.h"
+
+#include "backup/backup_name.h"
+#include "store/case_record.h"
+#include "store/path_text.h"
+#include "store/platform_file.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <system_error>
+
+namespace tamarek {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Closes a file however the step that opened it ends.
+class OpenFile {
+public:
+    explicit OpenFile(platform::FileHandle h) : h_(h) {}
+    ~OpenFile() { platform::closeFile(h_); }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    platform::FileHandle get() const { return h_; }
+    void close() { platform::closeFile(h_); }
+
+private:
+    platform::FileHandle h_;
+};
+
+[[noreturn]] void fail(const QString& text) { throw BackupError(text); }
+
+[[noreturn]] void failWithSystemError(const fs::path& where, const std::error_code& ec, const QString& after) {
+    try {
+        platform::throwSystemError(ec.value());
+    } catch (const IoError& e) {
+        fail(QStringLiteral("%1: %2%3").arg(pathText(where), e.text(), after));
+    }
+}
+
+void requireFolder(const fs::path& folder) {
+    std::error_code ec;
+    const bool isFolder = fs::is_directory(folder, ec);
+    if (ec) failWithSystemError(folder, ec, QStringLiteral(" (the backup folder)"));
+    if (!isFolder) fail(QStringLiteral("%1 is not a folder").arg(pathText(folder)));
+}
+
+// The folder's backups, oldest first.
+std::vector<fs::path> backupsIn(const fs::path& folder) {
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!isBackupFileName(it->path().filename())) continue;
+        std::error_code typeError;
+        if (it->symlink_status(typeError).type() == fs::file_type::regular) found.push_back(it->path());
+    }
+    if (ec) failWithSystemError(folder, ec, QStringLiteral(" (reading the backup folder)"));
+    std::sort(found.begin(), found.end(), [](const fs::path& a, const fs::path& b) {
+        return a.filename() < b.filename();
+    });
+    return found;
+}
+
+void refuseOwnSource(const fs::path& source, const std::vector<fs::path>& backups) {
+    for (const fs::path& b : backups) {
+        std::error_code ec;
+        if (fs::equivalent(source, b, ec))
+            fail(QStringLiteral("%1 is the backup %2 itself; a backup is not taken into the folder of its own "
+                                "source, where it could replace or remove it")
+                     .arg(pathText(source), pathText(b)));
+    }
+}
+
+// The byte count of the source's whole records, read while no desk is
+// half-way through a save.
+std::int64_t wholeRecordBytes(platform::FileHandle source, std::int64_t& tailBytes) {
+    platform::lockShared(source);
+    std::int64_t size = 0;
+    try {
+        size = platform::fileSize(source);
+    } catch (...) {
+        platform::unlock(source);
+        throw;
+    }
+    platform::unlock(source);
+    const auto record = static_cast<std::int64_t>(kRecordSize);
+    tailBytes = size % record;
+    return size - tailBytes;
+}
+
+// The offset of the first byte where the copy differs from the source's
+// first `size` bytes, or nothing when it holds exactly them.
+std::optional<std::int64_t> firstDifference(platform::FileHandle source, const fs::path& copy, std::int64_t size) {
+    OpenFile written(platform::openFileReadOnly(copy));
+    if (platform::fileSize(written.get()) != size) return std::min(size, platform::fileSize(written.get()));
+    platform::adviseSequential(written.get());
+    constexpr std::size_t kBlock = 4 << 20;
+    const auto a = std::make_unique<char[]>(kBlock);
+    const auto b = std::make_unique<char[]>(kBlock);
+    for (std::int64_t at = 0; at < size;) {
+        const auto want = static_cast<std::size_t>(std::min<std::int64_t>(size - at, kBlock));
+        const std::size_t gotA = platform::readAt(source, at, a.get(), want);
+        const std::size_t gotB = platform::readAt(written.get(), at, b.get(), want);
+        if (gotA != want || gotB != want || std::memcmp(a.get(), b.get(), want) != 0) {
+            std::size_t i = 0;
+            while (i < std::min(gotA, gotB) && a[i] == b[i]) ++i;
+            return at + static_cast<std::int64_t>(i);
+        }
+        at += static_cast<std::int64_t>(want);
+    }
+    return std::nullopt;
+}
+
+QString alreadyExists(const fs::path& backup) {
+    return QStringLiteral("%1 already exists (a backup taken in the same second); it was left as it is and no "
+                          "new backup was written")
+        .arg(pathText(backup));
+}
+
+const QString kNoBackup = QStringLiteral("; no backup was written");
+
+platform::FileHandle createPart(const fs::path& part) {
+    try {
+        return platform::createNewFile(part);
+    } catch (const IoError& e) {
+        fail(QStringLiteral("%1: %2 (creating the copy)%3").arg(pathText(part.parent_path()), e.text(), kNoBackup));
+    }
+}
+
+// Writes the copy under its part name and gives it the backup's name once it
+// is whole, on the disk and read back; removes the part file on any failure.
+void writeCopy(platform::FileHandle source, std::int64_t size, const fs::path& part, const fs::path& backup) {
+    OpenFile out(createPart(part));
+    try {
+        platform::copyPrefix(source, out.get(), size);
+        platform::syncFile(out.get());
+        out.close();
+        if (const auto at = firstDifference(source, part, size))
+            fail(QStringLiteral("%1: the copy read back differs from the case file at byte %2%3")
+                     .arg(pathText(part))
+                     .arg(*at)
+                     .arg(kNoBackup));
+        if (!platform::renameNoReplace(part, backup)) fail(alreadyExists(backup));
+    } catch (...) {
+        out.close();
+        std::error_code ignored;
+        fs::remove(part, ignored);
+        try {
+            throw;
+        } catch (const IoError& e) {
+            fail(QStringLiteral("%1: %2%3").arg(pathText(part.parent_path()), e.text(), kNoBackup));
+        }
+    }
+}
+
+std::vector<fs::path> removeBeyond(const fs::path& folder, int keep, const fs::path& backup) {
+    std::vector<fs::path> older = backupsIn(folder);
+    // The new backup always stays, even when a clock set back gave it a name
+    // that sorts before older ones.
+    std::erase_if(older, [&](const fs::path& p) { return p.filename() == backup.filename(); });
+    const auto others = static_cast<std::size_t>(keep - 1);
+    std::vector<fs::path> removed;
+    for (std::size_t i = 0; i + others < older.size(); ++i) {
+        std::error_code ec;
+        fs::remove(older[i], ec);
+        if (ec)
+            failWithSystemError(older[i], ec,
+                                QStringLiteral(" (removing an old backup; the new backup %1 was written)")
+                                    .arg(pathText(backup)));
+        removed.push_back(older[i]);
+    }
+    return removed;
+}
+
+}  // namespace
+
+BackupResult takeBackup(const BackupRequest& request) {
+    OpenFile source(platform::openFileReadOnly(request.source));
+    requireFolder(request.folder);
+    refuseOwnSource(request.source, backupsIn(request.folder));
+
+    BackupResult result;
+    const fs::path name = backupFileName(request.takenAt);
+    result.backup = request.folder / name;
+    if (platform::fileExists(result.backup)) fail(alreadyExists(result.backup));
+    const std::int64_t size = wholeRecordBytes(source.get(), result.tailBytes);
+    result.records = size / static_cast<std::int64_t>(kRecordSize);
+
+    writeCopy(source.get(), size, request.folder / partFileName(name), result.backup);
+    try {
+        platform::syncFolder(request.folder);
+    } catch (const IoError& e) {
+        fail(QStringLiteral("%1: %2 (flushing the folder after writing %3)")
+                 .arg(pathText(request.folder), e.text(), pathText(result.backup)));
+    }
+    if (request.keep) result.removed = removeBeyond(request.folder, *request.keep, result.backup);
+    return result;
+}
+
+}  // namespace tamarek
