@@ -3,7 +3,6 @@
 #include "store/case_file.h"
 #include "store/path_text.h"
 
-#include <QCoreApplication>
 #include <QRegularExpression>
 
 namespace tamarek {
@@ -24,11 +23,6 @@ bool isBackupFileName(const std::filesystem::path& fileName) {
         QRegularExpression::escape(stem()) + QStringLiteral("-[0-9]{8}-[0-9]{6}") +
         QRegularExpression::escape(extension())));
     return pattern.match(pathText(fileName)).hasMatch();
-}
-
-std::filesystem::path partFileName(const std::filesystem::path& backupName) {
-    return textPath(QLatin1Char('.') + pathText(backupName) +
-                       QStringLiteral(".%1.part").arg(QCoreApplication::applicationPid()));
 }
 
 }  // namespace tamarek

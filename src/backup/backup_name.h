@@ -15,8 +15,5 @@ std::filesystem::path backupFileName(const QDateTime& takenAt);
 // True for exactly the names backupFileName gives, and for nothing else:
 // "--keep" removes only files it could have written itself.
 bool isBackupFileName(const std::filesystem::path& fileName);
-// The hidden name a backup is written under until it is whole and on the
-// disk; unique to this process, and never a backup's name.
-std::filesystem::path partFileName(const std::filesystem::path& backupName);
 
 }  // namespace tamarek

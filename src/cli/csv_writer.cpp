@@ -1,6 +1,7 @@
 #include "cli/csv_writer.h"
 
 #include "desk/convert.h"
+#include "store/case_columns.h"
 
 namespace tamarek::cli {
 namespace {
@@ -16,17 +17,22 @@ bool needsQuotes(const QByteArray& s) {
 }  // namespace
 
 void CsvWriter::writeHeader() {
-    buffer_ += "sorszam,datum,name,cim,telsz,megn,ar,sku,vasarlasido,fogyigeny,hiba";
+    for (const CaseColumn& c : kCaseColumns) {
+        buffer_ += c.name;
+        if (&c != &kCaseColumns.back()) buffer_ += ',';
+    }
     endRow();
 }
 
 void CsvWriter::writeCase(const RecordView& record) {
-    field(QByteArray::number(record.sorszam()));
-    field(isoDate(record.datum()).toUtf8());
-    for (const TextField f : {field::name, field::cim, field::telsz, field::megn, field::ar, field::sku,
-                              field::vasarlasido, field::fogyigeny})
-        field(record.text(f).toUtf8());
-    field(record.text(field::hiba).toUtf8(), true);
+    for (const CaseColumn& c : kCaseColumns) {
+        const bool last = &c == &kCaseColumns.back();
+        switch (c.kind) {
+        case CaseColumn::Kind::Serial: field(QByteArray::number(record.sorszam()), last); break;
+        case CaseColumn::Kind::Date: field(isoDate(record.datum()).toUtf8(), last); break;
+        case CaseColumn::Kind::Text: field(record.text(c.text).toUtf8(), last); break;
+        }
+    }
     endRow();
 }
 

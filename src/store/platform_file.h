@@ -61,6 +61,8 @@ void copyBlocks(FileHandle from, FileHandle to, std::int64_t done, std::int64_t 
 // Gives `from` the name `to`, unless `to` already exists: then nothing
 // changes and the answer is false. Never replaces a file.
 bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
+// Gives `from` the name `to`, replacing a file of that name in one step.
+void renameReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
 // Puts a folder's entries (a file just created or renamed in it) on the disk.
 void syncFolder(const std::filesystem::path& folder);
 

@@ -198,6 +198,10 @@ bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::p
     return true;
 }
 
+void renameReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) throwSystemError(errno);
+}
+
 void syncFolder(const std::filesystem::path& folder) {
     FileHandle d = openWith(folder, O_RDONLY | O_DIRECTORY, /*folderWanted=*/true);
     int r;

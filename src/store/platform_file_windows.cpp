@@ -127,6 +127,11 @@ bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::p
     throwSystemError(static_cast<int>(e));
 }
 
+void renameReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        throwSystemError(static_cast<int>(::GetLastError()));
+}
+
 // NTFS journals its folder entries, and MOVEFILE_WRITE_THROUGH has put the
 // rename on the disk before it returned; a folder handle cannot be flushed
 // without backup rights.
