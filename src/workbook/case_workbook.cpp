@@ -8,6 +8,7 @@
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
 #include <cmath>
 #include <optional>
 #include <system_error>
@@ -51,6 +52,20 @@ QString cellLines(QString text) {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     return text;
+}
+
+// What went wrong when the workbook was put together: the system's reason
+// (a full disk, say) in the case file's words, where there is one, and
+// libxlsxwriter's own.
+QString closeFailure(lxw_error e, int systemError) {
+    QString library = QString::fromUtf8(lxw_strerror(e));
+    if (library.endsWith(QLatin1Char('.'))) library.chop(1);
+    if (systemError == 0) return library;
+    try {
+        platform::throwSystemError(systemError);
+    } catch (const IoError& io) {
+        return QStringLiteral("%1 (%2)").arg(io.text(), library);
+    }
 }
 
 }  // namespace
@@ -174,9 +189,11 @@ void CaseWorkbook::writeCase(const RecordView& record) {
 void CaseWorkbook::finish() {
     endSheet();
     // workbook_close frees the workbook, whatever it answers.
+    errno = 0;
     const lxw_error e = workbook_close(writer_->book);
+    const int systemError = errno;
     writer_->book = nullptr;
-    if (e != LXW_NO_ERROR) fail(QString::fromUtf8(lxw_strerror(e)));
+    if (e != LXW_NO_ERROR) fail(closeFailure(e, systemError));
     try {
         platform::FileHandle h = platform::openFile(part_);
         try {
