@@ -1,13 +1,13 @@
 #include "backup/case_backup.h"
 
 #include "backup/backup_name.h"
+#include "store/aligned_block.h"
 #include "store/case_record.h"
 #include "store/path_text.h"
 #include "store/platform_file.h"
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <system_error>
 
 namespace tamarek {
@@ -95,16 +95,15 @@ std::optional<std::int64_t> firstDifference(platform::FileHandle source, const f
     OpenFile written(platform::openFileReadOnly(copy));
     if (platform::fileSize(written.get()) != size) return std::min(size, platform::fileSize(written.get()));
     platform::adviseSequential(written.get());
-    constexpr std::size_t kBlock = 4 << 20;
-    const auto a = std::make_unique<char[]>(kBlock);
-    const auto b = std::make_unique<char[]>(kBlock);
+    constexpr std::size_t kBlock = 1 << 20;
+    const AlignedBlock a(kBlock), b(kBlock);
     for (std::int64_t at = 0; at < size;) {
         const auto want = static_cast<std::size_t>(std::min<std::int64_t>(size - at, kBlock));
-        const std::size_t gotA = platform::readAt(source, at, a.get(), want);
-        const std::size_t gotB = platform::readAt(written.get(), at, b.get(), want);
-        if (gotA != want || gotB != want || std::memcmp(a.get(), b.get(), want) != 0) {
+        const std::size_t gotA = platform::readAt(source, at, a.data(), want);
+        const std::size_t gotB = platform::readAt(written.get(), at, b.data(), want);
+        if (gotA != want || gotB != want || std::memcmp(a.data(), b.data(), want) != 0) {
             std::size_t i = 0;
-            while (i < std::min(gotA, gotB) && a[i] == b[i]) ++i;
+            while (i < std::min(gotA, gotB) && a.data()[i] == b.data()[i]) ++i;
             return at + static_cast<std::int64_t>(i);
         }
         at += static_cast<std::int64_t>(want);

@@ -1,8 +1,8 @@
+#include "store/aligned_block.h"
 #include "store/errors.h"
 #include "store/platform_file.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace tamarek::platform {
 
@@ -11,11 +11,11 @@ void copyBlocks(FileHandle from, FileHandle to, std::int64_t done, std::int64_t 
     // nothing beside the file.
     constexpr std::int64_t kBlock = 4 << 20;
     if (done >= size) return;
-    const auto block = std::make_unique<char[]>(static_cast<std::size_t>(kBlock));
+    const AlignedBlock block(static_cast<std::size_t>(kBlock));
     while (done < size) {
         const auto want = static_cast<std::size_t>(std::min(size - done, kBlock));
-        if (readAt(from, done, block.get(), want) != want) throw IoError(IoError::ReadBeyondEnd);
-        writeAt(to, done, block.get(), want);
+        if (readAt(from, done, block.data(), want) != want) throw IoError(IoError::ReadBeyondEnd);
+        writeAt(to, done, block.data(), want);
         done += static_cast<std::int64_t>(want);
     }
 }

@@ -16,8 +16,6 @@
 namespace tamarek {
 namespace {
 
-// A spreadsheet's last row is 1 048 576; the first holds the header.
-constexpr lxw_row_t kCasesPerSheet = 1048575;
 constexpr std::size_t kDateWidth = 10;  // yyyy-mm-dd
 // Wider than this, a fault description wraps in its cell.
 constexpr std::size_t kWrappedTextCap = 60;
@@ -81,8 +79,11 @@ struct CaseWorkbook::Writer {
     std::optional<ColumnWidths> widths;
 };
 
-CaseWorkbook::CaseWorkbook(std::filesystem::path file)
-    : file_(std::move(file)), part_(file_.parent_path() / partFileName(file_)), writer_(std::make_unique<Writer>()) {
+CaseWorkbook::CaseWorkbook(std::filesystem::path file, std::uint32_t casesPerSheet)
+    : file_(std::move(file)),
+      part_(file_.parent_path() / partFileName(file_)),
+      casesPerSheet_(casesPerSheet),
+      writer_(std::make_unique<Writer>()) {
     try {
         platform::FileHandle h = platform::createNewFile(part_);
         platform::closeFile(h);
@@ -146,7 +147,7 @@ void CaseWorkbook::endSheet() {
 
 void CaseWorkbook::writeCase(const RecordView& record) {
     Writer& w = *writer_;
-    if (w.row > kCasesPerSheet) {
+    if (w.row > casesPerSheet_) {
         endSheet();
         startSheet();
     }

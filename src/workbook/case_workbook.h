@@ -13,7 +13,8 @@
 //   constant-memory mode writes each row to a temporary file once the next
 //   begins.
 // - A sheet holds at most 1 048 575 cases, a spreadsheet's row limit; more
-//   continue on "Ügyek 2", "Ügyek 3", ..., each with its header.
+//   continue on "Ügyek 2", "Ügyek 3", ..., each with its header, filter and
+//   widths.
 // - The workbook is written under a part name beside FILE, flushed to the
 //   disk and renamed to FILE only when it is whole: FILE is either what it
 //   was before or the complete workbook. A failure removes the part file and
@@ -23,6 +24,7 @@
 #include "store/case_record.h"
 #include "store/errors.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -35,9 +37,13 @@ public:
 
 class CaseWorkbook {
 public:
+    // A spreadsheet's limit: 1 048 576 rows, the first the header.
+    static constexpr std::uint32_t kCasesPerSheet = 1048575;
+
     // Creates the part file at once, so that a folder that cannot be written
-    // fails before a single case is read.
-    explicit CaseWorkbook(std::filesystem::path file);
+    // fails before a single case is read. `casesPerSheet` is for tests that
+    // fill a sheet without writing a million cases.
+    explicit CaseWorkbook(std::filesystem::path file, std::uint32_t casesPerSheet = kCasesPerSheet);
     ~CaseWorkbook();  // an unfinished workbook's part file is removed
     CaseWorkbook(const CaseWorkbook&) = delete;
     CaseWorkbook& operator=(const CaseWorkbook&) = delete;
@@ -56,6 +62,7 @@ private:
 
     std::filesystem::path file_;
     std::filesystem::path part_;
+    std::uint32_t casesPerSheet_;
     std::unique_ptr<Writer> writer_;
 };
 

@@ -3,6 +3,8 @@
 // the widths; and what is left on disk when the workbook cannot be written.
 #include "case_fixture.h"
 #include "cli/cases_command.h"
+#include "store/path_text.h"
+#include "workbook/case_workbook.h"
 
 #include <QDir>
 #include <QProcess>
@@ -220,6 +222,31 @@ TEST_F(Workbook, AWorkbookThatCannotBeWrittenFailsWithExit2AndLeavesNothingBehin
     ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
     EXPECT_EQ(earlier.readAll(), "earlier");
     EXPECT_EQ(filesInDir(), QStringList({QStringLiteral("cases.gar"), QStringLiteral("ügyek.xlsx")}));
+}
+
+TEST_F(Workbook, CasesBeyondASheetsRowsContinueOnTheNextSheetUnderItsOwnHeader) {
+    {
+        CaseWorkbook book(textPath(xlsx()), 2);
+        for (std::int32_t serial = 1; serial <= 5; ++serial)
+            book.writeCase(makeCase(serial, QStringLiteral("Kovács Dani")).view());
+        book.finish();
+    }
+    const QByteArray workbook = unzipped(xlsx(), QStringLiteral("xl/workbook.xml"));
+    EXPECT_TRUE(workbook.contains("<sheet name=\"Ügyek\" sheetId=\"1\"")) << workbook.toStdString();
+    EXPECT_TRUE(workbook.contains("<sheet name=\"Ügyek 3\" sheetId=\"3\"")) << workbook.toStdString();
+    const std::vector<std::pair<const char*, std::vector<QString>>> sheets = {
+        {"xl/worksheets/sheet1.xml", {"1", "2"}}, {"xl/worksheets/sheet2.xml", {"3", "4"}},
+        {"xl/worksheets/sheet3.xml", {"5"}}};
+    for (const auto& [member, serials] : sheets) {
+        const Sheet s = readSheet(unzipped(xlsx(), QString::fromLatin1(member)));
+        EXPECT_EQ(s.cells.at("A1").value, "sorszam") << member;
+        EXPECT_EQ(s.frozenPane, "frozen ySplit=1") << member;
+        EXPECT_EQ(s.autoFilter, QStringLiteral("A1:K%1").arg(serials.size() + 1)) << member;
+        for (std::size_t i = 0; i < serials.size(); ++i)
+            EXPECT_EQ(s.cells.at(QStringLiteral("A%1").arg(i + 2)).value, serials[i]) << member;
+        EXPECT_EQ(s.cells.count(QStringLiteral("A%1").arg(serials.size() + 2)), 0u) << member;
+    }
+    EXPECT_EQ(filesInDir(), QStringList{QStringLiteral("ügyek.xlsx")});
 }
 
 }  // namespace
