@@ -89,25 +89,34 @@ std::int64_t wholeRecordBytes(platform::FileHandle source, std::int64_t& tailByt
     return size - tailBytes;
 }
 
-// The offset of the first byte where the copy differs from the source's
-// first `size` bytes, or nothing when it holds exactly them.
-std::optional<std::int64_t> firstDifference(platform::FileHandle source, const fs::path& copy, std::int64_t size) {
-    OpenFile written(platform::openFileReadOnly(copy));
-    if (platform::fileSize(written.get()) != size) return std::min(size, platform::fileSize(written.get()));
-    platform::adviseSequential(written.get());
-    constexpr std::size_t kBlock = 1 << 20;
-    const AlignedBlock a(kBlock), b(kBlock);
+// Copies the source's first `size` bytes into `out` piece by piece, and
+// reads each piece back at once and compares it with what was read from the
+// source, while both are still in the processor's cache: the offset of the
+// first byte where the copy differs, or nothing when it holds exactly them.
+// Each stretch is sent on its way to the disk as soon as it is written.
+std::optional<std::int64_t> copyAndReadBack(platform::FileHandle source, platform::FileHandle out, std::int64_t size) {
+    constexpr std::int64_t kPiece = 1 << 20;
+    constexpr std::int64_t kFlushEvery = 64 << 20;
+    const AlignedBlock read(kPiece), readBack(kPiece);
+    std::int64_t flushed = 0;
     for (std::int64_t at = 0; at < size;) {
-        const auto want = static_cast<std::size_t>(std::min<std::int64_t>(size - at, kBlock));
-        const std::size_t gotA = platform::readAt(source, at, a.data(), want);
-        const std::size_t gotB = platform::readAt(written.get(), at, b.data(), want);
-        if (gotA != want || gotB != want || std::memcmp(a.data(), b.data(), want) != 0) {
+        const auto want = static_cast<std::size_t>(std::min(size - at, kPiece));
+        if (platform::readAt(source, at, read.data(), want) != want) throw IoError(IoError::ReadBeyondEnd);
+        platform::writeAt(out, at, read.data(), want);
+        const std::size_t got = platform::readAt(out, at, readBack.data(), want);
+        if (got != want || std::memcmp(read.data(), readBack.data(), want) != 0) {
             std::size_t i = 0;
-            while (i < std::min(gotA, gotB) && a.data()[i] == b.data()[i]) ++i;
+            while (i < got && read.data()[i] == readBack.data()[i]) ++i;
             return at + static_cast<std::int64_t>(i);
         }
         at += static_cast<std::int64_t>(want);
+        if (at - flushed >= kFlushEvery || at == size) {
+            platform::startFlush(out, flushed, at - flushed);
+            flushed = at;
+        }
     }
+    const std::int64_t written = platform::fileSize(out);
+    if (written != size) return std::min(written, size);
     return std::nullopt;
 }
 
@@ -128,18 +137,17 @@ platform::FileHandle createPart(const fs::path& part) {
 }
 
 // Writes the copy under its part name and gives it the backup's name once it
-// is whole, on the disk and read back; removes the part file on any failure.
+// is whole, read back and on the disk; removes the part file on any failure.
 void writeCopy(platform::FileHandle source, std::int64_t size, const fs::path& part, const fs::path& backup) {
     OpenFile out(createPart(part));
     try {
-        platform::copyPrefix(source, out.get(), size);
-        platform::syncFile(out.get());
-        out.close();
-        if (const auto at = firstDifference(source, part, size))
+        if (const auto at = copyAndReadBack(source, out.get(), size))
             fail(QStringLiteral("%1: the copy read back differs from the case file at byte %2%3")
                      .arg(pathText(part))
                      .arg(*at)
                      .arg(kNoBackup));
+        platform::syncFile(out.get());
+        out.close();
         if (!platform::renameNoReplace(part, backup)) fail(alreadyExists(backup));
     } catch (...) {
         out.close();

@@ -50,14 +50,12 @@ void adviseSequential(FileHandle handle);
 // A shared lock on the whole file: waits while a desk's append holds its
 // exclusive lock, so the size read under it ends on a whole record's end.
 void lockShared(FileHandle handle);
-// A new file for writing; throws when the name is taken (never opens an
-// existing file).
+// A new file for reading and writing; throws when the name is taken (never
+// opens an existing file).
 FileHandle createNewFile(const std::filesystem::path& path);
-// Copies the first `size` bytes of `from` to the start of `to`, in the
-// kernel where the system can. Throws on a short source or a failed write.
-void copyPrefix(FileHandle from, FileHandle to, std::int64_t size);
-// The portable part of copyPrefix: bytes `done` to `size` through a buffer.
-void copyBlocks(FileHandle from, FileHandle to, std::int64_t done, std::int64_t size);
+// Starts putting bytes just written on the disk without waiting for them,
+// so that a syncFile after a long write waits for little more than the end.
+void startFlush(FileHandle handle, std::int64_t offset, std::int64_t size);
 // Gives `from` the name `to`, unless `to` already exists: then nothing
 // changes and the answer is false. Never replaces a file.
 bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);

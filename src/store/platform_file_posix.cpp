@@ -158,33 +158,14 @@ void lockShared(FileHandle h) {
     if (r != 0) throwSystemError(errno);
 }
 
-FileHandle createNewFile(const std::filesystem::path& path) { return openWith(path, O_WRONLY | O_CREAT | O_EXCL); }
+FileHandle createNewFile(const std::filesystem::path& path) { return openWith(path, O_RDWR | O_CREAT | O_EXCL); }
 
-void copyPrefix(FileHandle from, FileHandle to, std::int64_t size) {
-    std::int64_t done = 0;
+void startFlush(FileHandle h, std::int64_t offset, std::int64_t size) {
 #ifdef __linux__
-    // In the kernel: no copy through this process, and a reflink where the
-    // file system shares blocks. Some file systems (and older kernels) do not
-    // take it; the plain loop then does the rest, as it does while the
-    // failing-disk seam is set (it counts only what writeAt writes).
-    // In pieces, each sent on its way to the disk as soon as it is copied, so
-    // that the flush after the copy waits for little more than the last one.
-    constexpr std::int64_t kPiece = 64 << 20;
-    while (done < size && writeBudget.load() < 0) {
-        off_t in = static_cast<off_t>(done), out = static_cast<off_t>(done);
-        const auto want = static_cast<std::size_t>(std::min(size - done, kPiece));
-        const ssize_t n = ::copy_file_range(fd(from), &in, fd(to), &out, want, 0);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) break;
-            throwSystemError(errno);
-        }
-        if (n == 0) throw IoError(IoError::ReadBeyondEnd);
-        ::sync_file_range(fd(to), static_cast<off_t>(done), n, SYNC_FILE_RANGE_WRITE);
-        done += n;
-    }
+    ::sync_file_range(fd(h), static_cast<off_t>(offset), static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE);
+#else
+    (void)h, (void)offset, (void)size;  // syncFile does it all
 #endif
-    copyBlocks(from, to, done, size);
 }
 
 bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {

@@ -116,9 +116,10 @@ void lockShared(FileHandle f) {
     if (!::LockFileEx(h(f), 0, 0, MAXDWORD, MAXDWORD, &o)) throwSystemError(static_cast<int>(::GetLastError()));
 }
 
-FileHandle createNewFile(const std::filesystem::path& path) { return openWith(path, CREATE_NEW, GENERIC_WRITE); }
+FileHandle createNewFile(const std::filesystem::path& path) { return openWith(path, CREATE_NEW); }
 
-void copyPrefix(FileHandle from, FileHandle to, std::int64_t size) { copyBlocks(from, to, 0, size); }
+// Windows writes back on its own; FlushFileBuffers does the rest.
+void startFlush(FileHandle, std::int64_t, std::int64_t) {}
 
 bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
     if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return true;
