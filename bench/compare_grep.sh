@@ -13,16 +13,10 @@ set -euo pipefail
 
 BIN=$(cd "${1:-build}/bin" && pwd)
 RUNS=${RUNS:-7}
-RECORDS=1000000
 NAME="zalai b"  # one record in a thousand holds the name "Zalai Berta"
 
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-FILE="$WORK/cases.gar"
-EMPTY="$WORK/empty.gar"
-"$BIN/make_case_file" "$RECORDS" "$FILE"
-: >"$EMPTY"
-cat "$FILE" >/dev/null
+# shellcheck source=bench/million_cases.sh
+. "$(dirname "$0")/million_cases.sh"
 
 # Prints the shortest wall-clock time, in seconds, of RUNS runs of "$@".
 # The output goes to a file, not /dev/null: GNU grep notices /dev/null and

@@ -16,15 +16,9 @@ set -euo pipefail
 
 BIN=$(cd "${1:-build}/bin" && pwd)
 RUNS=${RUNS:-5}
-RECORDS=1000000
 
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-FILE="$WORK/cases.gar"
-EMPTY="$WORK/empty.gar"
-"$BIN/make_case_file" "$RECORDS" "$FILE"
-: >"$EMPTY"
-cat "$FILE" >/dev/null
+# shellcheck source=bench/million_cases.sh
+. "$(dirname "$0")/million_cases.sh"
 
 # Peak resident memory of "$@" in kilobytes.
 peak_kb() {

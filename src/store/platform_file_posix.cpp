@@ -41,6 +41,25 @@ struct flock wholeFile(short type) {
     return l;
 }
 
+// Waits for the lock on the whole file, however often a signal interrupts.
+void waitForLock(FileHandle h, short type) {
+    struct flock l = wholeFile(type);
+    int r;
+    do {
+        r = ::fcntl(fd(h), F_OFD_SETLKW, &l);
+    } while (r != 0 && errno == EINTR);
+    if (r != 0) throwSystemError(errno);
+}
+
+// fsync, again after a signal; its answer, with errno set on a failure.
+int fsyncRetrying(int f) {
+    int r;
+    do {
+        r = ::fsync(f);
+    } while (r != 0 && errno == EINTR);
+    return r;
+}
+
 }  // namespace
 
 void throwSystemError(int e) {
@@ -126,21 +145,10 @@ void testing::failWritesAfter(std::int64_t bytes, int error) {
 }
 
 void syncFile(FileHandle h) {
-    int r;
-    do {
-        r = ::fsync(fd(h));
-    } while (r != 0 && errno == EINTR);
-    if (r != 0) throwSystemError(errno);
+    if (fsyncRetrying(fd(h)) != 0) throwSystemError(errno);
 }
 
-void lockExclusive(FileHandle h) {
-    struct flock l = wholeFile(F_WRLCK);
-    int r;
-    do {
-        r = ::fcntl(fd(h), F_OFD_SETLKW, &l);
-    } while (r != 0 && errno == EINTR);
-    if (r != 0) throwSystemError(errno);
-}
+void lockExclusive(FileHandle h) { waitForLock(h, F_WRLCK); }
 
 void unlock(FileHandle h) {
     struct flock l = wholeFile(F_UNLCK);
@@ -149,14 +157,7 @@ void unlock(FileHandle h) {
 
 void adviseSequential(FileHandle h) { ::posix_fadvise(fd(h), 0, 0, POSIX_FADV_SEQUENTIAL); }
 
-void lockShared(FileHandle h) {
-    struct flock l = wholeFile(F_RDLCK);
-    int r;
-    do {
-        r = ::fcntl(fd(h), F_OFD_SETLKW, &l);
-    } while (r != 0 && errno == EINTR);
-    if (r != 0) throwSystemError(errno);
-}
+void lockShared(FileHandle h) { waitForLock(h, F_RDLCK); }
 
 FileHandle createNewFile(const std::filesystem::path& path) { return openWith(path, O_RDWR | O_CREAT | O_EXCL); }
 
@@ -190,10 +191,7 @@ void renameReplacing(const std::filesystem::path& from, const std::filesystem::p
 
 void syncFolder(const std::filesystem::path& folder) {
     FileHandle d = openWith(folder, O_RDONLY | O_DIRECTORY, /*folderWanted=*/true);
-    int r;
-    do {
-        r = ::fsync(fd(d));
-    } while (r != 0 && errno == EINTR);
+    const int r = fsyncRetrying(fd(d));
     const int e = errno;
     closeFile(d);
     // Some file systems cannot flush a folder; what they hold is then as safe

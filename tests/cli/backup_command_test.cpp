@@ -2,6 +2,7 @@
 // the case file, and its exit status for a wrong command line, a missing case
 // file and a refused backup.
 #include "case_fixture.h"
+#include "cases_run.h"
 #include "cli/cases_command.h"
 
 #include <QDir>
@@ -9,25 +10,11 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 namespace tamarek {
 namespace {
 
-using testing::makeCase;
-using testing::writeCaseFile;
-
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Result runCases(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int code = cli::run(args, out, err);
-    return {code, out.str(), err.str()};
-}
+using namespace testing;  // tamarek::testing: the case files and runCases
 
 class BackupCommand : public ::testing::Test {
 protected:
@@ -41,7 +28,7 @@ protected:
 TEST_F(BackupCommand, SaysWhatItWroteAndWhatItLeftOut) {
     const std::string file = writeCaseFile(dir, {makeCase(1, QStringLiteral("Kovács Dani")),
                                                  makeCase(2, QStringLiteral("Nagy Éva"))}, QByteArray(10, 'x'));
-    const Result r = runCases({"backup", folder(), file});
+    const CasesResult r = runCases({"backup", folder(), file});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
     ASSERT_EQ(backups().size(), 1);
@@ -79,7 +66,7 @@ TEST_F(BackupCommand, WrongCommandLinesMissingFilesAndRefusalsExitWith2) {
              "it\n"},
     };
     for (const Case& c : cases) {
-        const Result r = runCases(c.args);
+        const CasesResult r = runCases(c.args);
         EXPECT_EQ(r.code, 2) << c.err;
         EXPECT_EQ(r.err, c.err);
         EXPECT_EQ(r.out, "");
@@ -91,7 +78,7 @@ TEST_F(BackupCommand, WithoutAFileItBacksUpTheDesksOwnFileInTheWorkingFolder) {
     writeCaseFile(dir, {makeCase(1, QStringLiteral("Kovács Dani"))}, {}, QStringLiteral("garanciális_ügyek.gar"));
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
-    const Result r = runCases({"backup", "mentés", "--keep", "1"});
+    const CasesResult r = runCases({"backup", "mentés", "--keep", "1"});
     QDir::setCurrent(before);
     EXPECT_EQ(r.code, 0) << r.err;
     ASSERT_EQ(backups().size(), 1);

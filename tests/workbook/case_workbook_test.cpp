@@ -2,6 +2,7 @@
 // kinds, the date format, the line breaks, the frozen header and the filter,
 // the widths; and what is left on disk when the workbook cannot be written.
 #include "case_fixture.h"
+#include "cases_run.h"
 #include "cli/cases_command.h"
 #include "store/path_text.h"
 #include "workbook/case_workbook.h"
@@ -14,25 +15,11 @@
 
 #include <limits>
 #include <map>
-#include <sstream>
 
 namespace tamarek {
 namespace {
 
-using testing::makeCase;
-using testing::writeCaseFile;
-
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Result runCases(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int code = cli::run(args, out, err);
-    return {code, out.str(), err.str()};
-}
+using namespace testing;  // tamarek::testing: the case files and runCases
 
 QByteArray unzipped(const QString& xlsx, const QString& member) {
     QProcess unzip;
@@ -128,7 +115,7 @@ TEST_F(Workbook, ListWritesNumberDateAndWrappedTextCellsUnderAFrozenFilteredBold
     const TCaseRecord noDate = makeCase(9, QStringLiteral("Tóth Ede"), std::numeric_limits<double>::quiet_NaN());
     const std::string file = writeCaseFile(dir, {first, early, beforeSpreadsheets, noDate});
 
-    const Result r = runCases({"list", "--xlsx", xlsx().toStdString(), file});
+    const CasesResult r = runCases({"list", "--xlsx", xlsx().toStdString(), file});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "");
     const Sheet s = sheet();
@@ -207,7 +194,7 @@ TEST_F(Workbook, FindWritesOnlyItsMatchesAndAnEmptyResultIsTheHeaderAlone) {
 TEST_F(Workbook, AWorkbookThatCannotBeWrittenFailsWithExit2AndLeavesNothingBehind) {
     const std::string file = writeCaseFile(dir, {makeCase(1, QStringLiteral("Kovács Dani"))});
     const QString missingFolder = dir.filePath(QStringLiteral("nincs/ügyek.xlsx"));
-    Result r = runCases({"list", "--xlsx", missingFolder.toStdString(), file});
+    CasesResult r = runCases({"list", "--xlsx", missingFolder.toStdString(), file});
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.err, "tamarek-cases: " + missingFolder.toStdString() +
                          ": File not found (creating the workbook beside it); nothing was written\n");
