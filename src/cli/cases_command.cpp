@@ -5,6 +5,7 @@
 #include "cli/case_source.h"
 #include "cli/command_line.h"
 #include "cli/csv_writer.h"
+#include "cli/layout_check_command.h"
 #include "cli/record_check.h"
 #include "desk/case_search.h"
 #include "store/errors.h"
@@ -184,6 +185,13 @@ constexpr CommandSpec kCommands[] = {
                       is itself one of DEST_FOLDER's backups.
 )",
      kBackupOptions, 2, 1, &runBackup},
+    {"layout-check", "tamarek-cases layout-check [FILE]",
+     R"(  layout-check        every problem in a receipt layout, one a line: where it
+                      is (line:column), the key at fault and what was expected.
+                      Here FILE is the layout; without it, "Project1.rav" in
+                      the current directory.
+)",
+     {}, 1, std::nullopt, &runLayoutCheck},
 };
 
 constexpr std::string_view kIntro = R"(
@@ -223,13 +231,15 @@ Options:
                       are never touched.
 
 Exit status:
-  0  done; find also when nothing matches; check: the file is clean.
+  0  done; find also when nothing matches; check: the file is clean;
+     layout-check: the layout has no problems.
   1  check: a partial record at the end, or records the desk would not have
-     written.
-  2  the command line is wrong, the case file cannot be read, or the
-     workbook or backup cannot be written. The reason is on standard error,
-     in the case file's error texts ("File not found", "File access denied",
-     "Disk full", "Read beyond end of file", "I/O error 21", ...).
+     written; layout-check: the layout has problems.
+  2  the command line is wrong, the case file (layout-check: the layout)
+     cannot be read, or the workbook or backup cannot be written. The reason
+     is on standard error, in the case file's error texts ("File not found",
+     "File access denied", "Disk full", "Read beyond end of file", "I/O error
+     21", ...).
 )";
 
 std::string helpText() {
