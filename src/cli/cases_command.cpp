@@ -60,6 +60,11 @@ void writeMatches(const Arguments& args, const CaseFilter& filter, const Query& 
     const CaseSource source = caseSource(args);
     const auto wanted = [&](const RecordView& r) { return filter.matches(r) && query.matches(r); };
     if (const auto xlsx = args.value(kXlsxOption.name)) {
+        // The workbook replaces its FILE: never the case file it is made from.
+        std::error_code ec;
+        if (std::filesystem::equivalent(source.path, std::filesystem::path(*xlsx), ec))
+            throw CommandFailure{*xlsx + " is the case file itself; the workbook is not written over it",
+                                 kExitFailure};
         std::optional<CaseWorkbook> book;
         try {
             scanCases(

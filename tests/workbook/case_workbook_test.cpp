@@ -8,6 +8,7 @@
 #include "workbook/case_workbook.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QXmlStreamReader>
 
@@ -205,6 +206,18 @@ TEST_F(Workbook, AWorkbookThatCannotBeWrittenFailsWithExit2AndLeavesNothingBehin
     r = runCases({"list", "--xlsx", xlsx().toStdString(), dir.filePath("nincs.gar").toStdString()});
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.err, "tamarek-cases: " + dir.filePath("nincs.gar").toStdString() + ": File not found\n");
+    // Nor over the case file it is made from, by any name.
+    const QString link = dir.filePath(QStringLiteral("ügyek.gar"));
+    ASSERT_TRUE(QFile::link(QString::fromStdString(file), link));
+    for (const QString& target : {QString::fromStdString(file), link}) {
+        r = runCases({"list", "--xlsx", target.toStdString(), file});
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.err, "tamarek-cases: " + target.toStdString() +
+                             " is the case file itself; the workbook is not written over it\n");
+    }
+    ASSERT_TRUE(QFile::remove(link));
+    EXPECT_EQ(QFileInfo(QString::fromStdString(file)).size(), 488);
+
     QFile earlier(xlsx());
     ASSERT_TRUE(earlier.open(QIODevice::ReadOnly));
     EXPECT_EQ(earlier.readAll(), "earlier");
