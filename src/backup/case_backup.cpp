@@ -141,6 +141,7 @@ platform::FileHandle createPart(const fs::path& part) {
 void writeCopy(platform::FileHandle source, std::int64_t size, const fs::path& part, const fs::path& backup) {
     OpenFile out(createPart(part));
     try {
+        platform::copyPermissions(source, out.get());
         if (const auto at = copyAndReadBack(source, out.get(), size))
             fail(QStringLiteral("%1: the copy read back differs from the case file at byte %2%3")
                      .arg(pathText(part))

@@ -70,6 +70,10 @@ void lockShared(FileHandle handle);
 // A new file for reading and writing; throws when the name is taken (never
 // opens an existing file).
 FileHandle createNewFile(const std::filesystem::path& path);
+// Gives `to` the permissions of `from`, as cp does: a copy of the case file
+// holds customers' names and phone numbers and is open to no one the case
+// file is not. On Windows a new file takes its folder's permissions instead.
+void copyPermissions(FileHandle from, FileHandle to);
 // Starts putting bytes just written on the disk without waiting for them,
 // so that a syncFile after a long write waits for little more than the end.
 void startFlush(FileHandle handle, std::int64_t offset, std::int64_t size);

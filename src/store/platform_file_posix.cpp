@@ -165,6 +165,12 @@ void lockShared(FileHandle h) { waitForLock(h, F_RDLCK); }
 
 FileHandle createNewFile(const std::filesystem::path& path) { return openWith(path, O_RDWR | O_CREAT | O_EXCL); }
 
+void copyPermissions(FileHandle from, FileHandle to) {
+    struct stat st {};
+    if (::fstat(fd(from), &st) != 0) throwSystemError(errno);
+    if (::fchmod(fd(to), st.st_mode & 07777) != 0) throwSystemError(errno);
+}
+
 void startFlush(FileHandle h, std::int64_t offset, std::int64_t size) {
 #ifdef __linux__
     ::sync_file_range(fd(h), static_cast<off_t>(offset), static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE);

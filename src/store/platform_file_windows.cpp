@@ -144,6 +144,8 @@ void lockShared(FileHandle f) {
 
 FileHandle createNewFile(const std::filesystem::path& path) { return openWith(path, CREATE_NEW); }
 
+void copyPermissions(FileHandle, FileHandle) {}
+
 // Windows writes back on its own; FlushFileBuffers does the rest.
 void startFlush(FileHandle, std::int64_t, std::int64_t) {}
 

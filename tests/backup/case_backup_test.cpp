@@ -98,6 +98,13 @@ TEST_F(CaseBackupTest, CopiesTheWholeRecordsAndLeavesOnlyTheBackup) {
     EXPECT_EQ(namesIn(folder), std::set<QString>{QStringLiteral("garanciális_ügyek-20261222-120005.gar")});
 }
 
+TEST_F(CaseBackupTest, TheBackupIsOpenToNoOneTheCaseFileIsNotOpenTo) {
+    ASSERT_TRUE(writeCaseFile(pathText(source), cases(1)));
+    fs::permissions(source, fs::perms::owner_read | fs::perms::owner_write);
+    const BackupResult r = takeBackup(request());
+    EXPECT_EQ(fs::status(r.backup).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+}
+
 TEST_F(CaseBackupTest, AnEmptyCaseFileGivesAnEmptyBackup) {
     ASSERT_TRUE(writeCaseFile(pathText(source), {}));
     const BackupResult r = takeBackup(request());
