@@ -8,6 +8,15 @@ namespace {
 
 constexpr std::size_t kFlushAt = 64 * 1024;
 
+QByteArray cell(const RecordView& record, const CaseField& f) {
+    switch (f.kind) {
+    case FieldKind::Text: return record.text(f).toUtf8();
+    case FieldKind::Date: return isoDate(record.datum()).toUtf8();
+    case FieldKind::Serial: return QByteArray::number(record.sorszam());
+    }
+    return {};
+}
+
 bool needsQuotes(const QByteArray& s) {
     for (char c : s)
         if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
@@ -17,22 +26,16 @@ bool needsQuotes(const QByteArray& s) {
 }  // namespace
 
 void CsvWriter::writeHeader() {
-    for (const CaseColumn& c : kCaseColumns) {
-        buffer_ += c.name;
-        if (&c != &kCaseColumns.back()) buffer_ += ',';
+    for (std::size_t i = 0; i < kCaseColumns.size(); ++i) {
+        buffer_ += kCaseColumns[i].name;
+        if (i + 1 < kCaseColumns.size()) buffer_ += ',';
     }
     endRow();
 }
 
 void CsvWriter::writeCase(const RecordView& record) {
-    for (const CaseColumn& c : kCaseColumns) {
-        const bool last = &c == &kCaseColumns.back();
-        switch (c.kind) {
-        case CaseColumn::Kind::Serial: field(QByteArray::number(record.sorszam()), last); break;
-        case CaseColumn::Kind::Date: field(isoDate(record.datum()).toUtf8(), last); break;
-        case CaseColumn::Kind::Text: field(record.text(c.text).toUtf8(), last); break;
-        }
-    }
+    for (std::size_t i = 0; i < kCaseColumns.size(); ++i)
+        field(cell(record, kCaseColumns[i]), i + 1 == kCaseColumns.size());
     endRow();
 }
 

@@ -24,7 +24,8 @@ public:
     CsvWriter(const CsvWriter&) = delete;
     CsvWriter& operator=(const CsvWriter&) = delete;
 
-    // The names of kCaseColumns: sorszam,datum,name,...,fogyigeny,hiba
+    // The names of kCaseColumns:
+    // sorszam,datum,name,cim,telsz,megn,ar,sku,vasarlasido,fogyigeny,hiba
     void writeHeader();
     // One case: the serial in decimal, the drop-off date as yyyy-mm-dd
     // (empty when the stored value is no date), the texts decoded from

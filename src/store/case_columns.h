@@ -1,34 +1,19 @@
-// The columns in which the tools hand a case to a spreadsheet, in their
-// order: the CSV of tamarek-cases and its workbook both take them from here,
-// so the two never disagree on a name or a place.
+// The columns in which the tools hand a case to a spreadsheet, in the order
+// the shop's spreadsheets expect them; the fault description comes last, as
+// the one that may run over several lines. The CSV of tamarek-cases and its
+// workbook both take them from here, so the two never disagree.
 #pragma once
 
 #include "store/case_record.h"
 
 #include <array>
-#include <string_view>
 
 namespace tamarek {
 
-struct CaseColumn {
-    enum class Kind { Serial, Date, Text };
-    std::string_view name;  // the report parameter's name
-    Kind kind;
-    TextField text{};  // for Kind::Text
+inline constexpr std::array<CaseField, 11> kCaseColumns = {
+    field::sorszam, field::datum, field::name,        field::cim,       field::telsz, field::megn,
+    field::ar,      field::sku,   field::vasarlasido, field::fogyigeny, field::hiba,
 };
-
-inline constexpr std::array<CaseColumn, 11> kCaseColumns = {{
-    {"sorszam", CaseColumn::Kind::Serial},
-    {"datum", CaseColumn::Kind::Date},
-    {"name", CaseColumn::Kind::Text, field::name},
-    {"cim", CaseColumn::Kind::Text, field::cim},
-    {"telsz", CaseColumn::Kind::Text, field::telsz},
-    {"megn", CaseColumn::Kind::Text, field::megn},
-    {"ar", CaseColumn::Kind::Text, field::ar},
-    {"sku", CaseColumn::Kind::Text, field::sku},
-    {"vasarlasido", CaseColumn::Kind::Text, field::vasarlasido},
-    {"fogyigeny", CaseColumn::Kind::Text, field::fogyigeny},
-    {"hiba", CaseColumn::Kind::Text, field::hiba},
-}};
+static_assert(coversEveryField(kCaseColumns));
 
 }  // namespace tamarek

@@ -2,6 +2,8 @@
 // layer shows the text in the error box; the program goes on running.
 #pragma once
 
+#include "store/error_codes.h"
+
 #include <QString>
 
 #include <stdexcept>
@@ -23,15 +25,7 @@ private:
 // when the table has no entry for it.
 class IoError : public Error {
 public:
-    enum : int {
-        FileNotFound = 2,
-        InvalidFilename = 3,
-        TooManyOpenFiles = 4,
-        AccessDenied = 5,
-        ReadBeyondEnd = 100,
-        DiskFull = 101,
-        InvalidNumericInput = 106,
-    };
+    using enum io_codes::Code;
 
     // Uses the table's text for `code`, or "I/O error <code>".
     explicit IoError(int code);

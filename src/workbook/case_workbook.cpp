@@ -30,10 +30,7 @@ constexpr double kFirstSpreadsheetDay = 2;
 constexpr double kFirstSharedDay = 61;
 constexpr double kLastSpreadsheetDay = 2958465;
 
-std::size_t widthCap(const CaseColumn& column) {
-    const bool faultDescription = column.kind == CaseColumn::Kind::Text && column.text.offset == field::hiba.offset;
-    return faultDescription ? kWrappedTextCap : kTextCap;
-}
+std::size_t widthCap(const CaseField& column) { return column == field::hiba ? kWrappedTextCap : kTextCap; }
 
 QString sheetName(int number) {
     return number == 1 ? QStringLiteral("Ügyek") : QStringLiteral("Ügyek %1").arg(number);
@@ -41,7 +38,7 @@ QString sheetName(int number) {
 
 std::vector<QString> headers() {
     std::vector<QString> h;
-    for (const CaseColumn& c : kCaseColumns) h.push_back(QString::fromLatin1(c.name.data(), qsizetype(c.name.size())));
+    for (const CaseField& c : kCaseColumns) h.push_back(fieldName(c));
     return h;
 }
 
@@ -153,16 +150,16 @@ void CaseWorkbook::writeCase(const RecordView& record) {
     }
     lxw_error e = LXW_NO_ERROR;
     for (std::size_t c = 0; c < kCaseColumns.size() && e == LXW_NO_ERROR; ++c) {
-        const CaseColumn& column = kCaseColumns[c];
+        const CaseField& column = kCaseColumns[c];
         const auto col = lxw_col_t(c);
         switch (column.kind) {
-        case CaseColumn::Kind::Serial: {
+        case FieldKind::Serial: {
             const QString shown = QString::number(record.sorszam());
             w.widths->see(c, static_cast<std::size_t>(shown.size()));
             e = worksheet_write_number(w.sheet, w.row, col, record.sorszam(), nullptr);
             break;
         }
-        case CaseColumn::Kind::Date: {
+        case FieldKind::Date: {
             const double days = std::trunc(record.datum());
             const QString iso = isoDate(record.datum());
             if (iso.isEmpty()) break;  // no date: an empty cell
@@ -173,8 +170,8 @@ void CaseWorkbook::writeCase(const RecordView& record) {
                 e = worksheet_write_string(w.sheet, w.row, col, iso.toUtf8().constData(), nullptr);
             break;
         }
-        case CaseColumn::Kind::Text: {
-            const QString text = cellLines(record.text(column.text));
+        case FieldKind::Text: {
+            const QString text = cellLines(record.text(column));
             if (text.isEmpty()) break;
             w.widths->see(c, text);
             const bool lines = text.contains(QLatin1Char('\n'));
