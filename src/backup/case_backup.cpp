@@ -128,36 +128,74 @@ QString alreadyExists(const fs::path& backup) {
 
 const QString kNoBackup = QStringLiteral("; no backup was written");
 
-platform::FileHandle createPart(const fs::path& part) {
-    try {
-        return platform::createNewFile(part);
-    } catch (const IoError& e) {
-        fail(QStringLiteral("%1: %2 (creating the copy)%3").arg(pathText(part.parent_path()), e.text(), kNoBackup));
-    }
-}
+// Where the copy is written until it is whole: a file with no name yet where
+// the system has them (a killed run then leaves nothing), else a hidden part
+// file beside the backup.
+class CopyFile {
+public:
+    CopyFile(const fs::path& folder, const fs::path& backup)
+        : part_(folder / partFileName(backup.filename())), file_(create(folder)) {}
+    ~CopyFile() { discard(); }
+    CopyFile(const CopyFile&) = delete;
+    CopyFile& operator=(const CopyFile&) = delete;
 
-// Writes the copy under its part name and gives it the backup's name once it
-// is whole, read back and on the disk; removes the part file on any failure.
-void writeCopy(platform::FileHandle source, std::int64_t size, const fs::path& part, const fs::path& backup) {
-    OpenFile out(createPart(part));
+    platform::FileHandle get() const { return file_.get(); }
+    const fs::path& shownName() const { return part_; }
+    // Gives the copy the backup's name; false when that name is taken.
+    bool name(const fs::path& backup) {
+        if (unnamed_) {
+            named_ = platform::nameUnnamedFile(file_.get(), backup);
+        } else {
+            file_.close();
+            named_ = platform::renameNoReplace(part_, backup);
+        }
+        return named_;
+    }
+    void close() { file_.close(); }
+    // Closes the copy and, unless it has its name, removes what is left of it.
+    void discard() {
+        file_.close();
+        std::error_code ignored;
+        if (!unnamed_ && !named_) fs::remove(part_, ignored);
+    }
+
+private:
+    platform::FileHandle create(const fs::path& folder) {
+        try {
+            const platform::FileHandle h = platform::createUnnamedFile(folder);
+            unnamed_ = h.valid();
+            return unnamed_ ? h : platform::createNewFile(part_);
+        } catch (const IoError& e) {
+            fail(QStringLiteral("%1: %2 (creating the copy)%3").arg(pathText(folder), e.text(), kNoBackup));
+        }
+    }
+
+    fs::path part_;
+    bool unnamed_ = false;
+    bool named_ = false;
+    OpenFile file_;
+};
+
+// Writes the copy and gives it the backup's name once it is whole, read back
+// and on the disk; leaves nothing of it behind on any failure.
+void writeCopy(platform::FileHandle source, std::int64_t size, const fs::path& folder, const fs::path& backup) {
+    CopyFile out(folder, backup);
     try {
         platform::copyPermissions(source, out.get());
         if (const auto at = copyAndReadBack(source, out.get(), size))
             fail(QStringLiteral("%1: the copy read back differs from the case file at byte %2%3")
-                     .arg(pathText(part))
+                     .arg(pathText(out.shownName()))
                      .arg(*at)
                      .arg(kNoBackup));
         platform::syncFile(out.get());
+        if (!out.name(backup)) fail(alreadyExists(backup));
         out.close();
-        if (!platform::renameNoReplace(part, backup)) fail(alreadyExists(backup));
     } catch (...) {
-        out.close();
-        std::error_code ignored;
-        fs::remove(part, ignored);
+        out.discard();
         try {
             throw;
         } catch (const IoError& e) {
-            fail(QStringLiteral("%1: %2%3").arg(pathText(part.parent_path()), e.text(), kNoBackup));
+            fail(QStringLiteral("%1: %2%3").arg(pathText(folder), e.text(), kNoBackup));
         }
     }
 }
@@ -195,7 +233,7 @@ BackupResult takeBackup(const BackupRequest& request) {
     const std::int64_t size = wholeRecordBytes(source.get(), result.tailBytes);
     result.records = size / static_cast<std::int64_t>(kRecordSize);
 
-    writeCopy(source.get(), size, request.folder / partFileName(name), result.backup);
+    writeCopy(source.get(), size, request.folder, result.backup);
     try {
         platform::syncFolder(request.folder);
     } catch (const IoError& e) {

@@ -5,11 +5,13 @@
 //   at the start (under a shared lock, so no save is half-way then), and
 //   never a partial tail. Desks only append, so those bytes do not change
 //   while they are copied.
-// - The copy is written under a hidden part name in the folder, flushed to
-//   the disk, read back and compared with the source's records, and only
-//   then renamed to garanciális_ügyek-YYYYMMDD-HHMMSS.gar; the folder is
-//   flushed after the rename. A run that fails removes its part file; a run
-//   that is killed may leave the part file, never a file under a backup's
+// - The copy is written as a file with no name yet (where the system has
+//   them: Linux, on most local file systems) or else under a hidden part
+//   name in the folder, read back and compared with the source's records,
+//   flushed to the disk, and only then named
+//   garanciális_ügyek-YYYYMMDD-HHMMSS.gar; the folder is flushed after.
+//   A run that fails leaves nothing of the copy; a run that is killed leaves
+//   nothing either, or at most the part file, never a file under a backup's
 //   name.
 // - It never replaces a file: when a backup of that name exists (two taken
 //   in one second) it refuses.

@@ -183,11 +183,11 @@ constexpr CommandSpec kCommands[] = {
      R"(  backup DEST_FOLDER  a copy of the case file's whole records in DEST_FOLDER,
                       named garanciális_ügyek-YYYYMMDD-HHMMSS.gar (local
                       time), taken while desks keep saving. It is written
-                      under a hidden .part name, flushed to the disk, read
-                      back and compared, and only then renamed; a file of
-                      that name is never replaced (two backups in the same
-                      second: the second is refused). It refuses when FILE
-                      is itself one of DEST_FOLDER's backups.
+                      unnamed (or under a hidden .part name), read back and
+                      compared, flushed to the disk, and only then named; a
+                      file of that name is never replaced (two backups in
+                      the same second: the second is refused). It refuses
+                      when FILE is itself one of DEST_FOLDER's backups.
 )",
      kBackupOptions, 2, 1, &runBackup},
     {"layout-check", "tamarek-cases layout-check [FILE]",

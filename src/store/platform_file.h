@@ -77,6 +77,15 @@ void copyPermissions(FileHandle from, FileHandle to);
 // Starts putting bytes just written on the disk without waiting for them,
 // so that a syncFile after a long write waits for little more than the end.
 void startFlush(FileHandle handle, std::int64_t offset, std::int64_t size);
+// A new file in `folder` that has no name yet, for reading and writing,
+// where the system can make one (Linux, on most local file systems): a run
+// killed before it names the file leaves nothing behind. An invalid handle
+// where the system cannot; the caller then writes under a part name. Throws
+// for a folder that cannot be written.
+FileHandle createUnnamedFile(const std::filesystem::path& folder);
+// Gives a file from createUnnamedFile the name `to`, unless `to` already
+// exists: then the answer is false. Never replaces a file.
+bool nameUnnamedFile(FileHandle handle, const std::filesystem::path& to);
 // Gives `from` the name `to`, unless `to` already exists: then nothing
 // changes and the answer is false. Never replaces a file.
 bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
@@ -96,9 +105,12 @@ void syncFolder(const std::filesystem::path& folder);
 // failReadsAfter does the same for reads: `bytes` more bytes are read, and
 // the read that would go past them fails with `error`, as does every read
 // after it.
+// refuseUnnamedFiles(true) makes createUnnamedFile answer as on a system
+// that has no unnamed files, so that a test can take the part-name road.
 namespace testing {
 void failWritesAfter(std::int64_t bytes, int error);
 void failReadsAfter(std::int64_t bytes, int error);
+void refuseUnnamedFiles(bool refuse);
 }
 
 }  // namespace tamarek::platform

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,8 @@ int fd(FileHandle h) { return static_cast<int>(h.value); }
 // testing::failWritesAfter: bytes still allowed before writes fail (-1: no fault).
 std::atomic<std::int64_t> writeBudget{-1};
 std::atomic<int> writeFault{0};
+// testing::refuseUnnamedFiles.
+std::atomic<bool> refuseUnnamed{false};
 // testing::failReadsAfter: the same for reads.
 std::atomic<std::int64_t> readBudget{-1};
 std::atomic<int> readFault{0};
@@ -191,6 +194,35 @@ void startFlush(FileHandle h, std::int64_t offset, std::int64_t size) {
     (void)h, (void)offset, (void)size;  // syncFile does it all
 #endif
 }
+
+FileHandle createUnnamedFile(const std::filesystem::path& folder) {
+#ifdef O_TMPFILE
+    if (!refuseUnnamed.load()) {
+        int f;
+        do {
+            f = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+        } while (f < 0 && errno == EINTR);
+        if (f >= 0) return FileHandle{f};
+        // A file system (or kernel) without unnamed files; anything else is
+        // the folder's own failure, which a named file would meet as well.
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) throwSystemError(errno);
+    }
+#else
+    (void)folder;
+#endif
+    return FileHandle{};
+}
+
+bool nameUnnamedFile(FileHandle h, const std::filesystem::path& to) {
+    // linkat never replaces a file. The handle is named through /proc, which
+    // needs no privilege (AT_EMPTY_PATH on the handle itself would).
+    const std::string self = "/proc/self/fd/" + std::to_string(fd(h));
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+    if (errno == EEXIST) return false;
+    throwSystemError(errno);
+}
+
+void testing::refuseUnnamedFiles(bool refuse) { refuseUnnamed.store(refuse); }
 
 bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
 #ifdef __linux__

@@ -149,6 +149,11 @@ void copyPermissions(FileHandle, FileHandle) {}
 // Windows writes back on its own; FlushFileBuffers does the rest.
 void startFlush(FileHandle, std::int64_t, std::int64_t) {}
 
+// Windows has no file without a name; a backup is written under a part name.
+FileHandle createUnnamedFile(const std::filesystem::path&) { return FileHandle{}; }
+
+bool nameUnnamedFile(FileHandle, const std::filesystem::path&) { throwSystemError(ERROR_INVALID_HANDLE); }
+
 bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
     if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return true;
     const DWORD e = ::GetLastError();

@@ -53,13 +53,17 @@ QString backupFailure(F&& f) {
     return QStringLiteral("(no BackupError)");
 }
 
-class CaseBackupTest : public ::testing::Test {
+// Each test takes both roads a copy can take until it is named: a file
+// with no name yet (Linux, on most local file systems) and a part file.
+class CaseBackupTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {
+        platform::testing::refuseUnnamedFiles(!GetParam());
         ASSERT_TRUE(QDir(root.path()).mkdir(QStringLiteral("mentés")));
         source = textPath(root.filePath(QStringLiteral("garanciális_ügyek.gar")));
         folder = textPath(root.filePath(QStringLiteral("mentés")));
     }
+    void TearDown() override { platform::testing::refuseUnnamedFiles(false); }
     BackupRequest request(std::optional<int> keep = std::nullopt) const { return {source, folder, keep, kNoon}; }
     void put(const QString& name, const QByteArray& bytes = "x") const {
         QFile f(pathText(folder / textPath(name)));
@@ -84,7 +88,7 @@ TEST(BackupName, IsTheCaseFileNameWithTheLocalTimeAndNothingElseMatches) {
     EXPECT_FALSE(isBackupFileName(partFileName(backupFileName(kNoon))));
 }
 
-TEST_F(CaseBackupTest, CopiesTheWholeRecordsAndLeavesOnlyTheBackup) {
+TEST_P(CaseBackupTest, CopiesTheWholeRecordsAndLeavesOnlyTheBackup) {
     const QByteArray torn(100, '\x7f');
     ASSERT_TRUE(writeCaseFile(pathText(source), cases(3), false, torn));
     const BackupResult r = takeBackup(request());
@@ -98,14 +102,14 @@ TEST_F(CaseBackupTest, CopiesTheWholeRecordsAndLeavesOnlyTheBackup) {
     EXPECT_EQ(namesIn(folder), std::set<QString>{QStringLiteral("garanciális_ügyek-20261222-120005.gar")});
 }
 
-TEST_F(CaseBackupTest, TheBackupIsOpenToNoOneTheCaseFileIsNotOpenTo) {
+TEST_P(CaseBackupTest, TheBackupIsOpenToNoOneTheCaseFileIsNotOpenTo) {
     ASSERT_TRUE(writeCaseFile(pathText(source), cases(1)));
     fs::permissions(source, fs::perms::owner_read | fs::perms::owner_write);
     const BackupResult r = takeBackup(request());
     EXPECT_EQ(fs::status(r.backup).permissions(), fs::perms::owner_read | fs::perms::owner_write);
 }
 
-TEST_F(CaseBackupTest, AnEmptyCaseFileGivesAnEmptyBackup) {
+TEST_P(CaseBackupTest, AnEmptyCaseFileGivesAnEmptyBackup) {
     ASSERT_TRUE(writeCaseFile(pathText(source), {}));
     const BackupResult r = takeBackup(request());
     EXPECT_EQ(r.records, 0);
@@ -113,7 +117,7 @@ TEST_F(CaseBackupTest, AnEmptyCaseFileGivesAnEmptyBackup) {
     EXPECT_EQ(fs::file_size(r.backup), 0u);
 }
 
-TEST_F(CaseBackupTest, ABackupOfTheSameSecondIsRefusedAndTheFirstKept) {
+TEST_P(CaseBackupTest, ABackupOfTheSameSecondIsRefusedAndTheFirstKept) {
     ASSERT_TRUE(writeCaseFile(pathText(source), cases(2)));
     const BackupResult first = takeBackup(request());
     const QByteArray before = bytesOf(first.backup);
@@ -125,7 +129,7 @@ TEST_F(CaseBackupTest, ABackupOfTheSameSecondIsRefusedAndTheFirstKept) {
     EXPECT_EQ(namesIn(folder).size(), 1u);
 }
 
-TEST_F(CaseBackupTest, KeepLeavesExactlyTheNewestNAndTouchesNoOtherFile) {
+TEST_P(CaseBackupTest, KeepLeavesExactlyTheNewestNAndTouchesNoOtherFile) {
     ASSERT_TRUE(writeCaseFile(pathText(source), cases(1)));
     const std::vector<QString> old = {"garanciális_ügyek-20261220-235959.gar", "garanciális_ügyek-20251231-120000.gar",
                                       "garanciális_ügyek-20261222-115959.gar", "garanciális_ügyek-20240101-000000.gar"};
@@ -153,7 +157,7 @@ TEST_F(CaseBackupTest, KeepLeavesExactlyTheNewestNAndTouchesNoOtherFile) {
     EXPECT_TRUE(fs::exists(again.backup));
 }
 
-TEST_F(CaseBackupTest, RefusesWhenTheSourceIsOneOfTheFoldersBackupsByAnyName) {
+TEST_P(CaseBackupTest, RefusesWhenTheSourceIsOneOfTheFoldersBackupsByAnyName) {
     const fs::path inFolder = folder / textPath(QStringLiteral("garanciális_ügyek-20261201-080000.gar"));
     ASSERT_TRUE(writeCaseFile(pathText(inFolder), cases(2)));
     // The same file by its own name, and by a second name outside the folder.
@@ -169,7 +173,7 @@ TEST_F(CaseBackupTest, RefusesWhenTheSourceIsOneOfTheFoldersBackupsByAnyName) {
     EXPECT_EQ(fs::file_size(inFolder), 2 * kRecordSize);
 }
 
-TEST_F(CaseBackupTest, AMissingSourceOrFolderSaysWhichAndWritesNothing) {
+TEST_P(CaseBackupTest, AMissingSourceOrFolderSaysWhichAndWritesNothing) {
     try {
         takeBackup(request());
         ADD_FAILURE() << "no error for a missing case file";
@@ -185,7 +189,7 @@ TEST_F(CaseBackupTest, AMissingSourceOrFolderSaysWhichAndWritesNothing) {
     EXPECT_TRUE(namesIn(folder).empty());
 }
 
-TEST_F(CaseBackupTest, ADiskThatFillsPartWayLeavesNoFileBehind) {
+TEST_P(CaseBackupTest, ADiskThatFillsPartWayLeavesNoFileBehind) {
     ASSERT_TRUE(writeCaseFile(pathText(source), cases(20)));
     platform::testing::failWritesAfter(3000, ENOSPC);
     const QString text = backupFailure([&] { takeBackup(request()); });
@@ -193,3 +197,32 @@ TEST_F(CaseBackupTest, ADiskThatFillsPartWayLeavesNoFileBehind) {
     EXPECT_EQ(text, pathText(folder) + QStringLiteral(": Disk full; no backup was written"));
     EXPECT_TRUE(namesIn(folder).empty());
 }
+
+// The step that gives a finished copy its name, on either road, when a file
+// of that name turns up meanwhile (another backup in the same second).
+TEST_P(CaseBackupTest, NamingTheCopyNeverReplacesAFile) {
+    const fs::path taken = folder / backupFileName(kNoon);
+    put(pathText(taken.filename()), "earlier");
+    platform::FileHandle copy = platform::createUnnamedFile(folder);
+    EXPECT_EQ(copy.valid(), GetParam());
+    const fs::path part = folder / partFileName(taken.filename());
+    if (!copy.valid()) copy = platform::createNewFile(part);
+    platform::writeAt(copy, 0, "later", 5);
+    bool named;
+    if (GetParam()) {
+        named = platform::nameUnnamedFile(copy, taken);
+        platform::closeFile(copy);
+    } else {
+        platform::closeFile(copy);
+        named = platform::renameNoReplace(part, taken);
+        fs::remove(part);
+    }
+    EXPECT_FALSE(named);
+    EXPECT_EQ(bytesOf(taken), "earlier");
+    EXPECT_EQ(namesIn(folder), std::set<QString>{pathText(taken.filename())});
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, CaseBackupTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& road) {
+                             return road.param ? "Unnamed" : "PartFile";
+                         });

@@ -155,11 +155,14 @@ TEST(BackupSafety, ABackupKilledAtAnyMomentLeavesNoFileUnderABackupsName) {
             QFile::remove(QDir(folder).filePath(b));
         }
     }
-    // Some kills fell in the middle of a copy: they left its part file. (How
-    // many depends on how busy the machine is; that some did, it does not.)
-    const auto partsLeft = entries(folder).size();
+    // Where the copy is written as a file with no name (Linux, on this
+    // machine's file systems), a kill leaves nothing at all; elsewhere at
+    // most its part file, never anything else.
+    const QStringList left = entries(folder);
+    for (const QString& name : left)
+        EXPECT_TRUE(name.startsWith(QLatin1Char('.')) && name.endsWith(QStringLiteral(".part"))) << name.toStdString();
+    const auto partsLeft = left.size();
     EXPECT_GT(killedBeforeTheName, 0);
-    EXPECT_GT(partsLeft, 0);
     std::printf("backup killed: %d rounds over a %d-case copy of %.0f ms; %d killed before the name, %d finished, "
                 "%lld part files left by the kills\n",
                 kRounds, kCases, whole.count() / 1000.0, killedBeforeTheName, finished,
