@@ -62,7 +62,7 @@ size_mb=$(awk -v b="$(stat -c %s "$FILE")" 'BEGIN { printf "%.0f", b / 1048576 }
 echo "case file: $RECORDS records, $size_mb MiB, in $WORK ($(df --output=fstype "$WORK" | tail -1))"
 echo "list --xlsx:     ${xlsx_s} s, workbook $xlsx_mb MiB; peak memory ${peak_file} KB on the file," \
     "${peak_empty} KB on an empty file, growth ${growth_kb} KB (target: at most 16384 KB)"
-echo "backup:          ${backup_s} s (best of $RUNS; copy, flush to the disk, read back, rename)"
+echo "backup:          ${backup_s} s (best of $RUNS; copy, read back, flush to the disk, name)"
 echo "cp:              ${cp_s} s (best of $RUNS; the copy left in the page cache)"
 echo "cp && sync:      ${cp_sync_s} s (best of $RUNS; the copy on the disk)"
 echo "ratio backup / cp:         $ratio_cp"
