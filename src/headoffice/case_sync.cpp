@@ -1,0 +1,142 @@
+#include "headoffice/case_sync.h"
+
+#include "headoffice/case_copy_encoder.h"
+#include "headoffice/central_schema.h"
+#include "headoffice/database_connection.h"
+#include "store/case_file.h"
+
+#include <QByteArray>
+#include <QCryptographicHash>
+
+#include <cstring>
+
+namespace tamarek::headoffice {
+namespace {
+
+// COPY data goes to libpq in pieces of about this size, so memory stays flat
+// however many cases a first sync sends.
+constexpr std::size_t kCopyChunk = 256 * 1024;
+constexpr std::size_t kMaxDeskId = 64;
+
+std::string digestOf(const std::uint8_t* record) {
+    const QByteArray d = QCryptographicHash::hash(
+        QByteArrayView(reinterpret_cast<const char*>(record), static_cast<qsizetype>(kRecordSize)),
+        QCryptographicHash::Sha256);
+    return std::string(d.constData(), static_cast<std::size_t>(d.size()));
+}
+
+std::string plural(std::int64_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// The fields in which two records differ, for a refusal the shop can act on.
+std::string differingFields(const std::uint8_t* file, const std::uint8_t* sent) {
+    const RecordView a(file);
+    const RecordView b(sent);
+    std::string names;
+    auto add = [&](const char* name) { names += (names.empty() ? "" : ", ") + std::string(name); };
+    for (const TextColumn& c : kTextColumns) {
+        const auto x = a.rawText(c.field);
+        const auto y = b.rawText(c.field);
+        if (x.size() != y.size() || std::memcmp(x.data(), y.data(), x.size()) != 0) add(c.name);
+    }
+    if (std::memcmp(file + field::datumOffset, sent + field::datumOffset, 8) != 0) add("datum");
+    if (a.sorszam() != b.sorszam()) add("sorszam");
+    if (names.empty()) add("bytes that are not shown");
+    return names;
+}
+
+void refuseMismatch(DatabaseConnection& db, const std::string& desk, std::int64_t position,
+                    const std::uint8_t* fileRecord) {
+    const std::string at = std::to_string(position);
+    const QueryResult sent =
+        db.exec("SELECT record FROM cases WHERE desk = $1 AND position = $2", {{desk}, {at}}, true);
+    std::string what = "its bytes are not those sent";
+    if (sent.rows() == 1 && sent.bytes(0, 0).size() == kRecordSize)
+        what = "it differs from the record sent in " +
+               differingFields(fileRecord, reinterpret_cast<const std::uint8_t*>(sent.bytes(0, 0).data()));
+    throw SyncRefused("desk " + desk + ": the case file does not continue what was sent: the record at position " +
+                      at + " is not the one sent (" + what + "); nothing was sent");
+}
+
+}  // namespace
+
+std::string deskIdProblem(const std::string& desk) {
+    if (desk.empty()) return "the desk ID is empty";
+    if (desk.size() > kMaxDeskId) return "the desk ID is longer than " + std::to_string(kMaxDeskId) + " bytes";
+    for (unsigned char c : desk)
+        if (c < 0x20 || c == 0x7F) return "the desk ID holds a control character";
+    return {};
+}
+
+std::string describe(const SyncResult& result, const std::string& desk) {
+    return "sent " + plural(result.sent, "case", "cases") + "; " + std::to_string(result.held) +
+           " held for desk " + desk;
+}
+
+SyncResult syncCases(DatabaseConnection& db, const std::string& desk, const std::filesystem::path& caseFile) {
+    // Opened before the transaction, so a missing file costs the server nothing.
+    CaseFile file;
+    file.bind(caseFile);
+    file.openForReading();
+    try {
+        db.run("BEGIN");
+        db.exec("INSERT INTO desks (desk) VALUES ($1) ON CONFLICT (desk) DO NOTHING", {{desk}});
+        // The row lock: a second sync of this desk waits here until the first
+        // has committed, and then reads the count that one left.
+        const QueryResult row =
+            db.exec("SELECT sent, last_digest FROM desks WHERE desk = $1 FOR UPDATE", {{desk}}, true);
+        std::int64_t sent = 0;
+        for (int i = 0; i < 8; ++i) sent = (sent << 8) | static_cast<std::uint8_t>(row.bytes(0, 0)[static_cast<std::size_t>(i)]);
+
+        const std::int64_t count = file.count();
+        if (count < sent)
+            throw SyncRefused("desk " + desk + ": the case file does not continue what was sent: it holds " +
+                              plural(count, "whole record", "whole records") + " but " + std::to_string(sent) +
+                              " were sent, so positions " + std::to_string(count) + " to " +
+                              std::to_string(sent - 1) + " are missing from it; nothing was sent");
+        TCaseRecord buffer;
+        if (sent > 0) {
+            file.seek(sent - 1);
+            file.read(buffer);
+            if (row.isNull(0, 1) || digestOf(buffer.bytes().data()) != row.bytes(0, 1))
+                refuseMismatch(db, desk, sent - 1, buffer.bytes().data());
+        }
+        if (count == sent) {
+            db.run("COMMIT");
+            return {0, sent};
+        }
+
+        db.copyBegin(copyCasesSql().c_str());
+        CaseCopyEncoder rows(desk);
+        std::int64_t position = sent;
+        std::string lastDigest;
+        file.seek(sent);
+        file.scan(buffer, [&](const RecordView& r) {
+            rows.addRow(position++, r);
+            if (rows.pending() >= kCopyChunk) {
+                db.copyData(rows.data().data(), rows.pending());
+                rows.clear();
+            }
+        });
+        if (position == sent) {  // the file shrank under us: nothing to send after all
+            db.abandon();
+            return {0, sent};
+        }
+        rows.finish();
+        db.copyData(rows.data().data(), rows.pending());
+        db.copyEnd();
+        file.close();
+
+        const std::string held = std::to_string(position);
+        db.exec("UPDATE desks SET sent = $2, last_digest = $3, updated_at = now() WHERE desk = $1",
+                {{desk}, {held}, Param::bytes(digestOf(buffer.bytes().data()))});
+        db.run("COMMIT");
+        return {position - sent, position};
+    } catch (...) {
+        db.abandon();
+        throw;
+    }
+}
+
+}  // namespace tamarek::headoffice

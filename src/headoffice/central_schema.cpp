@@ -1,0 +1,70 @@
+#include "headoffice/central_schema.h"
+
+#include "headoffice/database_connection.h"
+
+namespace tamarek::headoffice {
+namespace {
+
+// Any fixed number does; it only has to be the same in every sync so that
+// two first syncs do not both create the tables.
+constexpr const char* kSchemaLockSql = "SELECT pg_advisory_xact_lock(7310036583871000001)";
+
+std::string textColumnList(const char* separator, const char* suffix) {
+    std::string s;
+    for (const TextColumn& c : kTextColumns) {
+        s += separator;
+        s += c.name;
+        s += suffix;
+    }
+    return s;
+}
+
+}  // namespace
+
+const std::string& copyCasesSql() {
+    static const std::string sql = "COPY cases (desk, position, sorszam, datum" + textColumnList(", ", "") +
+                                   ", record) FROM STDIN (FORMAT binary)";
+    return sql;
+}
+
+const std::string& createSchemaSql() {
+    static const std::string sql =
+        "CREATE TABLE tamarek_schema (version integer NOT NULL);"
+        "INSERT INTO tamarek_schema (version) VALUES (" + std::to_string(kSchemaVersion) + ");"
+        "CREATE TABLE desks ("
+        " desk text PRIMARY KEY,"
+        " sent bigint NOT NULL DEFAULT 0 CHECK (sent >= 0),"
+        " last_digest bytea,"
+        " updated_at timestamptz NOT NULL DEFAULT now());"
+        "CREATE TABLE cases ("
+        " desk text NOT NULL,"
+        " position bigint NOT NULL CHECK (position >= 0),"
+        " sorszam integer NOT NULL,"
+        " datum date" +
+        textColumnList(", ", " text NOT NULL") +
+        ", record bytea NOT NULL CHECK (length(record) = " + std::to_string(kRecordSize) + "),"
+        " received_at timestamptz NOT NULL DEFAULT now(),"
+        " PRIMARY KEY (desk, position));";
+    return sql;
+}
+
+void ensureSchema(DatabaseConnection& db) {
+    try {
+        db.run("BEGIN");
+        db.run(kSchemaLockSql);
+        const QueryResult exists = db.exec("SELECT to_regclass('tamarek_schema') IS NOT NULL");
+        if (exists.text(0, 0) != "t") db.run(createSchemaSql().c_str());
+        const QueryResult version = db.exec("SELECT max(version) FROM tamarek_schema");
+        db.run("COMMIT");
+        const long long found = version.isNull(0, 0) ? 0 : version.integer(0, 0);
+        if (found != kSchemaVersion)
+            throw DatabaseError(DatabaseError::Kind::Statement,
+                                "the database's tables are of version " + std::to_string(found) +
+                                    "; this tamarek-cases knows version " + std::to_string(kSchemaVersion));
+    } catch (...) {
+        db.abandon();
+        throw;
+    }
+}
+
+}  // namespace tamarek::headoffice
