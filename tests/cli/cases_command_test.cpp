@@ -304,3 +304,74 @@ TEST_F(CasesCommand, HelpExplainsEveryCommandAndTheColumns) {
 
 }  // namespace
 }  // namespace tamarek
+
+namespace tamarek {
+namespace {
+
+// Four cases around the turn of January 2024 (day 45292 is 2024-01-01), with
+// claims and one stored date that is no date.
+class CaseFilters : public CasesCommand {
+protected:
+    std::string path() {
+        TCaseRecord dec = makeCase(1, QStringLiteral("Dec"), 45291.0);  // 2023-12-31
+        TCaseRecord jan1 = makeCase(2, QStringLiteral("Jan1"), 45292.0);
+        jan1.setText(field::fogyigeny, QStringLiteral("Visszavétel"));
+        TCaseRecord jan31 = makeCase(3, QStringLiteral("Jan31"), 45322.0);
+        jan31.setText(field::fogyigeny, QStringLiteral("Szervizbe átvétel"));
+        TCaseRecord broken = makeCase(4, QStringLiteral("NaN"), std::numeric_limits<double>::quiet_NaN());
+        return writeCaseFile(dir, {dec, jan1, jan31, broken, makeCase(5, QStringLiteral("Feb1"), 45323.0)});
+    }
+};
+
+TEST_F(CaseFilters, ListAndFindKeepTheCasesOfTheRangeAndClaim) {
+    const std::string file = path();
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> names;
+    } cases[] = {
+        {{"list", "--from", "2024-01-01", "--to", "2024-01-31", file}, {"Jan1", "Jan31"}},
+        {{"list", "--from=2024-01-31", file}, {"Jan31", "Feb1"}},
+        {{"list", "--to", "2023-12-31", file}, {"Dec"}},
+        {{"list", "--from", "2024-01-01", "--to", "2024-01-01", file}, {"Jan1"}},
+        {{"list", "--from", "2030-01-01", file}, {}},
+        {{"list", "--claim", "Szervizbe átvétel", file}, {"Jan31"}},
+        {{"list", "--claim", "Csere", file}, {"Dec", "NaN", "Feb1"}},
+        {{"list", "--claim", "Csere", "--from", "2024-01-01", file}, {"Feb1"}},
+        {{"find", "--name", "jan", "--to", "2024-01-30", file}, {"Jan1"}},
+        {{"find", "--serial", "3", "--claim", "Visszavétel", file}, {}},
+    };
+    for (const auto& c : cases) {
+        const Result r = runCases(c.args);
+        EXPECT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(namesIn(r.out), c.names) << c.args[1] << ' ' << c.args[2];
+    }
+}
+
+TEST_F(CaseFilters, ADateOrClaimThatIsNotValidIsAUsageError) {
+    const std::string file = path();
+    const struct {
+        std::vector<std::string> args;
+        std::string firstLine;
+    } cases[] = {
+        {{"list", "--from", "2024-02-30", file}, "option '--from': '2024-02-30' is not a date written yyyy-mm-dd"},
+        {{"list", "--to", "2024-1-5", file}, "option '--to': '2024-1-5' is not a date written yyyy-mm-dd"},
+        {{"list", "--to", "2024.01.05", file}, "option '--to': '2024.01.05' is not a date written yyyy-mm-dd"},
+        {{"list", "--from", "", file}, "option '--from': '' is not a date written yyyy-mm-dd"},
+        {{"list", "--from", "0000-01-01", file}, "option '--from': '0000-01-01' is not a date written yyyy-mm-dd"},
+        {{"find", "--name", "a", "--from", "2024-02-01", "--to", "2024-01-01", file},
+         "the range ends (--to 2024-01-01) before it begins (--from 2024-02-01)"},
+        {{"list", "--claim", "csere", file},
+         "option '--claim': 'csere' is none of the claims \"Csere\", \"Visszavétel\" and \"Szervizbe átvétel\""},
+        {{"list", "--claim"}, "option '--claim' needs a TEXT"},
+        {{"check", "--from", "2024-01-01", file}, "unknown option '--from'"},
+    };
+    for (const auto& c : cases) {
+        const Result r = runCases(c.args);
+        EXPECT_EQ(r.code, 2) << c.firstLine;
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "tamarek-cases: " + c.firstLine + "\nTry 'tamarek-cases --help'.\n");
+    }
+}
+
+}  // namespace
+}  // namespace tamarek

@@ -1,0 +1,71 @@
+#include "cli/case_filter.h"
+
+#include "desk/convert.h"
+
+#include <cmath>
+
+namespace tamarek::cli {
+namespace {
+
+std::optional<int> dayOption(const Arguments& args, const OptionSpec& option) {
+    const auto text = args.value(option.name);
+    if (!text) return std::nullopt;
+    const auto day = parseIsoDay(*text);
+    if (!day) throw UsageError{"option '" + std::string(option.name) + "': '" + *text +
+                               "' is not a date written yyyy-mm-dd"};
+    return day;
+}
+
+}  // namespace
+
+std::optional<int> parseIsoDay(std::string_view text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+    int parts[3] = {0, 0, 0};
+    const std::size_t starts[3] = {0, 5, 8};
+    const std::size_t lengths[3] = {4, 2, 2};
+    for (int p = 0; p < 3; ++p)
+        for (std::size_t i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+            if (text[i] < '0' || text[i] > '9') return std::nullopt;
+            parts[p] = parts[p] * 10 + (text[i] - '0');
+        }
+    return dayNumber(parts[0], parts[1], parts[2]);
+}
+
+CaseFilter CaseFilter::fromArguments(const Arguments& args) {
+    CaseFilter f;
+    f.from_ = dayOption(args, kFromOption);
+    f.to_ = dayOption(args, kToOption);
+    if (f.from_ && f.to_ && *f.to_ < *f.from_)
+        throw UsageError{"the range ends (--to " + *args.value(kToOption.name) + ") before it begins (--from " +
+                         *args.value(kFromOption.name) + ")"};
+    if (const auto claim = args.value(kClaimOption.name)) {
+        const QString wanted = QString::fromLocal8Bit(*claim);
+        for (const char16_t* c : kClaimTexts)
+            if (wanted == QString::fromUtf16(c)) f.claim_ = *encodeExactly(wanted);
+        if (!f.claim_)
+            throw UsageError{"option '--claim': '" + *claim +
+                             "' is none of the claims \"Csere\", \"Visszavétel\" and \"Szervizbe átvétel\""};
+    }
+    return f;
+}
+
+bool CaseFilter::matches(const RecordView& record) const {
+    if (from_ || to_) {
+        // The day a case was dropped off; a stored value that is no date is
+        // in no range.
+        const double datum = record.datum();
+        if (!civilDate(datum)) return false;
+        const double day = std::floor(datum);
+        if (from_ && day < *from_) return false;
+        if (to_ && day > *to_) return false;
+    }
+    if (claim_) {
+        const auto stored = record.rawText(field::fogyigeny);
+        if (static_cast<qsizetype>(stored.size()) != claim_->size() ||
+            !std::equal(stored.begin(), stored.end(), reinterpret_cast<const std::uint8_t*>(claim_->constData())))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace tamarek::cli

@@ -1,0 +1,43 @@
+// Which cases a listing, a workbook or a report takes: those whose drop-off
+// date falls in a range of days (both ends included) and that ask for one
+// claim. A filter with nothing set takes every case.
+#pragma once
+
+#include "cli/command_line.h"
+#include "store/case_record.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace tamarek::cli {
+
+// The options every filtering command takes, for its option table.
+inline constexpr OptionSpec kFromOption{"--from", "DATE"};
+inline constexpr OptionSpec kToOption{"--to", "DATE"};
+inline constexpr OptionSpec kClaimOption{"--claim", "TEXT"};
+
+class CaseFilter {
+public:
+    // From --from DATE, --to DATE (yyyy-mm-dd) and --claim TEXT (one of the
+    // three claims, exactly as the desk writes it). Throws UsageError for a
+    // date that is not a real day in that form, a range that ends before it
+    // begins, or another claim.
+    static CaseFilter fromArguments(const Arguments& args);
+
+    bool matches(const RecordView& record) const;
+    // Day numbers (days since 30 December 1899), when a bound is set.
+    std::optional<int> from() const { return from_; }
+    std::optional<int> to() const { return to_; }
+
+private:
+    std::optional<int> from_;
+    std::optional<int> to_;
+    std::optional<QByteArray> claim_;  // the claim's stored bytes, Windows-1250
+};
+
+// A date written yyyy-mm-dd (four digits, two, two) that exists, as its day
+// number; nothing otherwise.
+std::optional<int> parseIsoDay(std::string_view text);
+
+}  // namespace tamarek::cli

@@ -1,0 +1,32 @@
+// Where a command reads its cases: the case file named on the command line,
+// or the desk's own file in the working directory.
+#pragma once
+
+#include "cli/command_line.h"
+#include "store/case_record.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace tamarek::cli {
+
+struct CaseSource {
+    std::filesystem::path path;
+    std::string shown;  // how messages name it: as the user wrote it
+};
+
+// The last positional word is the FILE when the command was given
+// `fileIndex + 1` of them; otherwise the desk's own case file.
+CaseSource caseSource(const Arguments& args, std::size_t fileIndex = 0);
+
+// The one read of a case file that every command makes: opened for reading
+// only (this tool never writes, and a file the user may only read is fine),
+// every whole record handed to `visit` in file order, a partial record at the
+// end left out, the file closed. Memory does not grow with the file. Throws
+// IoError before `visit` is first called when the file cannot be opened, so
+// a command that writes its header from `start` leaves nothing behind.
+void scanCases(const CaseSource& source, const std::function<void(const RecordView&)>& visit,
+               const std::function<void()>& start = {});
+
+}  // namespace tamarek::cli

@@ -1,0 +1,68 @@
+#include "cli/command_line.h"
+
+#include <algorithm>
+
+namespace tamarek::cli {
+namespace {
+
+bool isOption(const std::string& a) { return a.size() > 1 && a[0] == '-'; }
+bool isHelp(const std::string& a) { return a == "-h" || a == "--help"; }
+
+}  // namespace
+
+bool Arguments::has(std::string_view name) const { return count(name) > 0; }
+
+std::size_t Arguments::count(std::string_view name) const {
+    return static_cast<std::size_t>(
+        std::count_if(options_.begin(), options_.end(), [&](const auto& o) { return o.first == name; }));
+}
+
+std::optional<std::string> Arguments::value(std::string_view name) const {
+    for (auto it = options_.rbegin(); it != options_.rend(); ++it)
+        if (it->first == name) return it->second;
+    return std::nullopt;
+}
+
+Arguments parseArguments(std::span<const std::string> words, std::span<const OptionSpec> options,
+                         std::size_t maxPositionals) {
+    Arguments args;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string& a = words[i];
+        if (!optionsEnded && a == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (!optionsEnded && isOption(a)) {
+            if (isHelp(a)) {
+                args.helpAsked_ = true;
+                return args;
+            }
+            const auto eq = a.find('=');
+            const std::string key = a.substr(0, eq);
+            const auto spec = std::find_if(options.begin(), options.end(),
+                                           [&](const OptionSpec& o) { return o.name == key; });
+            if (spec == options.end() || (!spec->takesValue() && eq != std::string::npos))
+                throw UsageError{"unknown option '" + a + "'"};
+            std::string value;
+            if (spec->takesValue()) {
+                if (eq != std::string::npos) {
+                    value = a.substr(eq + 1);
+                } else {
+                    if (i + 1 == words.size()) throw UsageError{"option '" + key + "' needs a " + std::string(spec->valueName)};
+                    value = words[++i];
+                }
+            }
+            args.options_.emplace_back(key, std::move(value));
+            continue;
+        }
+        if (args.positionals_.size() == maxPositionals) {
+            if (maxPositionals == 0) throw UsageError{"unexpected word '" + a + "'"};
+            throw UsageError{"more than one FILE given ('" + args.positionals_.back() + "', '" + a + "')"};
+        }
+        args.positionals_.push_back(a);
+    }
+    return args;
+}
+
+}  // namespace tamarek::cli

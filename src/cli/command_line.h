@@ -1,0 +1,62 @@
+// The words of one tamarek-cases command, parsed once for every command.
+//
+// A command states the options it takes; the parser knows nothing else about
+// it. Options are written "--name value" or "--name=value"; the word after an
+// option that takes a value is always its value, whatever it looks like
+// ("--serial -5", "--name --help"). "--" ends the options, so a FILE may begin
+// with "-". "-h" or "--help" anywhere else asks for the help.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tamarek::cli {
+
+// The command line is wrong; the message says how, and the user is pointed
+// to --help.
+struct UsageError {
+    std::string message;
+};
+
+// A command could not do its work (a server refused, a disk was full, ...).
+// The message is printed after the program's name, and the program exits
+// with `exitCode`.
+struct CommandFailure {
+    std::string message;
+    int exitCode;
+};
+
+struct OptionSpec {
+    std::string_view name;       // "--desk"
+    std::string_view valueName;  // "ID" as the help and the errors name it; empty for a plain switch
+    bool takesValue() const { return !valueName.empty(); }
+};
+
+class Arguments {
+public:
+    bool helpAsked() const { return helpAsked_; }
+    bool has(std::string_view name) const;
+    // How often the option was given; value() is the last one given.
+    std::size_t count(std::string_view name) const;
+    std::optional<std::string> value(std::string_view name) const;
+    const std::vector<std::string>& positionals() const { return positionals_; }
+
+private:
+    friend Arguments parseArguments(std::span<const std::string>, std::span<const OptionSpec>, std::size_t);
+    std::vector<std::pair<std::string, std::string>> options_;  // in the order given
+    std::vector<std::string> positionals_;
+    bool helpAsked_ = false;
+};
+
+// Parses the words after the command's name. More than `maxPositionals`
+// words that are not options is an error ("more than one FILE given"), as
+// is an option the command does not take. Throws UsageError.
+Arguments parseArguments(std::span<const std::string> words, std::span<const OptionSpec> options,
+                         std::size_t maxPositionals);
+
+}  // namespace tamarek::cli
