@@ -29,6 +29,11 @@ std::string plural(std::int64_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
+std::string missingPositions(std::int64_t count, std::int64_t sent) {
+    if (sent - count == 1) return "position " + std::to_string(count) + " is missing";
+    return "positions " + std::to_string(count) + " to " + std::to_string(sent - 1) + " are missing";
+}
+
 // The fields in which two records differ, for a refusal the shop can act on.
 std::string differingFields(const std::uint8_t* file, const std::uint8_t* sent) {
     const RecordView a(file);
@@ -93,8 +98,7 @@ SyncResult syncCases(DatabaseConnection& db, const std::string& desk, const std:
         if (count < sent)
             throw SyncRefused("desk " + desk + ": the case file does not continue what was sent: it holds " +
                               plural(count, "whole record", "whole records") + " but " + std::to_string(sent) +
-                              " were sent, so positions " + std::to_string(count) + " to " +
-                              std::to_string(sent - 1) + " are missing from it; nothing was sent");
+                              " were sent, so " + missingPositions(count, sent) + " from it; nothing was sent");
         TCaseRecord buffer;
         if (sent > 0) {
             file.seek(sent - 1);

@@ -1,0 +1,92 @@
+// sync --watch: a case saved at the desk reaches the database within a
+// second, a database that goes away and comes back is waited for with one
+// line for each change, and SIGTERM or SIGINT stop it cleanly.
+#include "central_test_db.h"
+#include "desk_cases.h"
+#include "sync_program.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <thread>
+
+namespace tamarek {
+namespace {
+
+using testing::fileRecords;
+using testing::syncArgs;
+using testing::TestDatabase;
+using testing::Watcher;
+using Clock = std::chrono::steady_clock;
+
+// A server of the test's own, for stopping under a running watch.
+class OwnServer {
+public:
+    explicit OwnServer(const QString& folder) : folder_(folder.toStdString()) { EXPECT_EQ(script("start"), 0); }
+    ~OwnServer() { script("stop"); }
+    int script(const char* command) {
+        return std::system(("sh '" TAMAREK_PG_SERVER "' " + std::string(command) + " '" + folder_ + "'").c_str());
+    }
+    const std::string& folder() const { return folder_; }
+
+private:
+    std::string folder_;
+};
+
+TEST(SyncWatch, SeesACaseSavedAtTheDeskWithinOneSecond) {
+    QTemporaryDir dir;
+    TestDatabase central;
+    const QString file = dir.filePath(QStringLiteral("garanciális_ügyek.gar"));
+    ASSERT_TRUE(testing::writeCaseFile(file, testing::numberedCases(0, 2)));
+    Watcher watch(syncArgs("w", central.conninfo(), file));
+    ASSERT_EQ(watch.nextLine(), "sent 2 cases; 2 held for desk w");
+    ASSERT_EQ(watch.nextLine(), "watching " + file.toStdString() + " for desk w");
+
+    for (int i = 2; i < 5; ++i) {
+        const auto saved = Clock::now();
+        testing::saveAtDesk(file, i, i + 1);
+        while (central.sent("w") < i + 1 && Clock::now() - saved < std::chrono::seconds(5))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - saved);
+        EXPECT_LT(took.count(), 1000) << "case " << i;
+        EXPECT_EQ(watch.nextLine(), "sent 1 case; " + std::to_string(i + 1) + " held for desk w");
+    }
+    EXPECT_EQ(watch.stop(SIGTERM), 0);
+    EXPECT_EQ(watch.nextLine(), "stopped; 5 held for desk w");
+    EXPECT_EQ(watch.rest(), "");
+    EXPECT_EQ(central.records("w"), fileRecords(file));
+}
+
+TEST(SyncWatch, WaitsForAStoppedServerWithOneLineAndSendsWhenItIsBack) {
+    QTemporaryDir dir;
+    OwnServer server(dir.filePath(QStringLiteral("server")));
+    TestDatabase central(server.folder());
+    const QString file = dir.filePath(QStringLiteral("cases.gar"));
+    ASSERT_TRUE(testing::writeCaseFile(file, testing::numberedCases(0, 2)));
+    Watcher watch(syncArgs("w", central.conninfo(), file));
+    ASSERT_EQ(watch.nextLine(), "sent 2 cases; 2 held for desk w");
+    ASSERT_EQ(watch.nextLine(), "watching " + file.toStdString() + " for desk w");
+
+    central.disconnect();
+    ASSERT_EQ(server.script("halt"), 0);
+    testing::saveAtDesk(file, 2, 3);
+    const std::string away = watch.nextLine();
+    EXPECT_EQ(away.rfind("database unreachable: ", 0), 0u) << away;
+    EXPECT_EQ(away.substr(away.size() - 14), "; trying again") << away;
+    // Several attempts fail meanwhile; none of them prints a line.
+    EXPECT_EQ(watch.nextLine(std::chrono::milliseconds(1500)), "(none)");
+    testing::saveAtDesk(file, 3, 4);
+    ASSERT_EQ(server.script("resume"), 0);
+    EXPECT_EQ(watch.nextLine(), "database reachable again");
+    EXPECT_EQ(watch.nextLine(), "sent 2 cases; 4 held for desk w");
+
+    EXPECT_EQ(watch.stop(SIGINT), 0);
+    EXPECT_EQ(watch.nextLine(), "stopped; 4 held for desk w");
+    EXPECT_EQ(watch.rest(), "");
+    EXPECT_EQ(central.records("w"), fileRecords(file));
+}
+
+}  // namespace
+}  // namespace tamarek
