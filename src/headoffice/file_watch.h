@@ -1,5 +1,6 @@
 // Waiting for the desk to save a case: a change notification from the system
-// where there is one (file_watch_linux.cpp, inotify), and in any case a look
+// where there is one (file_watch_linux.cpp, inotify; file_watch_windows.cpp,
+// a folder change notification; file_watch_poll.cpp elsewhere), and in any case a look
 // at the file every so often, because a case file on a network share changes
 // without notifications arriving.
 //
@@ -8,6 +9,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 
 namespace tamarek::headoffice {
@@ -27,7 +29,7 @@ public:
 
 private:
     std::filesystem::path name_;
-    int handle_ = -1;
+    std::intptr_t handle_ = -1;  // the notification: a descriptor, or a HANDLE on Windows
 };
 
 }  // namespace tamarek::headoffice

@@ -12,19 +12,19 @@
 namespace tamarek::headoffice {
 
 FileWatch::FileWatch(const std::filesystem::path& caseFile) : name_(caseFile.filename()) {
-    handle_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (handle_ < 0) return;  // the periodic check alone then
+    const int fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd < 0) return;  // the periodic check alone then
+    handle_ = fd;
     std::filesystem::path folder = caseFile.parent_path();
     if (folder.empty()) folder = ".";
-    if (::inotify_add_watch(handle_, folder.c_str(),
-                            IN_MODIFY | IN_CLOSE_WRITE | IN_CREATE | IN_MOVED_TO | IN_ATTRIB) < 0) {
-        ::close(handle_);
+    if (::inotify_add_watch(fd, folder.c_str(), IN_MODIFY | IN_CLOSE_WRITE | IN_CREATE | IN_MOVED_TO | IN_ATTRIB) < 0) {
+        ::close(fd);
         handle_ = -1;
     }
 }
 
 FileWatch::~FileWatch() {
-    if (handle_ >= 0) ::close(handle_);
+    if (handle_ >= 0) ::close(static_cast<int>(handle_));
 }
 
 void FileWatch::waitForChange(std::chrono::milliseconds fallback, const StopSignal& stop) {
@@ -37,13 +37,14 @@ void FileWatch::waitForChange(std::chrono::milliseconds fallback, const StopSign
         if (stop.requested()) return;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) return;
-        std::array<pollfd, 2> fds = {{{handle_, POLLIN, 0}, {stop.wakeDescriptor(), POLLIN, 0}}};
+        const int fd = static_cast<int>(handle_);
+        std::array<pollfd, 2> fds = {{{fd, POLLIN, 0}, {static_cast<int>(stop.wakeHandle()), POLLIN, 0}}};
         if (::poll(fds.data(), fds.size(), static_cast<int>(left.count())) <= 0) continue;
         if (!(fds[0].revents & POLLIN)) continue;
         // Events on other files of the folder are drained and waited past.
         alignas(inotify_event) std::array<char, 4096> events;
         bool ours = false;
-        for (ssize_t n; (n = ::read(handle_, events.data(), events.size())) > 0;) {
+        for (ssize_t n; (n = ::read(fd, events.data(), events.size())) > 0;) {
             for (ssize_t at = 0; at < n;) {
                 const auto* e = reinterpret_cast<const inotify_event*>(events.data() + at);
                 if (e->len > 0 && name_ == std::filesystem::path(e->name)) ours = true;

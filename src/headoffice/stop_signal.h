@@ -1,13 +1,15 @@
 // SIGTERM and SIGINT (Ctrl+C) as a request to stop: a watching sync finishes
 // the batch it is sending and then ends, instead of dying part-way (which is
-// safe too, but leaves the last batch for the next start).
+// safe too, but leaves the last batch for the next start). On Windows the
+// same comes from the console's Ctrl+C, Ctrl+Break, close and shutdown events.
 //
 // The handlers are installed by the constructor and the earlier ones put
 // back by the destructor; one StopSignal lives at a time. stop_signal_posix.cpp
-// is the only file that touches signals.
+// and stop_signal_windows.cpp are the only files that touch signals.
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 
 namespace tamarek::headoffice {
 
@@ -21,9 +23,10 @@ public:
     bool requested() const;
     // Waits for the timeout, or less when a stop is requested meanwhile.
     void sleepFor(std::chrono::milliseconds timeout) const;
-    // A descriptor that becomes readable once a stop is requested, for a
-    // wait on several things at once.
-    int wakeDescriptor() const;
+    // What a wait on several things at once can wait on: a descriptor that
+    // becomes readable (POSIX) or an event that is set (Windows, a HANDLE)
+    // once a stop is requested.
+    std::intptr_t wakeHandle() const;
 };
 
 }  // namespace tamarek::headoffice

@@ -57,7 +57,7 @@ StopSignal::~StopSignal() {
 
 bool StopSignal::requested() const { return stopRequested.load(); }
 
-int StopSignal::wakeDescriptor() const { return wakePipe[0]; }
+std::intptr_t StopSignal::wakeHandle() const { return wakePipe[0]; }
 
 void StopSignal::sleepFor(std::chrono::milliseconds timeout) const {
     if (requested()) return;
