@@ -40,10 +40,10 @@ public:
                 continue;
             }
             backoff_ = s_.firstBackoff;
-            if (state_ != State::Watching) {
-                const bool first = state_ == State::Starting;
-                state_ = State::Watching;
-                if (first) say("watching " + s_.shownFile + " for desk " + s_.desk);
+            state_ = State::Watching;
+            if (!announced_) {
+                say("watching " + s_.shownFile + " for desk " + s_.desk);
+                announced_ = true;
             }
             files_.waitForChange(s_.periodicCheck, stop_);
         }
@@ -60,20 +60,23 @@ private:
                 auto db = std::make_unique<DatabaseConnection>(s_.conninfo);
                 ensureSchema(*db);
                 db_ = std::move(db);
-                if (state_ == State::DatabaseAway) say("database reachable again");
                 synced_ = false;
             }
             const auto records = wholeRecords(s_.caseFile);
             if (synced_ && records && *records == held_) return true;
             const SyncResult r = syncCases(*db_, s_.desk, s_.caseFile);
+            if (state_ == State::DatabaseAway) say("database reachable again");
             if (state_ == State::FileAway) say("the case file can be read again");
             held_ = r.held;
-            if (r.sent > 0 || state_ == State::Starting) say(describe(r, s_.desk));
+            if (r.sent > 0 || !announced_) say(describe(r, s_.desk));
             synced_ = true;
             return true;
         } catch (const DatabaseError& e) {
-            if (e.kind() == DatabaseError::Kind::Connection) db_.reset();
-            enter(State::DatabaseAway, "database unreachable: " + std::string(e.what()) + "; trying again");
+            const bool lost = e.kind() == DatabaseError::Kind::Connection;
+            if (lost) db_.reset();
+            enter(State::DatabaseAway,
+                  (lost ? "database unreachable: " : "the database refused the cases: ") + std::string(e.what()) +
+                      "; trying again");
         } catch (const IoError& e) {
             enter(State::FileAway, "cannot read the case file " + s_.shownFile + ": " + e.text().toStdString() +
                                        "; trying again");
@@ -97,7 +100,8 @@ private:
     State state_ = State::Starting;
     std::chrono::milliseconds backoff_;
     std::int64_t held_ = 0;
-    bool synced_ = false;
+    bool synced_ = false;     // held_ is what the database holds
+    bool announced_ = false;  // the first sync is done and said
 };
 
 }  // namespace

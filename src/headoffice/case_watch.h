@@ -6,8 +6,11 @@
 //   sent N cases; M held for desk ID      after the first sync and each batch
 //   watching FILE for desk ID            once the first sync is done
 //   database unreachable: REASON; ...    when the database goes away
-//   cannot read the case file: REASON    when the file cannot be read
-//   database reachable again             when it is back (the batch follows)
+//   the database refused the cases: ...  when it answers but will not take
+//                                        them (a missing privilege, a full disk)
+//   cannot read the case file FILE: ...  when the file cannot be read
+//   database reachable again             when it takes cases again (the batch follows)
+//   the case file can be read again      when the file is back
 //   stopped; M held for desk ID          after SIGTERM or SIGINT
 //
 // While the database or the file cannot be reached it tries again with a

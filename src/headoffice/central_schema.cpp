@@ -31,13 +31,16 @@ const std::string& createSchemaSql() {
     static const std::string sql =
         "CREATE TABLE tamarek_schema (version integer NOT NULL);"
         "INSERT INTO tamarek_schema (version) VALUES (" + std::to_string(kSchemaVersion) + ");"
+        // Desk IDs compare byte by byte: the same ID whatever the server's
+        // locale, and the primary key's index is kept without collation
+        // rules, which is most of what a first sync's index costs.
         "CREATE TABLE desks ("
-        " desk text PRIMARY KEY,"
+        " desk text COLLATE \"C\" PRIMARY KEY,"
         " sent bigint NOT NULL DEFAULT 0 CHECK (sent >= 0),"
         " last_digest bytea,"
         " updated_at timestamptz NOT NULL DEFAULT now());"
         "CREATE TABLE cases ("
-        " desk text NOT NULL,"
+        " desk text COLLATE \"C\" NOT NULL,"
         " position bigint NOT NULL CHECK (position >= 0),"
         " sorszam integer NOT NULL,"
         " datum date" +

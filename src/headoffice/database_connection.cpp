@@ -136,7 +136,8 @@ QueryResult DatabaseConnection::exec(const char* sql, const std::vector<Param>& 
     std::vector<int> lengths;
     std::vector<int> formats;
     for (const Param& p : params) {
-        values.push_back(p.value.data());
+        // A null pointer would be SQL NULL; an empty value is an empty text.
+        values.push_back(p.value.data() ? p.value.data() : "");
         lengths.push_back(static_cast<int>(p.value.size()));
         formats.push_back(p.binary ? 1 : 0);
     }

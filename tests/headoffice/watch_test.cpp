@@ -59,6 +59,20 @@ TEST(SyncWatch, SeesACaseSavedAtTheDeskWithinOneSecond) {
     EXPECT_EQ(central.records("w"), fileRecords(file));
 }
 
+TEST(SyncWatch, WaitsForACaseFileThatIsNotThereYet) {
+    QTemporaryDir dir;
+    TestDatabase central;
+    const QString file = dir.filePath(QStringLiteral("cases.gar"));
+    Watcher watch(syncArgs("w", central.conninfo(), file));
+    EXPECT_EQ(watch.nextLine(), "cannot read the case file " + file.toStdString() + ": File not found; trying again");
+    ASSERT_TRUE(testing::writeCaseFile(file, testing::numberedCases(0, 1)));
+    EXPECT_EQ(watch.nextLine(), "the case file can be read again");
+    EXPECT_EQ(watch.nextLine(), "sent 1 case; 1 held for desk w");
+    EXPECT_EQ(watch.nextLine(), "watching " + file.toStdString() + " for desk w");
+    EXPECT_EQ(watch.stop(SIGTERM), 0);
+    EXPECT_EQ(watch.nextLine(), "stopped; 1 held for desk w");
+}
+
 TEST(SyncWatch, WaitsForAStoppedServerWithOneLineAndSendsWhenItIsBack) {
     QTemporaryDir dir;
     OwnServer server(dir.filePath(QStringLiteral("server")));
