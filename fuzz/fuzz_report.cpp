@@ -1,6 +1,7 @@
 // A report project file from arbitrary bytes, as a shop's hand-edited
-// "Project1.rav" might be: it loads or fails with "Invalid Project Format",
-// and what loads lays out a receipt and paints every page into a PDF.
+// "Project1.rav" might be: it loads or fails with "Invalid Project Format"
+// and the problems found, each placed in the text; what loads lays out a
+// receipt and paints every page into a PDF.
 #include "report/page_painter.h"
 #include "report/report_generator.h"
 #include "report/report_parameters.h"
@@ -61,8 +62,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Project project;
     try {
         project = parseProject(bytes);
-    } catch (const Error& e) {
+    } catch (const ProjectFormatError& e) {
+        // The desk's text, and at least one reason a shop can act on, placed
+        // inside the text (the end of it counts: a brace never closed).
         require(e.text() == kInvalidProjectText);
+        require(!e.problems().empty());
+        const int lines = static_cast<int>(bytes.count('\n')) + 1;
+        for (const LayoutProblem& p : e.problems())
+            require(!p.message.isEmpty() && p.line >= 1 && p.line <= lines && p.column >= 1);
         return 0;
     }
     require(!project.reports.empty());

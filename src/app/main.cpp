@@ -1,6 +1,7 @@
-// The desk's program entry: the title, the three windows in the order the
-// desk has always created them, and the main loop.
+// The desk's program entry: the title, Qt's dialogs in Hungarian, the three
+// windows in the order the desk has always created them, and the main loop.
 #include "app/program_control.h"
+#include "app/qt_hungarian.h"
 #include "desk/case_desk.h"
 #include "desk/case_store.h"
 #include "desk/platform_locale.h"
@@ -16,6 +17,7 @@ int main(int argc, char* argv[]) {
     using namespace tamarek;
     QApplication application(argc, argv);
     QApplication::setApplicationName(text::kTitle);
+    app::installQtHungarian(application);  // without it Qt's dialogs stay English
 
     CaseStore store;
     ui::ModalDialogs dialogs;

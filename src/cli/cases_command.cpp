@@ -4,6 +4,7 @@
 #include "cli/case_source.h"
 #include "cli/command_line.h"
 #include "cli/csv_writer.h"
+#include "cli/layout_check_command.h"
 #include "cli/record_check.h"
 #include "cli/sync_command.h"
 #include "desk/case_search.h"
@@ -173,6 +174,13 @@ constexpr CommandSpec kCommands[] = {
                       between batches. One line for each change of state.
 )",
      kSyncOptions, 1, 0, &runSync},
+    {"layout-check", "tamarek-cases layout-check [FILE]",
+     R"(  layout-check        every problem in a receipt layout, one a line: where it
+                      is (line:column), the key at fault and what was expected.
+                      Here FILE is the layout; without it, "Project1.rav" in
+                      the current directory.
+)",
+     {}, 1, std::nullopt, &runLayoutCheck},
 };
 
 constexpr std::string_view kIntro = R"(
@@ -201,11 +209,14 @@ Options:
                       "Csere", "Visszavétel" or "Szervizbe átvétel".
 
 Exit status:
-  0  done; find also when nothing matches; check: the file is clean.
+  0  done; find also when nothing matches; check: the file is clean;
+     layout-check: the layout has no problems.
   1  check: a partial record at the end, or records the desk would not have
-     written. sync: the file does not continue what the database holds for
-     the desk (the message names the desk, the position and what differs).
-  2  the command line is wrong, or the case file cannot be read. The reason is
+     written; layout-check: the layout has problems. sync: the file does not
+     continue what the database holds for the desk (the message names the
+     desk, the position and what differs).
+  2  the command line is wrong, or the case file (layout-check: the layout)
+     cannot be read. The reason is
      on standard error, in the case file's error texts ("File not found",
      "File access denied", "Read beyond end of file", "I/O error 21", ...).
      sync: the database could not be reached or refused the cases; nothing

@@ -6,6 +6,7 @@
 //   tamarek-cases find --serial TEXT [FILE]
 //   tamarek-cases find --name TEXT [FILE]
 //   tamarek-cases check [FILE]
+//   tamarek-cases layout-check [FILE]   (FILE: the receipt layout)
 //
 // The commands are documented in docs/tamarek-cases.md and by --help.
 #pragma once

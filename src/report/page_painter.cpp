@@ -1,5 +1,6 @@
 #include "report/page_painter.h"
 
+#include "report/overloaded.h"
 #include "store/errors.h"
 
 #include <QFileInfo>
@@ -11,13 +12,6 @@
 namespace tamarek::report {
 
 namespace {
-
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
 
 Error cannotWrite(const QString& path) {
     return Error(QStringLiteral("Cannot write the file \"%1\"").arg(QFileInfo(path).absoluteFilePath()));

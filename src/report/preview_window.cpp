@@ -29,8 +29,8 @@ namespace {
 
 constexpr std::array kZoomSteps{25, 40, 50, 60, 75, 100, 125, 150, 200, 300};
 constexpr int kPngDpi = 200;
-const QString kPdfFilter = QStringLiteral("PDF document (*.pdf)");
-const QString kPngFilter = QStringLiteral("PNG images, one per page (*.png)");
+const QString kPdfFilter = QStringLiteral("PDF-dokumentum (*.pdf)");
+const QString kPngFilter = QStringLiteral("PNG-képek, oldalanként egy (*.png)");
 
 }  // namespace
 
@@ -43,36 +43,47 @@ PreviewWindow::PreviewWindow(std::vector<RenderedPage> pages, QString documentNa
     setModal(true);
     setSizeGripEnabled(true);
 
+    // The toolbar speaks Hungarian like the rest of the desk; only the
+    // window's title is the one the desk has always had.
     auto* bar = new QToolBar(this);
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    auto add = [&](QStyle::StandardPixmap icon, const QString& text, const QKeySequence& key, auto slot) {
+    auto add = [&](QStyle::StandardPixmap icon, const QString& text, const QString& tip, const QKeySequence& key,
+                   auto slot) {
         QAction* a = bar->addAction(style()->standardIcon(icon), text, this, slot);
         a->setShortcut(key);
+        a->setToolTip(key.isEmpty() ? tip
+                                    : QStringLiteral("%1 (%2)").arg(tip, key.toString(QKeySequence::NativeText)));
         return a;
     };
-    QAction* printAction = add(QStyle::SP_FileDialogDetailedView, QStringLiteral("Print..."), QKeySequence::Print,
-                               &PreviewWindow::print);
-    printAction->setObjectName(QStringLiteral("print"));
-    add(QStyle::SP_DialogSaveButton, QStringLiteral("Save..."), QKeySequence::Save, &PreviewWindow::save)
+    add(QStyle::SP_FileDialogDetailedView, QStringLiteral("Nyomtatás..."), QStringLiteral("A nyugta nyomtatása"),
+        QKeySequence::Print, &PreviewWindow::print)
+        ->setObjectName(QStringLiteral("print"));
+    add(QStyle::SP_DialogSaveButton, QStringLiteral("Mentés..."),
+        QStringLiteral("A nyugta mentése PDF-fájlba vagy oldalanként PNG-képekbe"), QKeySequence::Save,
+        &PreviewWindow::save)
         ->setObjectName(QStringLiteral("save"));
     bar->addSeparator();
-    first_ = add(QStyle::SP_MediaSkipBackward, QStringLiteral("First"), QKeySequence(Qt::CTRL | Qt::Key_Home),
-                 [this] { showPage(0); });
-    previous_ = add(QStyle::SP_MediaSeekBackward, QStringLiteral("Previous"), QKeySequence(Qt::Key_PageUp),
-                    [this] { showPage(current_ - 1); });
+    first_ = add(QStyle::SP_MediaSkipBackward, QStringLiteral("Első"), QStringLiteral("Első oldal"),
+                 QKeySequence(Qt::CTRL | Qt::Key_Home), [this] { showPage(0); });
+    previous_ = add(QStyle::SP_MediaSeekBackward, QStringLiteral("Előző"), QStringLiteral("Előző oldal"),
+                    QKeySequence(Qt::Key_PageUp), [this] { showPage(current_ - 1); });
     bar->addWidget(pageLabel_);
-    next_ = add(QStyle::SP_MediaSeekForward, QStringLiteral("Next"), QKeySequence(Qt::Key_PageDown),
-                [this] { showPage(current_ + 1); });
-    last_ = add(QStyle::SP_MediaSkipForward, QStringLiteral("Last"), QKeySequence(Qt::CTRL | Qt::Key_End),
-                [this] { showPage(pageCount() - 1); });
+    next_ = add(QStyle::SP_MediaSeekForward, QStringLiteral("Következő"), QStringLiteral("Következő oldal"),
+                QKeySequence(Qt::Key_PageDown), [this] { showPage(current_ + 1); });
+    last_ = add(QStyle::SP_MediaSkipForward, QStringLiteral("Utolsó"), QStringLiteral("Utolsó oldal"),
+                QKeySequence(Qt::CTRL | Qt::Key_End), [this] { showPage(pageCount() - 1); });
     bar->addSeparator();
-    add(QStyle::SP_ArrowDown, QStringLiteral("Zoom out"), QKeySequence::ZoomOut, &PreviewWindow::zoomOut)
+    add(QStyle::SP_ArrowDown, QStringLiteral("Kicsinyítés"), QStringLiteral("A lap kicsinyítése"),
+        QKeySequence::ZoomOut, &PreviewWindow::zoomOut)
         ->setObjectName(QStringLiteral("zoomOut"));
     bar->addWidget(zoomLabel_);
-    add(QStyle::SP_ArrowUp, QStringLiteral("Zoom in"), QKeySequence::ZoomIn, &PreviewWindow::zoomIn)
+    add(QStyle::SP_ArrowUp, QStringLiteral("Nagyítás"), QStringLiteral("A lap nagyítása"), QKeySequence::ZoomIn,
+        &PreviewWindow::zoomIn)
         ->setObjectName(QStringLiteral("zoomIn"));
     bar->addSeparator();
-    add(QStyle::SP_DialogCloseButton, QStringLiteral("Close"), QKeySequence(), &QDialog::accept);
+    add(QStyle::SP_DialogCloseButton, QStringLiteral("Bezárás"), QStringLiteral("Az előnézet bezárása"),
+        QKeySequence(), &QDialog::accept)
+        ->setObjectName(QStringLiteral("close"));
     pageLabel_->setObjectName(QStringLiteral("pageLabel"));
     pageLabel_->setContentsMargins(8, 0, 8, 0);
     zoomLabel_->setObjectName(QStringLiteral("zoomLabel"));
@@ -126,7 +137,7 @@ void PreviewWindow::zoomOut() {
 }
 
 void PreviewWindow::refresh() {
-    pageLabel_->setText(QStringLiteral("Page %1 of %2").arg(current_ + 1).arg(pageCount()));
+    pageLabel_->setText(QStringLiteral("%1. oldal / %2").arg(current_ + 1).arg(pageCount()));
     zoomLabel_->setText(QStringLiteral("%1 %").arg(zoomPercent()));
     first_->setEnabled(current_ > 0);
     previous_->setEnabled(current_ > 0);
@@ -142,11 +153,12 @@ QStringList PreviewWindow::saveAs(const QString& path) const {
 
 void PreviewWindow::save() {
     QString filter = kPdfFilter;
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Save"),
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("A nyugta mentése"),
                                                 QDir::current().filePath(documentName_ + QStringLiteral(".pdf")),
                                                 kPdfFilter + QStringLiteral(";;") + kPngFilter, &filter);
     if (path.isEmpty()) return;
-    if (QFileInfo(path).suffix().isEmpty()) path += filter == kPngFilter ? QStringLiteral(".png") : QStringLiteral(".pdf");
+    if (QFileInfo(path).suffix().isEmpty())
+        path += filter == kPngFilter ? QStringLiteral(".png") : QStringLiteral(".pdf");
     try {
         saveAs(path);
     } catch (const Error& e) {
@@ -159,8 +171,8 @@ void PreviewWindow::print() {
         // Nothing to choose from: say so and leave the preview as it is;
         // the receipt can still be saved as a PDF.
         QMessageBox box(QMessageBox::Information, kOutputOptionsTitle,
-                        QStringLiteral("No printer is installed on this computer. Use Save to keep the receipt as "
-                                       "a PDF file."),
+                        QStringLiteral("Ehhez a számítógéphez nincs nyomtató telepítve. A nyugta a Mentés gombbal "
+                                       "PDF-fájlként megőrizhető."),
                         QMessageBox::Ok, this);
         box.setObjectName(QStringLiteral("noPrinter"));
         box.exec();
@@ -173,7 +185,8 @@ void PreviewWindow::print() {
     setUpOutputOptions(dialog, pageCount());
     if (dialog.exec() != QDialog::Accepted) return;
     if (!printReceipt(printer, pages_, current_))
-        QMessageBox::warning(this, kTitle, QStringLiteral("The printer \"%1\" could not be started.").arg(printer.printerName()));
+        QMessageBox::warning(this, kTitle,
+                             QStringLiteral("A(z) „%1” nyomtató nem indítható el.").arg(printer.printerName()));
 }
 
 }  // namespace tamarek::report

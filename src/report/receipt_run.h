@@ -17,7 +17,7 @@ namespace tamarek {
 
 class ReceiptRun : public ReceiptPrinter {
 public:
-    inline static const QString kProjectFile = QStringLiteral("Project1.rav");
+    inline static const QString kProjectFile = report::kProjectFileName;
 
     // The status and preview windows are centred on `dialogParent`.
     explicit ReceiptRun(QWidget* dialogParent = nullptr);

@@ -1,6 +1,7 @@
 #include "report/report_generator.h"
 
 #include "report/barcode.h"
+#include "report/overloaded.h"
 
 #include <QFontMetricsF>
 #include <QTextLayout>
@@ -113,26 +114,30 @@ void addFittedText(RenderedPage& page, const TextItem& item, const QRectF& box, 
     page.ops.push_back(std::move(op));
 }
 
-void addShape(RenderedPage& page, const Item& item, const QPointF& origin, const QString& barcodeData) {
-    if (const auto* l = std::get_if<LineItem>(&item)) {
-        page.ops.push_back(LineOp{QLineF((origin + l->from) * kDotsPerMm, (origin + l->to) * kDotsPerMm),
-                                  pen(l->widthMm, l->color, l->style)});
-    } else if (const auto* b = std::get_if<BoxItem>(&item)) {
-        page.ops.push_back(RectOp{toDots(b->box, origin), pen(b->lineWidthMm, b->color),
-                                  b->fill.isValid() ? QBrush(b->fill) : QBrush(Qt::NoBrush)});
-    } else if (const auto* im = std::get_if<ImageItem>(&item)) {
-        QRectF r = toDots(im->box, origin);
-        if (im->keepAspect) {
-            const QSizeF s = QSizeF(im->image.size()).scaled(r.size(), Qt::KeepAspectRatio);
-            r = QRectF(r.center() - QPointF(s.width() / 2, s.height() / 2), s);
-        }
-        page.ops.push_back(ImageOp{r, im->image});
-    } else if (const auto* bc = std::get_if<BarcodeItem>(&item)) {
-        // A text libzint cannot encode leaves the space empty; the receipt
-        // prints the same number in figures, so it is still usable.
-        Barcode code = encodeBarcode(bc->symbology, barcodeData, toDots(bc->box, origin));
-        if (!code.bars.empty()) page.ops.push_back(BarsOp{std::move(code.bars)});
+void addLine(RenderedPage& page, const LineItem& l, const QPointF& origin) {
+    page.ops.push_back(
+        LineOp{QLineF((origin + l.from) * kDotsPerMm, (origin + l.to) * kDotsPerMm), pen(l.widthMm, l.color, l.style)});
+}
+
+void addBox(RenderedPage& page, const BoxItem& b, const QPointF& origin) {
+    page.ops.push_back(RectOp{toDots(b.box, origin), pen(b.lineWidthMm, b.color),
+                              b.fill.isValid() ? QBrush(b.fill) : QBrush(Qt::NoBrush)});
+}
+
+void addImage(RenderedPage& page, const ImageItem& im, const QPointF& origin) {
+    QRectF r = toDots(im.box, origin);
+    if (im.keepAspect) {
+        const QSizeF s = QSizeF(im.image.size()).scaled(r.size(), Qt::KeepAspectRatio);
+        r = QRectF(r.center() - QPointF(s.width() / 2, s.height() / 2), s);
     }
+    page.ops.push_back(ImageOp{r, im.image});
+}
+
+void addBarcode(RenderedPage& page, const BarcodeItem& bc, const QPointF& origin, const QString& data) {
+    // A text libzint cannot encode leaves the space empty; the receipt
+    // prints the same number in figures, so it is still usable.
+    Barcode code = encodeBarcode(bc.symbology, data, toDots(bc.box, origin));
+    if (!code.bars.empty()) page.ops.push_back(BarsOp{std::move(code.bars)});
 }
 
 }  // namespace
@@ -179,6 +184,8 @@ void ReportGenerator::planCopy(int copy) {
     };
     std::vector<Pending> pending;
     for (int i = 0; i < static_cast<int>(report_.items.size()); ++i) {
+        // Only a text can flow, so only a text decides the page count; how
+        // each kind is drawn is chosen in page(), where every kind is handled.
         const auto* t = std::get_if<TextItem>(&report_.items[i]);
         if (!t || !t->flow) continue;
         const QString text = expand(t->text, flowContext);
@@ -246,21 +253,23 @@ RenderedPage ReportGenerator::page(int index) const {
     const bool continuation = plan.pageInCopy > 1;
     const std::vector<Item>& items = continuation ? report_.continuation.items : report_.items;
     for (int i = 0; i < static_cast<int>(items.size()); ++i) {
-        const Item& item = items[i];
-        if (const auto* t = std::get_if<TextItem>(&item)) {
-            const QRectF box = toDots(t->box, origin);
-            if (t->flow && !continuation) {
-                addBackground(page, box, t->fill);
-                for (const Segment& seg : plan.segments)
-                    if (seg.item == i) drawSegment(seg, box);
-            } else {
-                addFittedText(page, *t, box, expand(t->text, plan));
-            }
-        } else if (const auto* bc = std::get_if<BarcodeItem>(&item)) {
-            addShape(page, item, origin, expand(bc->data, plan, false));
-        } else {
-            addShape(page, item, origin, QString());
-        }
+        std::visit(Overloaded{
+                       [&](const TextItem& t) {
+                           const QRectF box = toDots(t.box, origin);
+                           if (t.flow && !continuation) {
+                               addBackground(page, box, t.fill);
+                               for (const Segment& seg : plan.segments)
+                                   if (seg.item == i) drawSegment(seg, box);
+                           } else {
+                               addFittedText(page, t, box, expand(t.text, plan));
+                           }
+                       },
+                       [&](const LineItem& l) { addLine(page, l, origin); },
+                       [&](const BoxItem& b) { addBox(page, b, origin); },
+                       [&](const ImageItem& im) { addImage(page, im, origin); },
+                       [&](const BarcodeItem& bc) { addBarcode(page, bc, origin, expand(bc.data, plan, false)); },
+                   },
+                   items[i]);
     }
     if (continuation) {
         const QRectF area = toDots(report_.continuation.flowArea, origin);

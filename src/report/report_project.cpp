@@ -1,5 +1,6 @@
 #include "report/report_project.h"
 
+#include "report/json_positions.h"
 #include "store/errors.h"
 
 #include <QDir>
@@ -8,16 +9,16 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <optional>
 
 namespace tamarek::report {
 
 namespace {
-
-// Thrown inside the reader at the first thing that is not our format; turned
-// into the one text the clerk sees at the edge of parseProject.
-struct Invalid {};
 
 // Nothing on a sheet of paper is ten metres away; bigger numbers are typos.
 constexpr double kMaxMm = 10000;
@@ -27,209 +28,383 @@ constexpr double kMaxLineMm = 50;
 // workshop; a list of thousands is a slip of the editor that would tie the
 // desk up generating pages, not a receipt.
 constexpr qsizetype kMaxCopies = 10;
+// How much of a wrong text a message repeats.
+constexpr qsizetype kShownChars = 40;
 
-[[noreturn]] void invalid() { throw Invalid{}; }
+// The numbers a key may hold, as its message names them.
+struct Range {
+    double lo;
+    double hi;
+    bool aboveLo = false;  // lo itself is not allowed
 
-QJsonObject object(const QJsonValue& v) {
-    if (!v.isObject()) invalid();
-    return v.toObject();
-}
-
-QJsonArray array(const QJsonValue& v) {
-    if (!v.isArray()) invalid();
-    return v.toArray();
-}
-
-QString string(const QJsonObject& o, const QString& key, const QString& fallback = QString(), bool required = false) {
-    const QJsonValue v = o.value(key);
-    if (v.isUndefined()) {
-        if (required) invalid();
-        return fallback;
+    bool holds(double d) const { return std::isfinite(d) && (aboveLo ? d > lo : d >= lo) && d <= hi; }
+    QString text() const {
+        return (aboveLo ? QStringLiteral("a number above %1 and up to %2") : QStringLiteral("a number from %1 to %2"))
+            .arg(lo)
+            .arg(hi);
     }
-    if (!v.isString()) invalid();
-    return v.toString();
-}
+};
 
-bool flag(const QJsonObject& o, const QString& key, bool fallback) {
-    const QJsonValue v = o.value(key);
-    if (v.isUndefined()) return fallback;
-    if (!v.isBool()) invalid();
-    return v.toBool();
-}
+constexpr Range kPosition{-kMaxMm, kMaxMm};
+constexpr Range kExtent{0, kMaxMm, true};
+constexpr Range kMargin{0, kMaxMm};
+constexpr Range kFontSize{0, kMaxFontPt, true};
+constexpr Range kLineWidth{0, kMaxLineMm};
 
-double number(const QJsonObject& o, const QString& key, double lo, double hi, bool required, double fallback = 0) {
-    const QJsonValue v = o.value(key);
-    if (v.isUndefined()) {
-        if (required) invalid();
-        return fallback;
+enum class Need { Optional, Required };
+
+// A value of the file with its path; an undefined value is a key left out.
+struct Node {
+    QJsonValue value;
+    QString path;
+    bool present() const { return !value.isUndefined(); }
+};
+
+QString quoted(QString s) {
+    const bool cut = s.size() > kShownChars;
+    if (cut) s.truncate(s[kShownChars - 1].isHighSurrogate() ? kShownChars - 1 : kShownChars);
+    QString out = QStringLiteral("\"");
+    for (const QChar c : s) {
+        if (c == u'"' || c == u'\\') out += u'\\';
+        if (c.unicode() < 0x20) out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else out += c;
     }
-    if (!v.isDouble()) invalid();
-    const double d = v.toDouble();
-    if (!std::isfinite(d) || d < lo || d > hi) invalid();
-    return d;
+    return out + (cut ? QStringLiteral("…\"") : QStringLiteral("\""));
 }
 
-double position(const QJsonObject& o, const QString& key) { return number(o, key, -kMaxMm, kMaxMm, true); }
-double extent(const QJsonObject& o, const QString& key) {
-    const double d = number(o, key, 0, kMaxMm, true);
-    if (d <= 0) invalid();
-    return d;
-}
-
-QRectF box(const QJsonObject& o) { return QRectF(position(o, "x"), position(o, "y"), extent(o, "w"), extent(o, "h")); }
-
-QColor color(const QJsonObject& o, const QString& key, const QColor& fallback) {
-    const QJsonValue v = o.value(key);
-    if (v.isUndefined()) return fallback;
-    if (!v.isString()) invalid();
-    const QString s = v.toString();
-    // Only #rrggbb: colour names differ between systems.
-    if (s.size() != 7 || !s.startsWith('#')) invalid();
-    const QColor c(s);
-    if (!c.isValid()) invalid();
-    return c;
+// What a message says was found: "12pt" in quotes, 0.5, a list of 11.
+QString found(const QJsonValue& v) {
+    switch (v.type()) {
+    case QJsonValue::String: return quoted(v.toString());
+    case QJsonValue::Double: return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+    case QJsonValue::Bool: return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Array: {
+        const qsizetype n = v.toArray().size();
+        return n ? QStringLiteral("a list of %1").arg(n) : QStringLiteral("an empty list");
+    }
+    case QJsonValue::Object: return QStringLiteral("an object");
+    case QJsonValue::Null:
+    case QJsonValue::Undefined: break;
+    }
+    return QStringLiteral("null");
 }
 
 template <typename E>
-E choice(const QJsonObject& o, const QString& key, std::initializer_list<std::pair<const char*, E>> options, E fallback) {
-    const QJsonValue v = o.value(key);
-    if (v.isUndefined()) return fallback;
-    if (!v.isString()) invalid();
-    for (const auto& [name, value] : options)
-        if (v.toString() == QLatin1String(name)) return value;
-    invalid();
+using Options = std::initializer_list<std::pair<const char*, E>>;
+
+template <typename E>
+QString oneOf(Options<E> options) {
+    QStringList names;
+    for (const auto& option : options) names << quoted(QLatin1String(option.first));
+    return QStringLiteral("one of ") + names.join(QLatin1String(", "));
 }
 
-FontStyle font(const QJsonObject& o) {
-    FontStyle f;
-    const QJsonValue v = o.value("font");
-    if (v.isUndefined()) return f;
-    const QJsonObject fo = object(v);
-    f.family = string(fo, "family", f.family);
-    if (f.family.trimmed().isEmpty()) invalid();
-    if (fo.contains("size")) {
-        f.sizePt = number(fo, "size", 0, kMaxFontPt, true);
-        if (f.sizePt <= 0) invalid();
-    }
-    f.bold = flag(fo, "bold", false);
-    f.italic = flag(fo, "italic", false);
-    return f;
-}
+// Reads the file's values into a Project, noting every value that is not
+// what the format allows and going on with the next: a shop fixing its
+// layout sees all its mistakes at once. What the reader returns is only
+// used when it noted nothing.
+class Reader {
+public:
+    // The problems noted so far, each with its path; the places in the
+    // text are found afterwards, for these few paths only.
+    struct Noted {
+        QString path;
+        QString message;
+    };
+    const std::vector<Noted>& noted() const { return noted_; }
 
-Item item(const QJsonValue& value) {
-    const QJsonObject o = object(value);
-    const QString type = string(o, "type", QString(), true);
-    if (type == "text") {
-        TextItem t;
-        t.box = box(o);
-        t.text = string(o, "text");
-        t.font = font(o);
-        t.align = choice(o, "align", {{"left", HAlign::Left}, {"center", HAlign::Center}, {"right", HAlign::Right}},
-                         HAlign::Left);
-        t.valign = choice(o, "valign", {{"top", VAlign::Top}, {"middle", VAlign::Middle}, {"bottom", VAlign::Bottom}},
-                          VAlign::Top);
-        t.wrap = flag(o, "wrap", true);
-        t.flow = flag(o, "flow", false);
-        t.color = color(o, "color", Qt::black);
-        t.fill = color(o, "fill", QColor());
-        return t;
-    }
-    if (type == "line") {
-        LineItem l;
-        l.from = QPointF(position(o, "x1"), position(o, "y1"));
-        l.to = QPointF(position(o, "x2"), position(o, "y2"));
-        l.widthMm = number(o, "width", 0, kMaxLineMm, false, l.widthMm);
-        l.style = choice(o, "style", {{"solid", Qt::SolidLine}, {"dash", Qt::DashLine}, {"dot", Qt::DotLine}},
-                         Qt::SolidLine);
-        l.color = color(o, "color", Qt::black);
-        return l;
-    }
-    if (type == "box") {
-        BoxItem b;
-        b.box = box(o);
-        b.lineWidthMm = number(o, "line_width", 0, kMaxLineMm, false, b.lineWidthMm);
-        b.color = color(o, "color", Qt::black);
-        b.fill = color(o, "fill", QColor());
-        return b;
-    }
-    if (type == "image") {
-        ImageItem im;
-        im.box = box(o);
-        const QByteArray data = QByteArray::fromBase64(string(o, "data", QString(), true).toLatin1(),
-                                                       QByteArray::AbortOnBase64DecodingErrors);
-        if (data.isEmpty() || !im.image.loadFromData(data)) invalid();
-        im.keepAspect = flag(o, "keep_aspect", true);
-        return im;
-    }
-    if (type == "barcode") {
-        BarcodeItem b;
-        b.box = box(o);
-        b.symbology = choice(o, "symbology", {{"code128", Symbology::Code128}, {"qr", Symbology::Qr}},
-                             Symbology::Code128);
-        b.data = string(o, "data", QString(), true);
-        return b;
-    }
-    invalid();
-}
-
-std::vector<Item> items(const QJsonObject& o) {
-    std::vector<Item> out;
-    if (!o.contains("items")) return out;
-    for (const QJsonValue& v : array(o.value("items"))) out.push_back(item(v));
-    return out;
-}
-
-PageSetup page(const QJsonValue& value) {
-    const QJsonObject o = object(value);
-    PageSetup p;
-    const QJsonValue size = o.value("size");
-    if (size.isString()) {
-        const QPageSize::PageSizeId id = choice(
-            o, "size",
-            {{"A3", QPageSize::A3}, {"A4", QPageSize::A4}, {"A5", QPageSize::A5}, {"A6", QPageSize::A6},
-             {"B5", QPageSize::B5}, {"Letter", QPageSize::Letter}, {"Legal", QPageSize::Legal}},
-            QPageSize::A4);
-        p.size = QPageSize(id);
-    } else {
-        const QJsonObject so = object(size);
-        p.size = QPageSize(QSizeF(extent(so, "width"), extent(so, "height")), QPageSize::Millimeter,
-                           QString(), QPageSize::ExactMatch);
-    }
-    p.orientation = choice(o, "orientation",
-                           {{"portrait", QPageLayout::Portrait}, {"landscape", QPageLayout::Landscape}},
-                           QPageLayout::Portrait);
-    if (o.contains("margins")) {
-        const QJsonObject m = object(o.value("margins"));
-        p.marginsMm = QMarginsF(number(m, "left", 0, kMaxMm, false), number(m, "top", 0, kMaxMm, false),
-                                number(m, "right", 0, kMaxMm, false), number(m, "bottom", 0, kMaxMm, false));
-    }
-    const QRectF content = p.contentMm();
-    if (content.width() <= 0 || content.height() <= 0) invalid();
-    return p;
-}
-
-Report report(const QJsonValue& value) {
-    const QJsonObject o = object(value);
-    Report r;
-    r.name = string(o, "name", QString(), true);
-    if (!o.contains("page")) invalid();
-    r.page = page(o.value("page"));
-    if (o.contains("copies")) {
-        const QJsonArray copies = array(o.value("copies"));
-        if (copies.size() > kMaxCopies) invalid();
-        for (const QJsonValue& c : copies) {
-            if (!c.isString()) invalid();
-            r.copies << c.toString();
+    Project project(const Node& root) {
+        if (!expectObject(root, QStringLiteral("an object with \"format\": ") + quoted(kFormatTag))) return {};
+        // Another program's file, or another version of the format: what its
+        // keys hold means nothing here, so nothing more is said about them.
+        const Node format = member(root, "format");
+        if (format.value != QJsonValue(kFormatTag)) {
+            problem(format, quoted(kFormatTag));
+            return {};
         }
+        const Node version = member(root, "version");
+        if (version.value != QJsonValue(kFormatVersion)) {
+            problem(version, QString::number(kFormatVersion));
+            return {};
+        }
+        Project p;
+        p.lastActive = text(root, "last_active", Need::Optional);
+        const Node reports = member(root, "reports");
+        if (!expectList(reports, QStringLiteral("a list of reports"))) return p;
+        const QJsonArray list = reports.value.toArray();
+        if (list.isEmpty()) problem(reports, QStringLiteral("at least one report"));
+        for (qsizetype i = 0; i < list.size(); ++i) p.reports.push_back(report(element(reports, i)));
+        return p;
     }
-    r.items = items(o);
-    r.continuation.flowArea = QRectF(QPointF(0, 0), r.page.contentMm().size());
-    if (o.contains("continuation")) {
-        const QJsonObject c = object(o.value("continuation"));
-        r.continuation.items = items(c);
-        if (c.contains("flow_area")) r.continuation.flowArea = box(object(c.value("flow_area")));
+
+private:
+    Node member(const Node& object, const char* key) const {
+        return {object.value.toObject().value(QLatin1String(key)), memberPath(object.path, QLatin1String(key))};
     }
-    return r;
+    Node element(const Node& list, qsizetype index) const {
+        return {list.value.toArray().at(index), elementPath(list.path, index)};
+    }
+
+    void note(const Node& at, const QString& message) { noted_.push_back({at.path, message}); }
+    void problem(const Node& at, const QString& expected) {
+        note(at, at.present() ? QStringLiteral("expected %1, found %2").arg(expected, found(at.value))
+                              : QStringLiteral("missing, expected %1").arg(expected));
+    }
+
+    bool expectObject(const Node& n, const QString& what = QStringLiteral("an object")) {
+        if (n.value.isObject()) return true;
+        problem(n, what);
+        return false;
+    }
+    bool expectList(const Node& n, const QString& what) {
+        if (n.value.isArray()) return true;
+        problem(n, what);
+        return false;
+    }
+
+    QString text(const Node& o, const char* key, Need need, const QString& fallback = QString()) {
+        const Node n = member(o, key);
+        if (n.value.isString()) return n.value.toString();
+        if (n.present() || need == Need::Required) problem(n, QStringLiteral("a text"));
+        return fallback;
+    }
+
+    bool flag(const Node& o, const char* key, bool fallback) {
+        const Node n = member(o, key);
+        if (n.value.isBool()) return n.value.toBool();
+        if (n.present()) problem(n, QStringLiteral("true or false"));
+        return fallback;
+    }
+
+    double number(const Node& o, const char* key, const Range& range, Need need, double fallback = 0) {
+        const Node n = member(o, key);
+        if (n.value.isDouble() && range.holds(n.value.toDouble())) return n.value.toDouble();
+        if (n.present() || need == Need::Required) problem(n, range.text());
+        return fallback;
+    }
+
+    // Each value is read in a statement of its own, so that problems are
+    // noted in the order of the keys (argument order is unspecified).
+    QPointF point(const Node& o, const char* x, const char* y) {
+        const double left = number(o, x, kPosition, Need::Required);
+        return QPointF(left, number(o, y, kPosition, Need::Required));
+    }
+    QSizeF extent(const Node& o, const char* w, const char* h) {
+        const double width = number(o, w, kExtent, Need::Required);
+        return QSizeF(width, number(o, h, kExtent, Need::Required));
+    }
+    QRectF box(const Node& o) {
+        const QPointF topLeft = point(o, "x", "y");
+        return QRectF(topLeft, extent(o, "w", "h"));
+    }
+
+    QColor color(const Node& o, const char* key, const QColor& fallback) {
+        const Node n = member(o, key);
+        if (!n.present()) return fallback;
+        // Only #rrggbb: colour names differ between systems.
+        const QString s = n.value.toString();
+        const QColor c(s);
+        if (n.value.isString() && s.size() == 7 && s.startsWith(u'#') && c.isValid()) return c;
+        problem(n, QStringLiteral("a colour written #rrggbb"));
+        return fallback;
+    }
+
+    // Nothing when the key is left out (noted when it is required) or holds
+    // a name not among the options.
+    template <typename E>
+    std::optional<E> pick(const Node& o, const char* key, Options<E> options, Need need) {
+        const Node n = member(o, key);
+        for (const auto& [name, value] : options)
+            if (n.value.isString() && n.value.toString() == QLatin1String(name)) return value;
+        if (n.present() || need == Need::Required) problem(n, oneOf(options));
+        return std::nullopt;
+    }
+    template <typename E>
+    E choice(const Node& o, const char* key, Options<E> options, E fallback) {
+        return pick(o, key, options, Need::Optional).value_or(fallback);
+    }
+
+    FontStyle font(const Node& item) {
+        FontStyle f;
+        const Node n = member(item, "font");
+        if (!n.present() || !expectObject(n)) return f;
+        f.family = text(n, "family", Need::Optional, f.family);
+        if (f.family.trimmed().isEmpty()) problem(member(n, "family"), QStringLiteral("the name of a font"));
+        f.sizePt = number(n, "size", kFontSize, Need::Optional, f.sizePt);
+        f.bold = flag(n, "bold", false);
+        f.italic = flag(n, "italic", false);
+        return f;
+    }
+
+    enum class Kind { Text, Line, Box, Image, Barcode };
+
+    std::optional<Item> item(const Node& n) {
+        if (!expectObject(n)) return std::nullopt;
+        const std::optional<Kind> kind = pick<Kind>(n, "type",
+                                                {{"text", Kind::Text},
+                                                 {"line", Kind::Line},
+                                                 {"box", Kind::Box},
+                                                 {"image", Kind::Image},
+                                                 {"barcode", Kind::Barcode}},
+                                                Need::Required);
+        if (!kind) return std::nullopt;  // its other keys mean nothing without a kind
+        switch (*kind) {
+        case Kind::Text: {
+            TextItem t;
+            t.box = box(n);
+            t.text = text(n, "text", Need::Optional);
+            t.font = font(n);
+            t.align = choice(n, "align", {{"left", HAlign::Left}, {"center", HAlign::Center}, {"right", HAlign::Right}},
+                             HAlign::Left);
+            t.valign = choice(n, "valign",
+                              {{"top", VAlign::Top}, {"middle", VAlign::Middle}, {"bottom", VAlign::Bottom}},
+                              VAlign::Top);
+            t.wrap = flag(n, "wrap", true);
+            t.flow = flag(n, "flow", false);
+            t.color = color(n, "color", Qt::black);
+            t.fill = color(n, "fill", QColor());
+            return t;
+        }
+        case Kind::Line: {
+            LineItem l;
+            l.from = point(n, "x1", "y1");
+            l.to = point(n, "x2", "y2");
+            l.widthMm = number(n, "width", kLineWidth, Need::Optional, l.widthMm);
+            l.style = choice(n, "style", {{"solid", Qt::SolidLine}, {"dash", Qt::DashLine}, {"dot", Qt::DotLine}},
+                             Qt::SolidLine);
+            l.color = color(n, "color", Qt::black);
+            return l;
+        }
+        case Kind::Box: {
+            BoxItem b;
+            b.box = box(n);
+            b.lineWidthMm = number(n, "line_width", kLineWidth, Need::Optional, b.lineWidthMm);
+            b.color = color(n, "color", Qt::black);
+            b.fill = color(n, "fill", QColor());
+            return b;
+        }
+        case Kind::Image: {
+            ImageItem im;
+            im.box = box(n);
+            const Node data = member(n, "data");
+            const QByteArray bytes = QByteArray::fromBase64(text(n, "data", Need::Required).toLatin1(),
+                                                            QByteArray::AbortOnBase64DecodingErrors);
+            if (data.value.isString() && (bytes.isEmpty() || !im.image.loadFromData(bytes)))
+                problem(data, QStringLiteral("a PNG or JPEG picture in base64"));
+            im.keepAspect = flag(n, "keep_aspect", true);
+            return im;
+        }
+        case Kind::Barcode: {
+            BarcodeItem b;
+            b.box = box(n);
+            b.symbology = choice(n, "symbology", {{"code128", Symbology::Code128}, {"qr", Symbology::Qr}},
+                                 Symbology::Code128);
+            b.data = text(n, "data", Need::Required);
+            return b;
+        }
+        }
+        return std::nullopt;
+    }
+
+    std::vector<Item> items(const Node& o) {
+        std::vector<Item> out;
+        const Node n = member(o, "items");
+        if (!n.present() || !expectList(n, QStringLiteral("a list of items"))) return out;
+        for (qsizetype i = 0; i < n.value.toArray().size(); ++i)
+            if (std::optional<Item> it = item(element(n, i))) out.push_back(std::move(*it));
+        return out;
+    }
+
+    PageSetup page(const Node& report) {
+        PageSetup p;
+        const Node n = member(report, "page");
+        if (!expectObject(n, QStringLiteral("an object with the page's \"size\""))) return p;
+        const std::size_t before = noted_.size();
+        const Node size = member(n, "size");
+        if (size.value.isString()) {
+            p.size = QPageSize(choice(n, "size",
+                                      {{"A3", QPageSize::A3},
+                                       {"A4", QPageSize::A4},
+                                       {"A5", QPageSize::A5},
+                                       {"A6", QPageSize::A6},
+                                       {"B5", QPageSize::B5},
+                                       {"Letter", QPageSize::Letter},
+                                       {"Legal", QPageSize::Legal}},
+                                      QPageSize::A4));
+        } else if (size.value.isObject()) {
+            p.size = QPageSize(extent(size, "width", "height"), QPageSize::Millimeter, QString(),
+                               QPageSize::ExactMatch);
+        } else {
+            problem(size, QStringLiteral("a size name such as \"A4\" or {\"width\": ..., \"height\": ...} in mm"));
+        }
+        p.orientation = choice(n, "orientation",
+                               {{"portrait", QPageLayout::Portrait}, {"landscape", QPageLayout::Landscape}},
+                               QPageLayout::Portrait);
+        const Node margins = member(n, "margins");
+        if (margins.present() && expectObject(margins)) {
+            for (const auto& [key, set] : {std::pair{"left", &QMarginsF::setLeft}, std::pair{"top", &QMarginsF::setTop},
+                                           std::pair{"right", &QMarginsF::setRight},
+                                           std::pair{"bottom", &QMarginsF::setBottom}})
+                (p.marginsMm.*set)(number(margins, key, kMargin, Need::Optional));
+        }
+        // Whether the margins leave room can only be told of a page whose
+        // size and margins were read.
+        if (noted_.size() == before) {
+            const QSizeF paper = p.sizeMm();
+            const QMarginsF& m = p.marginsMm;
+            auto roomFor = [&](double sum, double side, const char* pair) {
+                if (sum >= side)
+                    note(margins, QStringLiteral("expected %1 margins of less than %2 mm together, found %3")
+                                      .arg(QLatin1String(pair))
+                                      .arg(side)
+                                      .arg(sum));
+            };
+            roomFor(m.left() + m.right(), paper.width(), "left and right");
+            roomFor(m.top() + m.bottom(), paper.height(), "top and bottom");
+        }
+        return p;
+    }
+
+    Report report(const Node& n) {
+        Report r;
+        if (!expectObject(n)) return r;
+        r.name = text(n, "name", Need::Required);
+        r.page = page(n);
+        const Node copies = member(n, "copies");
+        if (copies.present() && expectList(copies, QStringLiteral("a list of copy names"))) {
+            const qsizetype count = copies.value.toArray().size();
+            if (count > kMaxCopies) problem(copies, QStringLiteral("at most %1 copies").arg(kMaxCopies));
+            for (qsizetype i = 0; i < count; ++i) {
+                const Node c = element(copies, i);
+                if (c.value.isString()) r.copies << c.value.toString();
+                else problem(c, QStringLiteral("a text"));
+            }
+        }
+        r.items = items(n);
+        r.continuation.flowArea = QRectF(QPointF(0, 0), r.page.contentMm().size());
+        const Node continuation = member(n, "continuation");
+        if (continuation.present() && expectObject(continuation)) {
+            r.continuation.items = items(continuation);
+            const Node area = member(continuation, "flow_area");
+            if (area.present() && expectObject(area)) r.continuation.flowArea = box(area);
+        }
+        return r;
+    }
+
+    std::vector<Noted> noted_;
+};
+
+// Qt's offset is where its reader stopped: one past the character it could
+// not take, except for trailing garbage, where it is the garbage itself.
+qsizetype syntaxErrorOffset(const QByteArray& json, const QJsonParseError& error) {
+    qsizetype at = error.offset - (error.error == QJsonParseError::GarbageAtEnd ? 0 : 1);
+    at = std::clamp<qsizetype>(at, 0, json.size());
+    while (error.error == QJsonParseError::GarbageAtEnd && at < json.size() && QChar(json[at]).isSpace()) ++at;
+    return at;
+}
+
+LayoutProblem placed(const QString& path, const LineColumn& place, const QString& message) {
+    return LayoutProblem{path, place.line, place.column, message};
 }
 
 }  // namespace
@@ -250,22 +425,29 @@ const Report& Project::activeReport() const {
 }
 
 Project parseProject(const QByteArray& json) {
-    try {
-        QJsonParseError error;
-        const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
-        if (error.error != QJsonParseError::NoError) invalid();
-        if (!doc.isObject()) invalid();
-        const QJsonObject root = doc.object();
-        if (string(root, "format", QString(), true) != kFormatTag) invalid();
-        if (root.value("version") != QJsonValue(kFormatVersion)) invalid();
-        Project p;
-        p.lastActive = string(root, "last_active");
-        for (const QJsonValue& r : array(root.value("reports"))) p.reports.push_back(report(r));
-        if (p.reports.empty()) invalid();
-        return p;
-    } catch (const Invalid&) {
-        throw Error(kInvalidProjectText);
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError) {
+        const LineColumn place = lineColumns(json, {syntaxErrorOffset(json, error)}).front();
+        throw ProjectFormatError({placed(QString(), place, QStringLiteral("not valid JSON: ") + error.errorString())});
     }
+    // A document that parses is an object or a list; a list is caught as
+    // not being an object.
+    const QJsonValue root = doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array());
+    Reader reader;
+    Project p = reader.project(Node{root, QString()});
+    if (reader.noted().empty()) return p;
+
+    std::vector<QString> paths;
+    for (const Reader::Noted& n : reader.noted()) paths.push_back(n.path);
+    const std::vector<qsizetype> offsets = locatePaths(json, paths);
+    const std::vector<LineColumn> places = lineColumns(json, offsets);
+    std::vector<std::size_t> order(paths.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return offsets[a] < offsets[b]; });
+    std::vector<LayoutProblem> problems;
+    for (std::size_t k : order) problems.push_back(placed(paths[k], places[k], reader.noted()[k].message));
+    throw ProjectFormatError(std::move(problems));
 }
 
 namespace {
@@ -289,11 +471,14 @@ Project loadProject(const QString& path) {
     // shop looks at its permissions rather than for a lost file.
     if (!file.open(QIODevice::ReadOnly))
         throw Error(aboutProjectFile(QStringLiteral("The following reporting project cannot be read:"), full));
-    if (file.size() > kMaxProjectBytes) throw Error(kInvalidProjectText);
     // Read one byte past the limit so a file that grows while it is read, or
     // a device that reports no size, is still caught.
-    const QByteArray bytes = file.read(kMaxProjectBytes + 1);
-    if (bytes.size() > kMaxProjectBytes) throw Error(kInvalidProjectText);
+    const QByteArray bytes = file.size() > kMaxProjectBytes ? QByteArray() : file.read(kMaxProjectBytes + 1);
+    const qint64 size = std::max<qint64>(file.size(), bytes.size());
+    if (size > kMaxProjectBytes)
+        throw ProjectFormatError({LayoutProblem{
+            QString(), 0, 0,
+            QStringLiteral("expected a file of at most %1 bytes, found %2").arg(kMaxProjectBytes).arg(size)}});
     return parseProject(bytes);
 }
 

@@ -6,6 +6,8 @@
 // from the top-left corner of the area inside the page margins.
 #pragma once
 
+#include "report/layout_problem.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPageLayout>
@@ -19,6 +21,8 @@
 
 namespace tamarek::report {
 
+// The layout the desk prints with, looked up in the working directory.
+inline const QString kProjectFileName = QStringLiteral("Project1.rav");
 inline constexpr int kFormatVersion = 1;
 inline const QString kFormatTag = QStringLiteral("tamarek-report");
 // A receipt project is a few kilobytes, an embedded logo a few hundred more;
@@ -114,14 +118,18 @@ struct Project {
 };
 
 // Reads and checks a project file. Throws tamarek::Error: a missing file
-// with "The following reporting project does not exist:\r\"<path>\"", and
-// anything that is not a well-formed project of this format with
-// "Invalid Project Format".
+// with "The following reporting project does not exist:\r\"<path>\"", one
+// that cannot be opened with "The following reporting project cannot be
+// read:\r\"<path>\"", and anything that is not a well-formed project of this
+// format (a file over kMaxProjectBytes too) with ProjectFormatError, whose
+// text is "Invalid Project Format" and whose problems say what and where.
 Project loadProject(const QString& path);
-// The checks alone, on bytes already read; throws "Invalid Project Format".
+// The checks alone, on bytes already read; throws ProjectFormatError with
+// every problem found: past a bad value or item the checks go on with the
+// next, and stop early only at a file that is not JSON, or whose "format" or
+// "version" is not this one.
 Project parseProject(const QByteArray& json);
 
 QString missingProjectText(const QString& fullPath);
-inline const QString kInvalidProjectText = QStringLiteral("Invalid Project Format");
 
 }  // namespace tamarek::report

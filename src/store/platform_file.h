@@ -2,10 +2,13 @@
 // This header is the whole platform surface of the store: platform_file_posix.cpp
 // implements it for Linux and other POSIX systems; a Windows build fills in the
 // same functions with CreateFileW (FILE_SHARE_READ | FILE_SHARE_WRITE),
-// ReadFile/WriteFile with an OVERLAPPED offset, FlushFileBuffers and LockFileEx.
+// ReadFile/WriteFile with an OVERLAPPED offset, FlushFileBuffers and LockFileEx
+// (platform_file_windows.cpp).
 //
 // Every failure throws IoError with the system's error number mapped onto the
-// case file's error table, so the clerk reads the same texts on every system.
+// case file's error table, so the clerk reads the same texts on every system:
+// on POSIX by the failure's meaning, on Windows by number (the table's codes are
+// Windows' own numbers), each described where it is done.
 #pragma once
 
 #include <cstddef>
@@ -35,9 +38,22 @@ std::size_t readAt(FileHandle handle, std::int64_t offset, void* buffer, std::si
 void writeAt(FileHandle handle, std::int64_t offset, const void* buffer, std::size_t size);
 // Waits until what was written is on the disk.
 void syncFile(FileHandle handle);
-// An exclusive advisory lock on the whole file, held by this open file
-// (not by the process), so closing another handle on the same file in this
-// process cannot drop it. Readers take no lock.
+// The byte a save locks: one byte at 2^62, far past the end of any case file
+// (a million cases fill under 500 MB), so the lock covers no record. On Windows
+// a lock on a region keeps every other handle from reading it too, and a lock
+// on the records would make another desk's start-up, search or browse fail
+// while this one saves; with the lock out here readers are never held up.
+// 2^62 is well inside what both lock calls take: fcntl's off_t is a signed
+// 64-bit number on 64-bit Linux (start + length must stay below 2^63), and
+// LockFileEx takes an unsigned 64-bit offset. Locking past the end of a file
+// is allowed on both and does not grow it.
+inline constexpr std::int64_t kAppendLockOffset = std::int64_t{1} << 62;
+inline constexpr std::int64_t kAppendLockLength = 1;
+
+// An exclusive lock on the byte at kAppendLockOffset, waiting until it is
+// free. It is held by this open file (not by the process), so closing another
+// handle on the same file in this process cannot drop it. Only savers take it;
+// it keeps other savers out, not readers, who take no lock.
 void lockExclusive(FileHandle handle);
 void unlock(FileHandle handle);  // never throws
 // A hint that the file will be read from start to end.
@@ -46,7 +62,7 @@ void adviseSequential(FileHandle handle);
 // Maps a system error number onto the case file's error table.
 [[noreturn]] void throwSystemError(int systemError);
 
-// Test seam, for proving what a failing disk does to a save (POSIX builds).
+// Test seam, for proving what a failing disk does to a save (POSIX builds only).
 // After this call writes go through for `bytes` more bytes in all; the write
 // that would go past them puts down the bytes that still fit, as a disk that
 // fills up part-way does, and then fails with the system error `error`, as

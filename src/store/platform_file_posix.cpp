@@ -31,12 +31,16 @@ FileHandle openWith(const std::filesystem::path& path, int flags) {
     return FileHandle{f};
 }
 
-struct flock wholeFile(short type) {
+// POSIX locks are advisory and never stop a read, so a lock on the whole file
+// would do here too; it sits on the same byte as on Windows so that one rule
+// (platform_file.h) holds on both systems.
+static_assert(sizeof(off_t) >= sizeof(std::int64_t), "the append lock's offset needs a 64-bit off_t");
+struct flock appendLock(short type) {
     struct flock l {};
     l.l_type = type;
     l.l_whence = SEEK_SET;
-    l.l_start = 0;
-    l.l_len = 0;  // to the end of the file, however far it grows
+    l.l_start = static_cast<off_t>(kAppendLockOffset);
+    l.l_len = static_cast<off_t>(kAppendLockLength);
     return l;
 }
 
@@ -133,7 +137,7 @@ void syncFile(FileHandle h) {
 }
 
 void lockExclusive(FileHandle h) {
-    struct flock l = wholeFile(F_WRLCK);
+    struct flock l = appendLock(F_WRLCK);
     int r;
     do {
         r = ::fcntl(fd(h), F_OFD_SETLKW, &l);
@@ -142,7 +146,7 @@ void lockExclusive(FileHandle h) {
 }
 
 void unlock(FileHandle h) {
-    struct flock l = wholeFile(F_UNLCK);
+    struct flock l = appendLock(F_UNLCK);
     ::fcntl(fd(h), F_OFD_SETLK, &l);
 }
 

@@ -1,32 +1,19 @@
 // The built tamarek-cases, started as a shop starts it: its exit status and
 // the bytes on its standard output and error.
 #include "case_fixture.h"
+#include "cases_program.h"
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QStringList>
 
 namespace tamarek {
 namespace {
 
 using testing::makeCase;
+using testing::Outcome;
+using testing::start;
 using testing::writeCaseFile;
-
-struct Outcome {
-    int code;
-    QByteArray out;
-    QByteArray err;
-};
-
-Outcome start(const QStringList& args, const QString& workingDir) {
-    QProcess p;
-    p.setWorkingDirectory(workingDir);
-    p.start(QStringLiteral(TAMAREK_CASES_EXE), args);
-    if (!p.waitForFinished(30000)) return {-1, {}, {}};
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
-            p.readAllStandardError()};
-}
 
 TEST(CasesProgram, ReadsTheDesksFileInTheWorkingFolderWhenNoFileIsNamed) {
     QTemporaryDir dir;

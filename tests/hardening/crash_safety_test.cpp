@@ -56,7 +56,13 @@ TEST(CrashSafety, KilledSavesLoseNoConfirmedCaseAndLeaveOnlyATailTheNextSaveOver
             }
             savers.push_back(startSaver(path, (round * kSaversPerRound + s + 1) * 100000, tear));
         }
-        for (auto& p : savers) ASSERT_TRUE(p->waitForStarted(10000));
+        // Each saver has confirmed a case before the kill, so on a busy
+        // machine the rounds still kill savers in the middle of saving, not
+        // while they are starting up.
+        for (auto& p : savers) {
+            ASSERT_TRUE(p->waitForStarted(10000));
+            ASSERT_TRUE(p->bytesAvailable() > 0 || p->waitForReadyRead(30000)) << "saver confirmed nothing";
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(2000 + random() % 40000));
         for (auto& p : savers) ::kill(static_cast<pid_t>(p->processId()), SIGKILL);
         for (auto& p : savers) {

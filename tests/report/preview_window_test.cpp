@@ -49,7 +49,7 @@ private slots:
         auto* zoom = w.findChild<QLabel*>("zoomLabel");
         auto* view = w.findChild<PageView*>("pageView");
         QCOMPARE(w.pageCount(), 3);
-        QCOMPARE(label->text(), QStringLiteral("Page 1 of 3"));
+        QCOMPARE(label->text(), QStringLiteral("1. oldal / 3"));
         QCOMPARE(zoom->text(), QStringLiteral("60 %"));
         // 60 % of an A5 sheet's real size on this screen.
         QCOMPARE(view->width(), qRound(148 / 25.4 * view->logicalDpiX() * 0.6));
@@ -69,7 +69,7 @@ private slots:
         QCOMPARE(w.zoomPercent(), 25);  // the smallest step holds
 
         w.showPage(2);
-        QCOMPARE(label->text(), QStringLiteral("Page 3 of 3"));
+        QCOMPARE(label->text(), QStringLiteral("3. oldal / 3"));
         w.showPage(7);  // past the end stays on the last page
         QCOMPARE(w.currentPage(), 2);
         w.showPage(-1);
@@ -110,7 +110,8 @@ private slots:
         w.print();
         QCOMPARE(title, QStringLiteral("Output Options"));
         // Without a printer the dialog says so; with one, nothing is printed on Cancel.
-        if (QPrinterInfo::availablePrinters().isEmpty()) QVERIFY(text.startsWith("No printer is installed"));
+        if (QPrinterInfo::availablePrinters().isEmpty())
+            QVERIFY(text.startsWith("Ehhez a számítógéphez nincs nyomtató telepítve."));
     }
 
     void outputOptionsDialog() {

@@ -169,7 +169,7 @@ private slots:
         QCOMPARE(run.parameters().size(), 10);
     }
 
-    // The clerk's way to a file: "Save..." in the preview, a name typed in the
+    // The clerk's way to a file: "Mentés..." in the preview, a name typed in the
     // file dialog; the PDF then reads back with every value.
     void saveFromThePreviewWritesThePdf() {
         useProject(kShipped);

@@ -2,14 +2,17 @@
 // must land exactly once, whole.
 #include "store/case_file.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <map>
+#include <unistd.h>
 
 using namespace tamarek;
 
@@ -72,6 +75,42 @@ TEST(ConcurrentAppend, SeveralProcessesLoseNothing) {
     }
     EXPECT_EQ(seen.size(), std::size_t{kProcesses * kCasesEach});
     for (const auto& [serial, times] : seen) EXPECT_EQ(times, 1) << serial;
+}
+
+// What another open file on `path` sees of the locks on [start, start + length).
+short lockSeenOn(const QString& path, off_t start, off_t length) {
+    const int fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_CLOEXEC);
+    EXPECT_GE(fd, 0);
+    struct flock l {};
+    l.l_type = F_WRLCK;
+    l.l_whence = SEEK_SET;
+    l.l_start = start;
+    l.l_len = length;
+    EXPECT_EQ(::fcntl(fd, F_OFD_GETLK, &l), 0);
+    ::close(fd);
+    return l.l_type;
+}
+
+// On Windows a locked region cannot be read by anyone else, so a save locks
+// one byte far past any record and other desks go on reading while it runs.
+TEST(ConcurrentAppend, ASaveLocksOnlyTheByteFarPastTheRecords) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cases.gar"));
+    CaseFile f;
+    f.bind(path.toStdString());
+    f.create();
+    TCaseRecord buffer;
+    short recordsDuring = F_WRLCK, lockByteDuring = F_UNLCK;
+    f.append(buffer, [&](TCaseRecord& r) {
+        r.setSorszam(1);
+        recordsDuring = lockSeenOn(path, 0, static_cast<off_t>(platform::kAppendLockOffset));
+        lockByteDuring = lockSeenOn(path, static_cast<off_t>(platform::kAppendLockOffset), 1);
+    });
+    EXPECT_EQ(recordsDuring, F_UNLCK) << "a byte a record could take is locked during the save";
+    EXPECT_EQ(lockByteDuring, F_WRLCK) << "the save holds no lock at the lock's byte";
+    EXPECT_EQ(lockSeenOn(path, 0, 0), F_UNLCK) << "the save's lock outlives the save";
+    EXPECT_EQ(f.count(), 1);
+    EXPECT_EQ(QFileInfo(path).size(), static_cast<qint64>(kRecordSize)) << "the lock grew the file";
 }
 
 // The same test binary doubles as the appending worker.

@@ -1,0 +1,39 @@
+#!/bin/sh
+# Runs one Windows program (built with cmake/mingw-w64.cmake) under Debian's
+# wine64: `wine-run.sh PROGRAM.exe [ARGS...]`, exit status the program's.
+# Each run gets a fresh wine prefix in a temporary folder, removed afterwards,
+# so a clean machine and a used one behave the same; making the prefix is most
+# of the run's time (about 4 s). No display is needed: wine's first start
+# would offer to install Mono and Gecko in a window, which the DLL overrides
+# turn off. As root the program runs as the user "nobody", as a shop's clerk
+# is no administrator: root would open a read-only file for writing anyway.
+set -eu
+WINE=${TAMAREK_WINE:-/usr/lib/wine/wine64}
+WINESERVER=$(dirname "$WINE")/wineserver
+[ -x "$WINE" ] || { echo "wine-run: $WINE not found (Debian's wine64 package)" >&2; exit 127; }
+program=$1
+shift
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tamarek-wine.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+trap 'exit 130' INT TERM
+cp "$program" "$work/"
+as_user=""
+if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null && id nobody >/dev/null 2>&1; then
+    chown -R nobody "$work"
+    as_user="setpriv --reuid=nobody --regid=$(id -g nobody) --clear-groups"
+fi
+
+cd "$work"
+unset DISPLAY WAYLAND_DISPLAY
+export HOME="$work" WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# wine's first start says on stderr that it made the prefix and that this
+# 64-bit-only wine has no 32-bit rundll32; only the program's own output is
+# kept, and wine's notes are shown when the program fails.
+status=0
+$as_user "$WINE" "$work/$(basename "$program")" "$@" 2>"$work/wine.log" || status=$?
+# The prefix can only be removed once wine's server has ended.
+$as_user "$WINESERVER" -w || true
+if [ "$status" != 0 ]; then grep -v '^wine: ' "$work/wine.log" >&2 || true; fi
+cd /
+exit "$status"

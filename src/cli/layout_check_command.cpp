@@ -1,0 +1,41 @@
+#include "cli/layout_check_command.h"
+
+#include "cli/cases_command.h"
+#include "report/report_project.h"
+
+#include <QFile>
+
+#include <string>
+
+namespace tamarek::cli {
+
+namespace {
+
+void writeLine(std::ostream& out, const QString& text) {
+    const QByteArray b = (text + QLatin1Char('\n')).toUtf8();
+    out.write(b.constData(), b.size());
+}
+
+}  // namespace
+
+int runLayoutCheck(const Arguments& args, std::ostream& out, std::ostream&) {
+    const std::string given = args.positionals().empty() ? report::kProjectFileName.toStdString()
+                                                         : args.positionals().front();
+    const QString shown = QString::fromLocal8Bit(given);
+    try {
+        report::loadProject(QFile::decodeName(given.c_str()));
+    } catch (const report::ProjectFormatError& e) {
+        for (const report::LayoutProblem& p : e.problems()) writeLine(out, report::describeProblem(shown, p));
+        return kExitFindings;
+    } catch (const Error& e) {
+        // The desk's own text for a file that is missing or cannot be opened,
+        // its full path on the same line.
+        QString text = e.text();
+        text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        throw CommandFailure{text.toLocal8Bit().toStdString(), kExitFailure};
+    }
+    writeLine(out, shown + QStringLiteral(": no problems"));
+    return kExitOk;
+}
+
+}  // namespace tamarek::cli
