@@ -6,6 +6,7 @@
 #include "sync_program.h"
 
 #include "desk/convert.h"
+#include "headoffice/central_schema.h"
 #include "store/case_file.h"
 
 #include <gtest/gtest.h>
@@ -153,15 +154,14 @@ TEST(Sync, ColumnsAreDecodedAsListDecodesThem) {
         {{kDesk}});
     ASSERT_EQ(rows.rows(), 2);
     const TCaseRecord* records[] = {&plain, &odd};
-    const TextField texts[] = {field::name, field::cim, field::telsz, field::ar, field::sku, field::megn,
-                               field::hiba, field::vasarlasido, field::fogyigeny};
     for (int i = 0; i < 2; ++i) {
         const RecordView r = records[i]->view();
         EXPECT_EQ(rows.integer(i, 1), r.sorszam());
         const QString date = isoDate(r.datum());
         EXPECT_EQ(rows.text(i, 2), date.isEmpty() ? "NULL" : date.toStdString());
-        for (int c = 0; c < 9; ++c)
-            EXPECT_EQ(rows.text(i, 3 + c), r.text(texts[c]).remove(QChar(0)).toStdString()) << "column " << c;
+        int column = 3;
+        for (const headoffice::TextColumn& c : headoffice::kTextColumns)
+            EXPECT_EQ(rows.text(i, column++), r.text(c.field).remove(QChar(0)).toStdString()) << c.name;
     }
     EXPECT_EQ(rows.text(0, 2), "2024-01-01");
     EXPECT_EQ(rows.text(0, 4), "Győr, Árpád út 5.");
