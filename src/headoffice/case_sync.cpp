@@ -9,6 +9,7 @@
 #include <QCryptographicHash>
 
 #include <cstring>
+#include <optional>
 
 namespace tamarek::headoffice {
 namespace {
@@ -64,6 +65,59 @@ void refuseMismatch(DatabaseConnection& db, const std::string& desk, std::int64_
                       at + " is not the one sent (" + what + "); nothing was sent");
 }
 
+// What the database holds for the desk, read under the desk's row lock.
+struct DeskState {
+    std::int64_t sent = 0;
+    std::optional<std::string> lastDigest;
+};
+
+DeskState lockDesk(DatabaseConnection& db, const std::string& desk) {
+    db.exec("INSERT INTO desks (desk) VALUES ($1) ON CONFLICT (desk) DO NOTHING", {{desk}});
+    // The row lock: a second sync of this desk waits here until the first
+    // has committed, and then reads the count that one left.
+    const QueryResult row = db.exec("SELECT sent, last_digest FROM desks WHERE desk = $1 FOR UPDATE", {{desk}}, true);
+    DeskState state;
+    for (const char c : row.bytes(0, 0)) state.sent = (state.sent << 8) | static_cast<std::uint8_t>(c);  // int8, big-endian
+    if (!row.isNull(0, 1)) state.lastDigest = std::string(row.bytes(0, 1));
+    return state;
+}
+
+// Refuses a file that does not continue what was sent. Leaves the file
+// positioned at the first record to send.
+void requireContinuation(DatabaseConnection& db, const std::string& desk, const DeskState& state, CaseFile& file,
+                         TCaseRecord& buffer) {
+    const std::int64_t count = file.count();
+    if (count < state.sent)
+        throw SyncRefused("desk " + desk + ": the case file does not continue what was sent: it holds " +
+                          plural(count, "whole record", "whole records") + " but " + std::to_string(state.sent) +
+                          " were sent, so " + missingPositions(count, state.sent) + " from it; nothing was sent");
+    if (state.sent > 0) {
+        file.seek(state.sent - 1);
+        file.read(buffer);
+        if (digestOf(buffer.bytes().data()) != state.lastDigest)
+            refuseMismatch(db, desk, state.sent - 1, buffer.bytes().data());
+    }
+}
+
+// COPYs every whole record from the file's position on; returns the
+// position after the last one sent. The last record sent is left in `buffer`.
+std::int64_t sendRecords(DatabaseConnection& db, const std::string& desk, CaseFile& file, TCaseRecord& buffer) {
+    db.copyBegin(copyCasesSql().c_str());
+    CaseCopyEncoder rows(desk);
+    std::int64_t position = file.position();
+    file.scan(buffer, [&](const RecordView& r) {
+        rows.addRow(position++, r);
+        if (rows.pending() >= kCopyChunk) {
+            db.copyData(rows.data().data(), rows.pending());
+            rows.clear();
+        }
+    });
+    rows.finish();
+    db.copyData(rows.data().data(), rows.pending());
+    db.copyEnd();
+    return position;
+}
+
 }  // namespace
 
 std::string deskIdProblem(const std::string& desk) {
@@ -86,57 +140,19 @@ SyncResult syncCases(DatabaseConnection& db, const std::string& desk, const std:
     file.openForReading();
     try {
         db.run("BEGIN");
-        db.exec("INSERT INTO desks (desk) VALUES ($1) ON CONFLICT (desk) DO NOTHING", {{desk}});
-        // The row lock: a second sync of this desk waits here until the first
-        // has committed, and then reads the count that one left.
-        const QueryResult row =
-            db.exec("SELECT sent, last_digest FROM desks WHERE desk = $1 FOR UPDATE", {{desk}}, true);
-        std::int64_t sent = 0;
-        for (int i = 0; i < 8; ++i) sent = (sent << 8) | static_cast<std::uint8_t>(row.bytes(0, 0)[static_cast<std::size_t>(i)]);
-
-        const std::int64_t count = file.count();
-        if (count < sent)
-            throw SyncRefused("desk " + desk + ": the case file does not continue what was sent: it holds " +
-                              plural(count, "whole record", "whole records") + " but " + std::to_string(sent) +
-                              " were sent, so " + missingPositions(count, sent) + " from it; nothing was sent");
+        const DeskState state = lockDesk(db, desk);
         TCaseRecord buffer;
-        if (sent > 0) {
-            file.seek(sent - 1);
-            file.read(buffer);
-            if (row.isNull(0, 1) || digestOf(buffer.bytes().data()) != row.bytes(0, 1))
-                refuseMismatch(db, desk, sent - 1, buffer.bytes().data());
-        }
-        if (count == sent) {
+        requireContinuation(db, desk, state, file, buffer);
+        if (file.count() == state.sent) {
             db.run("COMMIT");
-            return {0, sent};
+            return {0, state.sent};
         }
-
-        db.copyBegin(copyCasesSql().c_str());
-        CaseCopyEncoder rows(desk);
-        std::int64_t position = sent;
-        std::string lastDigest;
-        file.seek(sent);
-        file.scan(buffer, [&](const RecordView& r) {
-            rows.addRow(position++, r);
-            if (rows.pending() >= kCopyChunk) {
-                db.copyData(rows.data().data(), rows.pending());
-                rows.clear();
-            }
-        });
-        if (position == sent) {  // the file shrank under us: nothing to send after all
-            db.abandon();
-            return {0, sent};
-        }
-        rows.finish();
-        db.copyData(rows.data().data(), rows.pending());
-        db.copyEnd();
+        const std::int64_t held = sendRecords(db, desk, file, buffer);
         file.close();
-
-        const std::string held = std::to_string(position);
         db.exec("UPDATE desks SET sent = $2, last_digest = $3, updated_at = now() WHERE desk = $1",
-                {{desk}, {held}, Param::bytes(digestOf(buffer.bytes().data()))});
+                {{desk}, {std::to_string(held)}, Param::bytes(digestOf(buffer.bytes().data()))});
         db.run("COMMIT");
-        return {position - sent, position};
+        return {held - state.sent, held};
     } catch (...) {
         db.abandon();
         throw;
