@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                          static_cast<std::size_t>(nameBytes.size())});
 
     h.dialogs.inputAnswers = {serialText};
-    h.desk.runGuarded([&] { h.desk.keresClick(); });
+    runGuarded(h.dialogs, [&] { h.desk.keresClick(); });
     if (!errorShown(h)) {
         const QString want =
             expectedName(data, count, [&](const RecordView& r) { return QString::number(r.sorszam()) == serialText; });
@@ -116,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     h.dialogs.seen.clear();
     h.dialogs.inputAnswers = {nameText};
-    h.desk.runGuarded([&] { h.desk.Mvkeresse1Click(); });
+    runGuarded(h.dialogs, [&] { h.desk.Mvkeresse1Click(); });
     if (!errorShown(h) && !nameText.contains(QChar(0xFFFD))) {
         const QString want = expectedName(data, count, [&](const RecordView& r) { return nameHolds(r, nameBytes); });
         require(h.form.text(Input::Editn) == want);

@@ -56,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ShortDateFormat hu{QStringLiteral("yyyy. MM. dd."), QLatin1Char('.')};
     try {
         const CaseValues v = caseValues(record, hu);
-        require(v.sorszam == QString::number(record.sorszam()));
-        require(v.name == record.text(field::name));
+        require(v[field::sorszam] == QString::number(record.sorszam()));
+        require(v[field::name] == record.text(field::name));
     } catch (const ConvertError&) {
     }
 

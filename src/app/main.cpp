@@ -29,8 +29,7 @@ int main(int argc, char* argv[]) {
     // Creating the main window runs its start-up (the case file, the serial
     // number); the browse window and the About box follow, hidden.
     ui::TForm1 Form1(dialogs, receipt, control, store, environment);
-    ui::TForm2 Form2(dialogs, store, environment.dateFormat,
-                     [&Form1](const std::function<void()>& handler) { Form1.desk().runGuarded(handler); });
+    ui::TForm2 Form2(dialogs, store, environment.dateFormat);
     ui::TAboutBox AboutBox;
     Form1.setSecondaryWindows(&Form2, &AboutBox);
 

@@ -2,10 +2,29 @@
 
 #include "desk/convert.h"
 
+#include <array>
+
 namespace tamarek::cli {
 namespace {
 
 constexpr std::size_t kFlushAt = 64 * 1024;
+
+// The columns, in the order the shop's spreadsheets expect them; the fault
+// description comes last, as the one that may run over several lines.
+constexpr std::array<CaseField, 11> kColumns = {
+    field::sorszam, field::datum, field::name,        field::cim,       field::telsz, field::megn,
+    field::ar,      field::sku,   field::vasarlasido, field::fogyigeny, field::hiba,
+};
+static_assert(coversEveryField(kColumns));
+
+QByteArray cell(const RecordView& record, const CaseField& f) {
+    switch (f.kind) {
+    case FieldKind::Text: return record.text(f).toUtf8();
+    case FieldKind::Date: return isoDate(record.datum()).toUtf8();
+    case FieldKind::Serial: return QByteArray::number(record.sorszam());
+    }
+    return {};
+}
 
 bool needsQuotes(const QByteArray& s) {
     for (char c : s)
@@ -16,17 +35,15 @@ bool needsQuotes(const QByteArray& s) {
 }  // namespace
 
 void CsvWriter::writeHeader() {
-    buffer_ += "sorszam,datum,name,cim,telsz,megn,ar,sku,vasarlasido,fogyigeny,hiba";
+    for (std::size_t i = 0; i < kColumns.size(); ++i) {
+        buffer_ += kColumns[i].name;
+        if (i + 1 < kColumns.size()) buffer_ += ',';
+    }
     endRow();
 }
 
 void CsvWriter::writeCase(const RecordView& record) {
-    field(QByteArray::number(record.sorszam()));
-    field(isoDate(record.datum()).toUtf8());
-    for (const TextField f : {field::name, field::cim, field::telsz, field::megn, field::ar, field::sku,
-                              field::vasarlasido, field::fogyigeny})
-        field(record.text(f).toUtf8());
-    field(record.text(field::hiba).toUtf8(), true);
+    for (std::size_t i = 0; i < kColumns.size(); ++i) field(cell(record, kColumns[i]), i + 1 == kColumns.size());
     endRow();
 }
 

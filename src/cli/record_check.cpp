@@ -11,23 +11,6 @@
 namespace tamarek::cli {
 namespace {
 
-struct NamedField {
-    const char* name;
-    TextField field;
-};
-
-constexpr std::array<NamedField, 9> kTextFields = {{
-    {"name", field::name},
-    {"cim", field::cim},
-    {"telsz", field::telsz},
-    {"ar", field::ar},
-    {"sku", field::sku},
-    {"megn", field::megn},
-    {"hiba", field::hiba},
-    {"vasarlasido", field::vasarlasido},
-    {"fogyigeny", field::fogyigeny},
-}};
-
 bool isKnownClaim(std::span<const std::uint8_t> stored) {
     // Compared as stored bytes: the desk writes exactly these sequences.
     static const std::array<QByteArray, 3> claims = [] {
@@ -56,10 +39,10 @@ QString shortest(double v) {
 
 QStringList recordFindings(const RecordView& record) {
     QStringList found;
-    for (const auto& [name, f] : kTextFields) {
-        if (record.lengthByte(f) > f.capacity())
+    for (const CaseField& f : kCaseFields) {
+        if (f.kind == FieldKind::Text && record.lengthByte(f) > f.capacity())
             found << QStringLiteral("%1: length byte %2 is beyond the field's capacity of %3")
-                         .arg(QLatin1String(name))
+                         .arg(fieldName(f))
                          .arg(record.lengthByte(f))
                          .arg(f.capacity());
     }

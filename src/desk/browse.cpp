@@ -1,24 +1,14 @@
 #include "desk/browse.h"
 
 #include "desk/case_store.h"
+#include "desk/case_text.h"
 #include "desk/desk_dialogs.h"
-#include "store/case_record.h"
 
 namespace tamarek {
 
 CaseValues caseValues(const RecordView& r, const ShortDateFormat& format) {
     CaseValues v;
-    v.name = r.text(field::name);
-    v.cim = r.text(field::cim);
-    v.telsz = r.text(field::telsz);
-    v.megn = r.text(field::megn);
-    v.ar = r.text(field::ar);
-    v.sku = r.text(field::sku);
-    v.vasarlasido = r.text(field::vasarlasido);
-    v.datum = formatDate(r.datum(), format);
-    v.fogyigeny = r.text(field::fogyigeny);
-    v.sorszam = QString::number(r.sorszam());
-    v.hiba = r.text(field::hiba);
+    for (const CaseField& f : kCaseFields) v[f] = shownText(r, f, format);
     return v;
 }
 

@@ -3,9 +3,11 @@
 #pragma once
 
 #include "desk/convert.h"
+#include "store/case_record.h"
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 
 namespace tamarek {
@@ -13,13 +15,18 @@ namespace tamarek {
 class DeskDialogs;
 struct CaseStore;
 
-// One case as the clerk reads it: each stored field as text.
-struct CaseValues {
-    QString name, cim, telsz, megn, ar, sku, vasarlasido, datum, fogyigeny, sorszam, hiba;
+// One case as the clerk reads it: each stored field as text (shownText).
+class CaseValues {
+public:
+    const QString& operator[](const CaseField& f) const { return values_.at(fieldIndex(f)); }
+    QString& operator[](const CaseField& f) { return values_.at(fieldIndex(f)); }
+
+private:
+    std::array<QString, kCaseFields.size()> values_;
 };
 // Decodes a record. `datum` is written in `format`; throws ConvertError for
 // a stored date that is no date.
-CaseValues caseValues(const class RecordView& record, const ShortDateFormat& format);
+CaseValues caseValues(const RecordView& record, const ShortDateFormat& format);
 
 class BrowseView {
 public:

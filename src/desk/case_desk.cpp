@@ -3,6 +3,7 @@
 #include "desk/app_control.h"
 #include "desk/case_search.h"
 #include "desk/case_store.h"
+#include "desk/case_text.h"
 #include "desk/desk_dialogs.h"
 #include "desk/entry_form.h"
 #include "store/errors.h"
@@ -29,21 +30,43 @@ bool anyRequiredEmpty(const EntryForm& form) {
     return false;
 }
 
-// Shows a found case in the inputs, field by field in the order the desk
-// has always filled them. A stored date that is no date fails at Editd, with
-// the inputs before it already filled.
+// The orders in which the desk has always gone through a case's fields.
+// Saving assigns the record buffer in this order: the serial number is
+// converted before the date, so with both wrong the clerk reads the serial's
+// error, and the fields before a failed conversion keep their new values.
+constexpr std::array<CaseField, 11> kSaveOrder = {
+    field::name,        field::cim,  field::telsz,   field::ar,        field::sku,   field::hiba,
+    field::vasarlasido, field::megn, field::sorszam, field::fogyigeny, field::datum,
+};
+// A search fills the inputs in this order; a stored date that is no date
+// fails at Editd, with the inputs before it already filled.
+constexpr std::array<CaseField, 11> kFillOrder = {
+    field::name, field::cim,         field::telsz, field::ar,      field::sku,       field::megn,
+    field::hiba, field::vasarlasido, field::datum, field::sorszam, field::fogyigeny,
+};
+// The receipt's parameters are set in this order.
+constexpr std::array<CaseField, 11> kReceiptOrder = {
+    field::name, field::cim,         field::telsz, field::ar,      field::megn,      field::sku,
+    field::hiba, field::vasarlasido, field::datum, field::sorszam, field::fogyigeny,
+};
+static_assert(coversEveryField(kSaveOrder) && coversEveryField(kFillOrder) && coversEveryField(kReceiptOrder));
+
+// The text the form holds for a field; the claim's is `claim`, which the
+// caller takes from CB1 (by its selected item or as it shows).
+QString formText(const EntryForm& form, const CaseField& f, const QString& claim) {
+    const std::optional<Input> in = inputFor(f);
+    return in ? form.text(*in) : claim;
+}
+
+// Shows a found case in the inputs, field by field, in the fill order.
 void fillFromRecord(EntryForm& form, const RecordView& record, const ShortDateFormat& format) {
-    form.setText(Input::Editn, record.text(field::name));
-    form.setText(Input::Editc, record.text(field::cim));
-    form.setText(Input::Editt, record.text(field::telsz));
-    form.setText(Input::Editaru, record.text(field::ar));
-    form.setText(Input::Editsku, record.text(field::sku));
-    form.setText(Input::Editmegnev, record.text(field::megn));
-    form.setText(Input::hiba, record.text(field::hiba));
-    form.setText(Input::Editvasido, record.text(field::vasarlasido));
-    form.setText(Input::Editd, formatDate(record.datum(), format));
-    form.setText(Input::editid, QString::number(record.sorszam()));
-    form.setClaimText(record.text(field::fogyigeny));
+    for (const CaseField& f : kFillOrder) {
+        const QString shown = shownText(record, f, format);
+        if (const std::optional<Input> in = inputFor(f))
+            form.setText(*in, shown);
+        else
+            form.setClaimText(shown);
+    }
 }
 
 int currentYear(const DeskEnvironment& env) {
@@ -53,35 +76,16 @@ int currentYear(const DeskEnvironment& env) {
 
 }  // namespace
 
-QString errorBoxText(const QString& failureText) {
-    if (!failureText.isEmpty() && failureText.back().unicode() > u'.') return failureText + QLatin1Char('.');
-    return failureText;
-}
-
 CaseDesk::CaseDesk(EntryForm& form, DeskDialogs& dialogs, ReceiptPrinter& receipt, AppControl& app,
                    CaseStore& store, DeskEnvironment env)
     : form_(form), dialogs_(dialogs), receipt_(receipt), app_(app), store_(store), env_(std::move(env)) {}
-
-void CaseDesk::runGuarded(const std::function<void()>& handler) {
-    try {
-        handler();
-    } catch (const Error& e) {
-        dialogs_.errorBox(errorBoxText(e.text()));
-    } catch (const std::bad_alloc&) {
-        dialogs_.errorBox(errorBoxText(QStringLiteral("Out of memory")));
-    } catch (const std::exception& e) {
-        dialogs_.errorBox(errorBoxText(QString::fromLocal8Bit(e.what())));
-    } catch (...) {
-        dialogs_.errorBox(errorBoxText(QStringLiteral("Unknown error")));
-    }
-}
 
 void CaseDesk::FormCreate() {
     form_.setStatusText(text::kGreeting + env_.userName);
     form_.setSaveEnabled(false);
     form_.setText(Input::Editd, formatDate(env_.today(), env_.dateFormat));
     form_.setCaption(text::kStartCaption);
-    runGuarded([this] {
+    runGuarded(dialogs_, [this] {
         CaseFile& file = store_.file;
         try {
             file.bind(kCaseFileName);
@@ -91,9 +95,18 @@ void CaseDesk::FormCreate() {
                 file.create();
             form_.setText(Input::editid, QStringLiteral("0"));
             // Reading every record once tells a damaged file at start-up,
-            // before a clerk types a case in.
+            // before a clerk types a case in. Each record read proposes the
+            // count afresh, so a read that fails part-way still leaves the
+            // count proposed by the last record read before it.
             file.open();
-            if (file.readThrough(store_.buffer) > 0) form_.setText(Input::editid, QString::number(file.count()));
+            std::exception_ptr failure;
+            try {
+                file.readThrough(store_.buffer);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            if (file.position() > 0) form_.setText(Input::editid, QString::number(file.count()));
+            if (failure) std::rethrow_exception(failure);
             file.close();
         } catch (...) {
             file.close();
@@ -108,19 +121,9 @@ void CaseDesk::EditnChange() {
 }
 
 ReceiptParams CaseDesk::receiptParams(const QString& claim) const {
-    return {
-        {QStringLiteral("name"), form_.text(Input::Editn)},
-        {QStringLiteral("cim"), form_.text(Input::Editc)},
-        {QStringLiteral("telsz"), form_.text(Input::Editt)},
-        {QStringLiteral("ar"), form_.text(Input::Editaru)},
-        {QStringLiteral("megn"), form_.text(Input::Editmegnev)},
-        {QStringLiteral("sku"), form_.text(Input::Editsku)},
-        {QStringLiteral("hiba"), form_.text(Input::hiba)},
-        {QStringLiteral("vasarlasido"), form_.text(Input::Editvasido)},
-        {QStringLiteral("datum"), form_.text(Input::Editd)},
-        {QStringLiteral("sorszam"), form_.text(Input::editid)},
-        {QStringLiteral("fogyigeny"), claim},
-    };
+    ReceiptParams params;
+    for (const CaseField& f : kReceiptOrder) params.push_back({fieldName(f), formText(form_, f, claim)});
+    return params;
 }
 
 void CaseDesk::mentClick() {
@@ -134,17 +137,8 @@ void CaseDesk::mentClick() {
     CaseFile& file = store_.file;
     file.open();
     file.append(store_.buffer, [&](TCaseRecord& r) {
-        r.setText(field::name, form_.text(Input::Editn));
-        r.setText(field::cim, form_.text(Input::Editc));
-        r.setText(field::telsz, form_.text(Input::Editt));
-        r.setText(field::ar, form_.text(Input::Editaru));
-        r.setText(field::sku, form_.text(Input::Editsku));
-        r.setText(field::hiba, form_.text(Input::hiba));
-        r.setText(field::vasarlasido, form_.text(Input::Editvasido));
-        r.setText(field::megn, form_.text(Input::Editmegnev));
-        r.setSorszam(strToInt(form_.text(Input::editid)));
-        r.setText(field::fogyigeny, claimText);
-        r.setDatum(parseDate(form_.text(Input::Editd), env_.dateFormat, currentYear(env_)));
+        const int year = currentYear(env_);
+        for (const CaseField& f : kSaveOrder) storeTyped(r, f, formText(form_, f, claimText), env_.dateFormat, year);
     });
     file.close();
 

@@ -3,7 +3,8 @@
 // one line. CaseDesk draws nothing and knows no widget; it links no GUI module.
 //
 // A handler that meets a failure throws (Error and its kinds); the caller
-// shows it with runGuarded(), which is how the window connects handlers.
+// shows it with runGuarded() (desk_dialogs.h), which is how the window
+// connects handlers.
 #pragma once
 
 #include "desk/convert.h"
@@ -61,10 +62,6 @@ public:
     void printClick();       // print whatever the inputs show
     void torolClick();       // start afresh for the next case
     void kilepClick();       // end the program
-
-    // Runs a handler; a failure it throws is shown in the error box and the
-    // program goes on. Nothing escapes.
-    void runGuarded(const std::function<void()>& handler);
 
     const DeskEnvironment& environment() const { return env_; }
 

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace tamarek {
 
 class DeskDialogs {
@@ -25,5 +27,10 @@ public:
 // The error box's text for a failure: the failure's text with "." appended
 // when its last character sorts after "." (code above 2E hex).
 QString errorBoxText(const QString& failureText);
+
+// Runs a handler; a failure it throws is shown in `dialogs`' error box and
+// the program goes on. Nothing escapes. Every window connects its handlers
+// through this.
+void runGuarded(DeskDialogs& dialogs, const std::function<void()>& handler);
 
 }  // namespace tamarek

@@ -4,7 +4,12 @@
 // values. Handlers never touch a widget directly.
 #pragma once
 
+#include "store/case_record.h"
+
 #include <QString>
+
+#include <array>
+#include <optional>
 
 namespace tamarek {
 
@@ -20,6 +25,41 @@ enum class Input {
     Editd,       // drop-off date
     hiba,        // fault description (multi-line)
 };
+
+// The input that shows each field of a case. The claim (fogyigeny) has none:
+// it is CB1's, which is a selector, not a text input.
+struct FieldInput {
+    CaseField field;
+    Input input;
+};
+inline constexpr std::array<FieldInput, 10> kFieldInputs = {{
+    {field::name, Input::Editn},
+    {field::cim, Input::Editc},
+    {field::telsz, Input::Editt},
+    {field::ar, Input::Editaru},
+    {field::sku, Input::Editsku},
+    {field::megn, Input::Editmegnev},
+    {field::hiba, Input::hiba},
+    {field::vasarlasido, Input::Editvasido},
+    {field::datum, Input::Editd},
+    {field::sorszam, Input::editid},
+}};
+static_assert(
+    [] {
+        for (const CaseField& f : kCaseFields) {
+            std::size_t inputs = 0;
+            for (const FieldInput& fi : kFieldInputs) inputs += fi.field == f ? 1 : 0;
+            if (inputs != (f == field::fogyigeny ? 0u : 1u)) return false;
+        }
+        return true;
+    }(),
+    "one input for every field but the claim");
+
+constexpr std::optional<Input> inputFor(const CaseField& f) {
+    for (const FieldInput& fi : kFieldInputs)
+        if (fi.field == f) return fi.input;
+    return std::nullopt;
+}
 
 class EntryForm {
 public:

@@ -63,7 +63,7 @@ void CaseFile::close() {
 void CaseFile::requireOpen() const {
     // The program never steps on a closed handle; a caller that does gets
     // the same answer the run-time library gives for it.
-    if (!isOpen()) throw IoError(103);
+    if (!isOpen()) throw IoError(IoError::FileNotOpen);
 }
 
 std::int64_t CaseFile::count() const {
@@ -73,7 +73,7 @@ std::int64_t CaseFile::count() const {
 
 void CaseFile::seek(std::int64_t record) {
     requireOpen();
-    if (record < 0) throw IoError(131);
+    if (record < 0) throw IoError(IoError::NegativeSeek);
     position_ = record;
 }
 

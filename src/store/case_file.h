@@ -69,7 +69,9 @@ public:
     // file in large blocks and hands each to `visit`, in file order; the
     // position ends after the last record read. Memory use does not grow
     // with the file. The last record read is left in `buffer`, as if each
-    // had been read into it in turn.
+    // had been read into it in turn. A read that fails part-way throws with
+    // the position after the last record handed over, which stays in
+    // `buffer`.
     void scan(TCaseRecord& buffer, const std::function<void(const RecordView&)>& visit);
     // The same read with nothing to test: returns how many records were read.
     std::int64_t readThrough(TCaseRecord& buffer);

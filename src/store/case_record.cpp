@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cstring>
 
 namespace tamarek {
@@ -82,7 +83,7 @@ QString decodeText(std::span<const std::uint8_t> bytes) {
     return out;
 }
 
-std::span<const std::uint8_t> RecordView::rawText(TextField f) const {
+std::span<const std::uint8_t> RecordView::rawText(const TextField& f) const {
     const std::size_t n = std::min<std::size_t>(bytes_[f.offset], f.capacity());
     return {bytes_ + f.offset + 1, n};
 }
@@ -91,7 +92,8 @@ double RecordView::datum() const { return loadLE<double>(bytes_ + field::datumOf
 
 std::int32_t RecordView::sorszam() const { return loadLE<std::int32_t>(bytes_ + field::sorszamOffset); }
 
-void TCaseRecord::setText(TextField f, const QString& text) {
+void TCaseRecord::setText(const TextField& f, const QString& text) {
+    assert(f.kind == FieldKind::Text);
     const QByteArray encoded = encodeText(text, f.capacity());
     std::uint8_t* p = bytes_.data() + f.offset;
     std::memset(p, 0, f.size);

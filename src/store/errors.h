@@ -30,7 +30,14 @@ public:
         AccessDenied = 5,
         ReadBeyondEnd = 100,
         DiskFull = 101,
+        // A step on a handle that is not open. The program never takes one;
+        // the run-time library's number for it, with the text for a code the
+        // table does not name ("I/O error 103").
+        FileNotOpen = 103,
         InvalidNumericInput = 106,
+        // A seek to before the first record: the system's number for it
+        // ("I/O error 131").
+        NegativeSeek = 131,
     };
 
     // Uses the table's text for `code`, or "I/O error <code>".

@@ -67,8 +67,12 @@ void adviseSequential(FileHandle handle);
 // that would go past them puts down the bytes that still fit, as a disk that
 // fills up part-way does, and then fails with the system error `error`, as
 // does every write after it. A negative `bytes` ends the fault.
+// failReadsAfter does the same for reads: `bytes` more bytes are read, and
+// the read that would go past them fails with `error`, as does every read
+// after it.
 namespace testing {
 void failWritesAfter(std::int64_t bytes, int error);
+void failReadsAfter(std::int64_t bytes, int error);
 }
 
 }  // namespace tamarek::platform

@@ -16,6 +16,9 @@ int fd(FileHandle h) { return static_cast<int>(h.value); }
 // testing::failWritesAfter: bytes still allowed before writes fail (-1: no fault).
 std::atomic<std::int64_t> writeBudget{-1};
 std::atomic<int> writeFault{0};
+// testing::failReadsAfter: the same for reads.
+std::atomic<std::int64_t> readBudget{-1};
+std::atomic<int> readFault{0};
 
 FileHandle openWith(const std::filesystem::path& path, int flags) {
     int f;
@@ -93,12 +96,17 @@ std::size_t readAt(FileHandle h, std::int64_t offset, void* buffer, std::size_t 
     std::size_t done = 0;
     auto* p = static_cast<char*>(buffer);
     while (done < size) {
-        const ssize_t n = ::pread(fd(h), p + done, size - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+        std::size_t chunk = size - done;
+        const std::int64_t budget = readBudget.load();
+        if (budget == 0) throwSystemError(readFault.load());
+        if (budget > 0) chunk = std::min<std::size_t>(chunk, static_cast<std::size_t>(budget));
+        const ssize_t n = ::pread(fd(h), p + done, chunk, static_cast<off_t>(offset) + static_cast<off_t>(done));
         if (n < 0) {
             if (errno == EINTR) continue;
             throwSystemError(errno);
         }
         if (n == 0) break;
+        if (budget > 0) readBudget.fetch_sub(n);
         done += static_cast<std::size_t>(n);
     }
     return done;
@@ -126,6 +134,11 @@ void writeAt(FileHandle h, std::int64_t offset, const void* buffer, std::size_t 
 void testing::failWritesAfter(std::int64_t bytes, int error) {
     writeFault.store(error);
     writeBudget.store(bytes < 0 ? -1 : bytes);
+}
+
+void testing::failReadsAfter(std::int64_t bytes, int error) {
+    readFault.store(error);
+    readBudget.store(bytes < 0 ? -1 : bytes);
 }
 
 void syncFile(FileHandle h) {

@@ -1,5 +1,6 @@
 #include "ui/Unit2.h"
 
+#include "desk/desk_dialogs.h"
 #include "ui/look.h"
 
 #include <QFontMetrics>
@@ -7,6 +8,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+
+#include <iterator>
 
 namespace tamarek::ui {
 namespace {
@@ -25,10 +28,34 @@ QLabel* valueLabel(QWidget* parent, const char* name, int x, int y, const QStrin
 // The wrapped label's first width, before anything has been shown in it.
 constexpr int kFaultLabelWidth = 86;
 
+// The one-line labels, in the order the window makes them, each with its
+// place, the field name it reads until a case is shown, and the field it then
+// shows. The fault description's label, which wraps, is made after them.
+struct ValueLabel {
+    QLabel* TForm2::*member;
+    const char* name;
+    QPoint at;
+    const char16_t* caption;
+    CaseField shows;
+};
+constexpr ValueLabel kValueLabels[] = {
+    {&TForm2::Label1, "Label1", {40, 32}, u"Név", field::name},
+    {&TForm2::Label2, "Label2", {40, 64}, u"Cím", field::cim},
+    {&TForm2::Label3, "Label3", {40, 96}, u"Telefonszám", field::telsz},
+    {&TForm2::Label6, "Label6", {40, 128}, u"Megnevezés", field::megn},
+    {&TForm2::Label4, "Label4", {40, 160}, u"Termék ára", field::ar},
+    {&TForm2::Label5, "Label5", {40, 192}, u"SKU", field::sku},
+    {&TForm2::Label8, "Label8", {40, 240}, u"Vásárlás időpontja", field::vasarlasido},
+    {&TForm2::Label9, "Label9", {40, 288}, u"Leadás időpontja", field::datum},
+    {&TForm2::Label11, "Label11", {40, 328}, u"Fogyasztói igény", field::fogyigeny},
+    {&TForm2::Label10, "Label10", {40, 368}, u"Sorszám", field::sorszam},
+};
+static_assert(std::size(kValueLabels) + 1 == kCaseFields.size(), "every field but hiba has its one-line label");
+
 }  // namespace
 
-TForm2::TForm2(DeskDialogs& dialogs, CaseStore& store, ShortDateFormat format, HandlerGuard guard, QWidget* parent)
-    : QDialog(parent), browser_(*this, dialogs, store, std::move(format)), guard_(std::move(guard)) {
+TForm2::TForm2(DeskDialogs& dialogs, CaseStore& store, ShortDateFormat format, QWidget* parent)
+    : QDialog(parent), browser_(*this, dialogs, store, std::move(format)), dialogs_(dialogs) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Tallózás"));
     setWindowFlags(Qt::Window | kCloseBoxOnly);
@@ -38,27 +65,20 @@ TForm2::TForm2(DeskDialogs& dialogs, CaseStore& store, ShortDateFormat format, H
     // Closing the main window ends the program even while this one is open.
     setAttribute(Qt::WA_QuitOnClose, false);
 
-    Label1 = valueLabel(this, "Label1", 40, 32, QStringLiteral("Név"));
-    Label2 = valueLabel(this, "Label2", 40, 64, QStringLiteral("Cím"));
-    Label3 = valueLabel(this, "Label3", 40, 96, QStringLiteral("Telefonszám"));
-    Label6 = valueLabel(this, "Label6", 40, 128, QStringLiteral("Megnevezés"));
-    Label4 = valueLabel(this, "Label4", 40, 160, QStringLiteral("Termék ára"));
-    Label5 = valueLabel(this, "Label5", 40, 192, QStringLiteral("SKU"));
-    Label8 = valueLabel(this, "Label8", 40, 240, QStringLiteral("Vásárlás időpontja"));
-    Label9 = valueLabel(this, "Label9", 40, 288, QStringLiteral("Leadás időpontja"));
-    Label11 = valueLabel(this, "Label11", 40, 328, QStringLiteral("Fogyasztói igény"));
-    Label10 = valueLabel(this, "Label10", 40, 368, QStringLiteral("Sorszám"));
+    for (const ValueLabel& l : kValueLabels)
+        this->*l.member = valueLabel(this, l.name, l.at.x(), l.at.y(), QString::fromUtf16(l.caption));
     Label7 = valueLabel(this, "Label7", 352, 24, QString(), 13);
     Label7->setWordWrap(true);
     Label7->resize(kFaultLabelWidth, Label7->height());
-    showWrapped(QStringLiteral("Hiba leirása"));
+    showWrapped(QStringLiteral("Hiba leirása"));  // "leirása": as the desk has always shown it
 
     Button1 = new QPushButton(QStringLiteral("Tovább---->>"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(64, 416, 145, 25);
     Button1->setCursor(Qt::PointingHandCursor);
     Button1->setDefault(true);  // Enter presses it wherever the focus is
-    connect(Button1, &QPushButton::clicked, this, [this] { guard_([this] { browser_.Button1Click(); }); });
+    connect(Button1, &QPushButton::clicked, this,
+            [this] { runGuarded(dialogs_, [this] { browser_.Button1Click(); }); });
 }
 
 void TForm2::showWindow() {
@@ -72,16 +92,12 @@ void TForm2::showWindow() {
 }
 
 void TForm2::showCase(const CaseValues& v) {
-    const std::pair<QLabel*, const QString*> shown[] = {
-        {Label1, &v.name}, {Label2, &v.cim},       {Label3, &v.telsz},     {Label6, &v.megn},
-        {Label4, &v.ar},   {Label5, &v.sku},       {Label8, &v.vasarlasido}, {Label9, &v.datum},
-        {Label11, &v.fogyigeny}, {Label10, &v.sorszam},
-    };
-    for (const auto& [label, value] : shown) {
-        label->setText(*value);
+    for (const ValueLabel& l : kValueLabels) {
+        QLabel* label = this->*l.member;
+        label->setText(v[l.shows]);
         label->adjustSize();
     }
-    showWrapped(v.hiba);
+    showWrapped(v[field::hiba]);
 }
 
 // The fault description is wrapped at the label's width of the moment, and

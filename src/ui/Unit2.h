@@ -11,20 +11,15 @@
 
 #include <QDialog>
 
-#include <functional>
-
 class QLabel;
 class QPushButton;
 
 namespace tamarek::ui {
 
-// Runs a handler so that a failure in it ends in the error box.
-using HandlerGuard = std::function<void(const std::function<void()>&)>;
-
 class TForm2 : public QDialog, public BrowseView {
 public:
-    TForm2(DeskDialogs& dialogs, CaseStore& store, ShortDateFormat format, HandlerGuard guard,
-           QWidget* parent = nullptr);
+    // A failure of a press is shown in `dialogs`' error box.
+    TForm2(DeskDialogs& dialogs, CaseStore& store, ShortDateFormat format, QWidget* parent = nullptr);
 
     // Shows the window beside the main window (not modal), centred on the
     // desktop the first time.
@@ -46,7 +41,7 @@ private:
     void showWrapped(const QString& text);
 
     CaseBrowser browser_;
-    HandlerGuard guard_;
+    DeskDialogs& dialogs_;
     bool shownBefore_ = false;
 };
 

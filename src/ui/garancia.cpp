@@ -46,7 +46,7 @@ TForm1::TForm1(ModalDialogs& dialogs, ReceiptPrinter& receipt, AppControl& app, 
     : QMainWindow(parent), dialogs_(dialogs), desk_(*this, dialogs, receipt, app, store, std::move(env)) {
     build(desk_.environment());
     bind();
-    desk_.runGuarded([this] { desk_.FormCreate(); });
+    runGuarded(dialogs_, [this] { desk_.FormCreate(); });
 }
 
 TForm1::~TForm1() = default;
@@ -176,7 +176,7 @@ void TForm1::build(const DeskEnvironment& env) {
 
 template <class Sender, class Signal>
 void TForm1::on(Sender* sender, Signal signal, std::function<void()> handler) {
-    connect(sender, signal, this, [this, handler = std::move(handler)] { desk_.runGuarded(handler); });
+    connect(sender, signal, this, [this, handler = std::move(handler)] { runGuarded(dialogs_, handler); });
 }
 
 void TForm1::bind() {

@@ -12,7 +12,7 @@ namespace {
 
 class FakeBrowseView : public BrowseView {
 public:
-    void showCase(const CaseValues& v) override { shown << v.name; last = v; }
+    void showCase(const CaseValues& v) override { shown << v[field::name]; last = v; }
     void hideWindow() override { ++hides; }
     QStringList shown;
     CaseValues last;
@@ -28,11 +28,11 @@ protected:
         for (const QString& n : names) records.push_back(caseRecord({.name = n, .datum = 2.0, .sorszam = serial++}));
         ASSERT_TRUE(writeCaseFile(h.casePath(), records, append));
     }
-    void press() { h.desk.runGuarded([&] { browser.Button1Click(); }); }
+    void press() { runGuarded(h.dialogs, [&] { browser.Button1Click(); }); }
 
     DeskHarness h;
     FakeBrowseView view;
-    CaseBrowser browser{view, h.dialogs, h.store, DeskHarness::huFormat()};
+    CaseBrowser browser{view, h.dialogs, h.store, kHungarianDates};
 };
 
 }  // namespace
@@ -43,9 +43,9 @@ TEST_F(BrowseTest, LeafsThroughAndWrapsAroundAfterAsking) {
     press();
     press();
     EXPECT_EQ(view.shown, (QStringList{QStringLiteral("A"), QStringLiteral("B & Fia"), QStringLiteral("C")}));
-    EXPECT_EQ(view.last.datum, QStringLiteral("1900. 01. 01."));
-    EXPECT_EQ(view.last.sorszam, QStringLiteral("2"));
-    EXPECT_EQ(view.last.fogyigeny, QStringLiteral("Csere"));
+    EXPECT_EQ(view.last[field::datum], QStringLiteral("1900. 01. 01."));
+    EXPECT_EQ(view.last[field::sorszam], QStringLiteral("2"));
+    EXPECT_EQ(view.last[field::fogyigeny], QStringLiteral("Csere"));
 
     h.dialogs.confirmAnswers = {false};  // No: from the first again
     press();

@@ -33,7 +33,7 @@ TEST(FormCreate, OnAnEmptyFolderCreatesTheFileAndProposesZero) {
     EXPECT_EQ(h.form.status, QStringLiteral("Üdv:   anna"));
     EXPECT_FALSE(h.form.saveEnabled);
     EXPECT_TRUE(h.form.saveVisible);
-    EXPECT_EQ(h.form.text(Input::Editd), QStringLiteral("2026. 12. 22."));
+    EXPECT_EQ(h.form.text(Input::Editd), kTodayText);
     EXPECT_EQ(h.form.caption, QStringLiteral("Garanciális ügyek."));
     EXPECT_TRUE(h.dialogs.seen.isEmpty());
 }
@@ -59,7 +59,7 @@ TEST(FormCreate, AFailureIsShownAndStartUpGoesOn) {
     h.desk.FormCreate();
     EXPECT_EQ(h.dialogs.seen, Seen{QStringLiteral("error: File access denied.")});
     EXPECT_EQ(h.form.text(Input::editid), QString());
-    EXPECT_EQ(h.form.text(Input::Editd), QStringLiteral("2026. 12. 22."));
+    EXPECT_EQ(h.form.text(Input::Editd), kTodayText);
     EXPECT_EQ(h.form.caption, QStringLiteral("Garanciális ügyek."));
     EXPECT_FALSE(h.store.file.isOpen());
 }
@@ -80,7 +80,7 @@ TEST(MentClick, SavesTheCaseAsARecordConfirmsPrintsAndClears) {
     h.desk.FormCreate();
     const QString longName(60, QLatin1Char('N'));
     h.fillCase(longName, 1);
-    h.desk.runGuarded([&] { h.desk.mentClick(); });
+    runGuarded(h.dialogs, [&] { h.desk.mentClick(); });
 
     const QByteArray bytes = h.caseBytes();
     ASSERT_EQ(bytes.size(), 488);
@@ -90,7 +90,7 @@ TEST(MentClick, SavesTheCaseAsARecordConfirmsPrintsAndClears) {
     EXPECT_EQ(bytes.mid(169, 1 + 22), QByteArray("\x16nem meleg\xedt\r\nszikr\xe1zik"));
     double datum;
     std::memcpy(&datum, bytes.constData() + 472, 8);
-    EXPECT_EQ(datum, 46378.0);
+    EXPECT_EQ(datum, double(kToday));
     EXPECT_EQ(hexAt(bytes, 480, 8), QStringLiteral("00 00 00 00 00 00 00 00"));  // serial 0, filler
     EXPECT_EQ(hexAt(bytes, 441, 11), QStringLiteral("00 00 00 00 00 00 00 00 00 00 00"));
 
@@ -105,7 +105,7 @@ TEST(MentClick, SavesTheCaseAsARecordConfirmsPrintsAndClears) {
         {QStringLiteral("sku"), QStringLiteral("KP-100")},
         {QStringLiteral("hiba"), QStringLiteral("nem melegít\r\nszikrázik")},
         {QStringLiteral("vasarlasido"), QStringLiteral("2026. 11. 02.")},
-        {QStringLiteral("datum"), QStringLiteral("2026. 12. 22.")},
+        {QStringLiteral("datum"), kTodayText},
         {QStringLiteral("sorszam"), QStringLiteral("0")},
         {QStringLiteral("fogyigeny"), QStringLiteral("Visszavétel")},
     };
@@ -114,7 +114,7 @@ TEST(MentClick, SavesTheCaseAsARecordConfirmsPrintsAndClears) {
     for (Input in : {Input::Editn, Input::Editc, Input::Editt, Input::Editaru, Input::Editsku, Input::Editvasido,
                      Input::hiba, Input::Editmegnev})
         EXPECT_EQ(h.form.text(in), QString()) << static_cast<int>(in);
-    EXPECT_EQ(h.form.text(Input::Editd), QStringLiteral("2026. 12. 22."));
+    EXPECT_EQ(h.form.text(Input::Editd), kTodayText);
     EXPECT_EQ(h.form.text(Input::editid), QStringLiteral("0"));
     EXPECT_EQ(h.form.claim, 1);
     EXPECT_FALSE(h.form.saveVisible);
@@ -129,7 +129,7 @@ TEST(MentClick, KeepsTheReservedBytesTheBufferLastHeld) {
     writeCases(h.casePath(), {old});
     h.desk.FormCreate();
     h.fillCase();
-    h.desk.runGuarded([&] { h.desk.mentClick(); });
+    runGuarded(h.dialogs, [&] { h.desk.mentClick(); });
     const QByteArray bytes = h.caseBytes();
     ASSERT_EQ(bytes.size(), 2 * 488);
     EXPECT_EQ(bytes.mid(488 + 441, 11), QByteArray(11, '\xAB'));
@@ -144,7 +144,7 @@ TEST(MentClick, EveryInputMustBeFilled) {
         h.desk.FormCreate();
         h.fillCase();
         h.form.type(missing, QString());
-        h.desk.runGuarded([&] { h.desk.mentClick(); });
+        runGuarded(h.dialogs, [&] { h.desk.mentClick(); });
         EXPECT_EQ(h.dialogs.seen, Seen{QStringLiteral("notice: Minden adatot ki kell tölteni!!")});
         EXPECT_EQ(h.caseBytes().size(), 0);
         EXPECT_TRUE(h.form.saveVisible);
@@ -154,14 +154,14 @@ TEST(MentClick, EveryInputMustBeFilled) {
     h.desk.FormCreate();
     h.fillCase();
     h.form.claim = -1;  // text typed into the selector without choosing an item
-    h.desk.runGuarded([&] { h.desk.mentClick(); });
+    runGuarded(h.dialogs, [&] { h.desk.mentClick(); });
     EXPECT_EQ(h.dialogs.seen, Seen{QStringLiteral("notice: Minden adatot ki kell tölteni!!")});
 
     DeskHarness spaces;  // only emptiness counts
     spaces.desk.FormCreate();
     spaces.fillCase(QStringLiteral(" "));
     spaces.form.type(Input::Editc, QStringLiteral(" "));
-    spaces.desk.runGuarded([&] { spaces.desk.mentClick(); });
+    runGuarded(spaces.dialogs, [&] { spaces.desk.mentClick(); });
     EXPECT_EQ(spaces.caseBytes().size(), 488);
 }
 
@@ -183,7 +183,7 @@ TEST(MentClick, ABadSerialOrDateWritesNothing) {
         h.fillCase();
         h.form.type(Input::editid, QString::fromUtf8(c.serial));
         h.form.type(Input::Editd, QString::fromUtf8(c.date));
-        h.desk.runGuarded([&] { h.desk.mentClick(); });
+        runGuarded(h.dialogs, [&] { h.desk.mentClick(); });
         EXPECT_EQ(h.dialogs.seen, Seen{QString::fromUtf8(c.error)});
         EXPECT_EQ(h.caseBytes().size(), 0);
         EXPECT_TRUE(h.form.saveVisible);
@@ -191,10 +191,31 @@ TEST(MentClick, ABadSerialOrDateWritesNothing) {
 
         // The lock was let go: the clerk mends the text and saves.
         h.form.type(Input::editid, QStringLiteral("5"));
-        h.form.type(Input::Editd, QStringLiteral("2026. 12. 22."));
-        h.desk.runGuarded([&] { h.desk.mentClick(); });
+        h.form.type(Input::Editd, kTodayText);
+        runGuarded(h.dialogs, [&] { h.desk.mentClick(); });
         EXPECT_EQ(h.caseBytes().size(), 488);
     }
+}
+
+// The record buffer is assigned in the desk's order (..., megn, sorszam,
+// fogyigeny, datum): a failed conversion leaves the fields before it assigned
+// and those after it as they were.
+TEST(MentClick, AFailedConversionKeepsTheFieldsAssignedBeforeIt) {
+    DeskHarness h;
+    h.desk.FormCreate();
+    h.fillCase();
+    h.form.type(Input::editid, QStringLiteral("12a"));
+    runGuarded(h.dialogs, [&] { h.desk.mentClick(); });
+    EXPECT_EQ(h.store.buffer.text(field::megn), QStringLiteral("Kenyérpirító"));
+    EXPECT_EQ(h.store.buffer.text(field::fogyigeny), QString());
+
+    h.form.type(Input::editid, QStringLiteral("5"));
+    h.form.type(Input::Editd, QStringLiteral("tegnap"));
+    runGuarded(h.dialogs, [&] { h.desk.mentClick(); });
+    EXPECT_EQ(h.store.buffer.sorszam(), 5);
+    EXPECT_EQ(h.store.buffer.text(field::fogyigeny), QStringLiteral("Visszavétel"));
+    EXPECT_EQ(h.store.buffer.datum(), 0.0);
+    EXPECT_EQ(h.caseBytes().size(), 0);
 }
 
 TEST(MentClick, AFailedReceiptLeavesTheCaseSavedAndTheInputsFilled) {
@@ -202,7 +223,7 @@ TEST(MentClick, AFailedReceiptLeavesTheCaseSavedAndTheInputsFilled) {
     h.desk.FormCreate();
     h.fillCase();
     h.receipt.failWith = QStringLiteral("Invalid Project Format");
-    h.desk.runGuarded([&] { h.desk.mentClick(); });
+    runGuarded(h.dialogs, [&] { h.desk.mentClick(); });
     EXPECT_EQ(h.caseBytes().size(), 488);
     EXPECT_EQ(h.dialogs.seen, (Seen{QStringLiteral("notice: Az adatok mentve."),
                                     QStringLiteral("error: Invalid Project Format.")}));
@@ -214,7 +235,7 @@ TEST(MentClick, TheSavedCaseIsProposedNextTimeAsCountPlusOne) {
     DeskHarness h;
     h.desk.FormCreate();
     h.fillCase();
-    h.desk.runGuarded([&] { h.desk.mentClick(); });
+    runGuarded(h.dialogs, [&] { h.desk.mentClick(); });
     CaseStore freshStore;
     FakeForm freshForm;
     CaseDesk fresh(freshForm, h.dialogs, h.receipt, h.app, freshStore, h.desk.environment());
@@ -229,7 +250,7 @@ TEST(PrintClick, PrintsWhatTheInputsShowWithTheVisibleClaim) {
     h.form.setClaimText(QStringLiteral("Szervizbe átvétel"));
     h.form.claim = -1;
     h.form.type(Input::Editd, QString());
-    h.desk.runGuarded([&] { h.desk.printClick(); });
+    runGuarded(h.dialogs, [&] { h.desk.printClick(); });
     ASSERT_EQ(h.receipt.runs.size(), 1u);
     EXPECT_EQ(h.receipt.runs[0].back(), (ReceiptParam{QStringLiteral("fogyigeny"), QStringLiteral("Szervizbe átvétel")}));
     EXPECT_EQ(h.receipt.runs[0][8], (ReceiptParam{QStringLiteral("datum"), QString()}));
@@ -237,7 +258,7 @@ TEST(PrintClick, PrintsWhatTheInputsShowWithTheVisibleClaim) {
     EXPECT_TRUE(h.dialogs.seen.isEmpty());
 
     h.form.setClaimText(QString());
-    h.desk.runGuarded([&] { h.desk.printClick(); });
+    runGuarded(h.dialogs, [&] { h.desk.printClick(); });
     EXPECT_EQ(h.dialogs.seen, Seen{QStringLiteral("notice: Nincs nyomtatandó adat vagy nem adtál meg minden adatot !!!")});
     EXPECT_EQ(h.receipt.runs.size(), 1u);
 }
@@ -246,7 +267,7 @@ TEST(TorolClick, ClearsEverythingButTheSerialAndStartsAgain) {
     DeskHarness h;
     h.desk.FormCreate();
     h.fillCase();
-    h.desk.runGuarded([&] { h.desk.torolClick(); });
+    runGuarded(h.dialogs, [&] { h.desk.torolClick(); });
     EXPECT_EQ(h.form.text(Input::Editd), QString());
     EXPECT_EQ(h.form.text(Input::Editn), QString());
     EXPECT_EQ(h.form.text(Input::editid), QStringLiteral("0"));
@@ -259,7 +280,7 @@ TEST(TorolClick, WithTheCaseFileGoneStaysAndSaysSo) {
     h.desk.FormCreate();
     h.fillCase();
     ASSERT_TRUE(QFile::remove(h.casePath()));
-    h.desk.runGuarded([&] { h.desk.torolClick(); });
+    runGuarded(h.dialogs, [&] { h.desk.torolClick(); });
     EXPECT_EQ(h.dialogs.seen, Seen{QStringLiteral("error: File not found.")});
     EXPECT_EQ(h.form.text(Input::Editn), QString());
     EXPECT_EQ(h.app.quits, 0);
@@ -270,7 +291,7 @@ TEST(KilepClick, EndsTheProgramWithoutAsking) {
     DeskHarness h;
     h.desk.FormCreate();
     h.fillCase();
-    h.desk.runGuarded([&] { h.desk.kilepClick(); });
+    runGuarded(h.dialogs, [&] { h.desk.kilepClick(); });
     EXPECT_EQ(h.app.quits, 1);
     EXPECT_TRUE(h.dialogs.seen.isEmpty());
 }
@@ -284,7 +305,10 @@ TEST(RunGuarded, ErrorBoxTextGetsAFullStopOnlyAfterLettersAndTheLike) {
     EXPECT_EQ(errorBoxText(QString()), QString());
 
     DeskHarness h;
-    h.desk.runGuarded([] { throw std::runtime_error("boom"); });
-    h.desk.runGuarded([] { throw 42; });
-    EXPECT_EQ(h.dialogs.seen, (Seen{QStringLiteral("error: boom."), QStringLiteral("error: Unknown error.")}));
+    runGuarded(h.dialogs, [] { throw std::runtime_error("boom"); });
+    runGuarded(h.dialogs, [] { throw 42; });
+    runGuarded(h.dialogs, [] { throw IoError(IoError::FileNotOpen); });
+    runGuarded(h.dialogs, [] { throw IoError(IoError::NegativeSeek); });
+    EXPECT_EQ(h.dialogs.seen, (Seen{QStringLiteral("error: boom."), QStringLiteral("error: Unknown error."),
+                                    QStringLiteral("error: I/O error 103."), QStringLiteral("error: I/O error 131.")}));
 }

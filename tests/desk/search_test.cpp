@@ -42,7 +42,7 @@ protected:
     QString foundName(void (CaseDesk::*handler)(), const QString& typed) {
         h.dialogs.inputAnswers = {typed};
         h.dialogs.seen.clear();
-        h.desk.runGuarded([&] { (h.desk.*handler)(); });
+        runGuarded(h.dialogs, [&] { (h.desk.*handler)(); });
         return h.form.text(Input::Editn);
     }
 
@@ -122,9 +122,9 @@ TEST_F(SearchTest, NothingFoundKeepsDateSerialAndClaim) {
 
 TEST_F(SearchTest, ACancelledQuestionSearchesForItsDefaultText) {
     h.dialogs.inputAnswers.clear();  // the fake answers Cancel
-    h.desk.runGuarded([&] { h.desk.keresClick(); });
+    runGuarded(h.dialogs, [&] { h.desk.keresClick(); });
     EXPECT_EQ(h.dialogs.seen.last(), QStringLiteral("notice: A keresett sorszám nem található."));
-    h.desk.runGuarded([&] { h.desk.Mvkeresse1Click(); });
+    runGuarded(h.dialogs, [&] { h.desk.Mvkeresse1Click(); });
     EXPECT_EQ(h.form.text(Input::Editn), QStringLiteral("Név Nélküli"));
 }
 
@@ -136,12 +136,15 @@ TEST_F(SearchTest, AMissingCaseFileIsAnErrorNotANotice) {
 }
 
 TEST_F(SearchTest, AStoredDateThatIsNoDateFailsAtTheDateWithTheNameShown) {
-    TCaseRecord odd = caseOf(QStringLiteral("Dátum Nélkül"), 11);
+    TCaseRecord odd = caseOf(QStringLiteral("Dátum Nélkül"), 11, QStringLiteral("Visszavétel"));
     odd.setDatum(1e300);
     ASSERT_TRUE(writeCaseFile(h.casePath(), {odd}, true));
     EXPECT_EQ(foundName(&CaseDesk::keresClick, QStringLiteral("11")), QStringLiteral("Dátum Nélkül"));
     EXPECT_EQ(h.form.text(Input::Editvasido), QStringLiteral("múlt héten"));
     EXPECT_EQ(h.dialogs.seen.last(), QStringLiteral("error: Invalid date value."));
+    // What comes after the date in the order of filling is not reached.
+    EXPECT_EQ(h.form.text(Input::editid), QStringLiteral("5"));
+    EXPECT_EQ(h.form.claimVisible, QStringLiteral("Csere"));
 }
 
 TEST(SearchQueries, OversizeNameLengthIsReadWithinTheField) {

@@ -21,22 +21,21 @@ namespace {
 
 const QString kShippedProject = QStringLiteral(TAMAREK_SHARE_DIR "/Project1.rav");
 
-struct FieldInput {
-    Input input;
-    TextField field;
-};
-const FieldInput kFields[] = {
-    {Input::Editn, field::name},       {Input::Editc, field::cim},         {Input::Editt, field::telsz},
-    {Input::Editaru, field::ar},       {Input::Editsku, field::sku},       {Input::Editmegnev, field::megn},
-    {Input::hiba, field::hiba},        {Input::Editvasido, field::vasarlasido},
-};
+// The inputs of the text fields: all but the serial number and the date.
+std::vector<FieldInput> textInputs() {
+    std::vector<FieldInput> inputs;
+    for (const FieldInput& f : kFieldInputs)
+        if (f.field.kind == FieldKind::Text) inputs.push_back(f);
+    return inputs;
+}
+const std::vector<FieldInput> kFields = textInputs();
 
 // Saves what the form holds and returns the one record written.
 QByteArray saveOne(DeskHarness& h) {
     h.desk.FormCreate();
     h.form.setText(Input::editid, "0");
     h.form.pickClaim(2);
-    h.desk.runGuarded([&] { h.desk.mentClick(); });
+    runGuarded(h.dialogs, [&] { h.desk.mentClick(); });
     EXPECT_EQ(h.dialogs.seen, Seen{"notice: Az adatok mentve."});
     const QByteArray bytes = h.caseBytes();
     EXPECT_EQ(bytes.size(), 488);
@@ -86,7 +85,7 @@ TEST(EdgeText, CharactersAreStoredByteForByteOrAsAQuestionMark) {
                 << c.typed.toStdString() << " in field at " << f.field.offset;
         h.dialogs.seen.clear();
         h.dialogs.inputAnswers = {"0"};
-        h.desk.runGuarded([&] { h.desk.keresClick(); });
+        runGuarded(h.dialogs, [&] { h.desk.keresClick(); });
         EXPECT_EQ(h.dialogs.seen, Seen{"input: Keresés / Keresendő sorszám / sorszám"});
         EXPECT_EQ(h.form.text(Input::Editc), c.readBack);
         EXPECT_EQ(h.form.text(Input::Editsku), c.readBack.left(15));

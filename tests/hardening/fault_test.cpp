@@ -3,6 +3,7 @@
 // program, a broken receipt layout. Each failure is shown with the case
 // file's or the receipt's own text, and no case is shown as saved that is
 // not on the disk whole.
+#include "case_records.h"
 #include "fake_desk.h"
 #include "hardening_support.h"
 
@@ -46,6 +47,11 @@ struct WriteFault {
     ~WriteFault() { platform::testing::failWritesAfter(-1, 0); }
 };
 
+struct ReadFault {
+    ReadFault(std::int64_t bytes, int error) { platform::testing::failReadsAfter(bytes, error); }
+    ~ReadFault() { platform::testing::failReadsAfter(-1, 0); }
+};
+
 }  // namespace
 
 TEST(ReadOnly, ACaseFileThatCannotBeWrittenIsRefusedAtStartUpAndOnSaving) {
@@ -62,7 +68,7 @@ TEST(ReadOnly, ACaseFileThatCannotBeWrittenIsRefusedAtStartUpAndOnSaving) {
     h.dialogs.seen.clear();
     h.fillCase();
     h.form.setText(Input::editid, "2");
-    h.desk.runGuarded([&] { h.desk.mentClick(); });
+    runGuarded(h.dialogs, [&] { h.desk.mentClick(); });
     EXPECT_EQ(h.dialogs.seen, Seen{"error: File access denied."});
     EXPECT_TRUE(h.form.saveVisible);
     EXPECT_EQ(h.form.text(Input::Editn), "Kovács Dani");
@@ -71,7 +77,7 @@ TEST(ReadOnly, ACaseFileThatCannotBeWrittenIsRefusedAtStartUpAndOnSaving) {
     // The searches open the file the same way and are refused alike.
     h.dialogs.seen.clear();
     h.dialogs.inputAnswers = {"1"};
-    h.desk.runGuarded([&] { h.desk.keresClick(); });
+    runGuarded(h.dialogs, [&] { h.desk.keresClick(); });
     EXPECT_EQ(h.dialogs.seen, (Seen{"input: Keresés / Keresendő sorszám / sorszám", "error: File access denied."}));
     unmount(h.casePath());
     EXPECT_EQ(h.caseBytes(), before);
@@ -90,7 +96,7 @@ TEST(ReadOnly, AFolderWhereTheCaseFileCannotBeCreated) {
     h.dialogs.seen.clear();
     h.fillCase();
     h.form.setText(Input::editid, "0");
-    h.desk.runGuarded([&] { h.desk.mentClick(); });
+    runGuarded(h.dialogs, [&] { h.desk.mentClick(); });
     EXPECT_EQ(h.dialogs.seen, Seen{"error: File not found."});
     EXPECT_FALSE(QFile::exists(h.casePath()));
     unmount(h.dir.path());
@@ -118,7 +124,7 @@ TEST(DiskFull, ATmpfsThatFillsUpPartWayThroughASave) {
     h.desk.FormCreate();
     EXPECT_EQ(h.form.text(Input::editid), "8");
     h.fillCase();
-    h.desk.runGuarded([&] { h.desk.mentClick(); });
+    runGuarded(h.dialogs, [&] { h.desk.mentClick(); });
     EXPECT_EQ(h.dialogs.seen, Seen{"error: Disk full."});
     EXPECT_TRUE(h.form.saveVisible);
     EXPECT_EQ(h.form.text(Input::Editn), "Kovács Dani");
@@ -129,14 +135,14 @@ TEST(DiskFull, ATmpfsThatFillsUpPartWayThroughASave) {
 
     ASSERT_TRUE(QFile::remove(h.dir.filePath("filler")));
     h.dialogs.seen.clear();
-    h.desk.runGuarded([&] { h.desk.mentClick(); });
+    runGuarded(h.dialogs, [&] { h.desk.mentClick(); });
     EXPECT_EQ(h.dialogs.seen, Seen{"notice: Az adatok mentve."});
     const QByteArray bytes = h.caseBytes();
     ASSERT_EQ(bytes.size(), 9 * 488);
     EXPECT_EQ(recordAt(bytes, 8).text(field::name), "Kovács Dani");
     EXPECT_EQ(recordAt(bytes, 8).sorszam(), 8);
     h.store.file.close();
-    QDir::setCurrent(h.previous);
+    QDir::setCurrent(h.dir.previous());
     unmount(h.dir.path());
 }
 
@@ -160,7 +166,7 @@ TEST(DiskFull, AWriteFaultPartWayShowsTheErrorTextAndTheNextSaveOverwritesTheTai
         h.fillCase();
         {
             WriteFault fault(100, c.error);
-            h.desk.runGuarded([&] { h.desk.mentClick(); });
+            runGuarded(h.dialogs, [&] { h.desk.mentClick(); });
         }
         EXPECT_EQ(h.dialogs.seen, Seen{c.shown});
         EXPECT_TRUE(h.form.saveVisible);
@@ -168,7 +174,7 @@ TEST(DiskFull, AWriteFaultPartWayShowsTheErrorTextAndTheNextSaveOverwritesTheTai
         EXPECT_EQ(h.caseBytes().size(), 3 * 488 + 100) << c.shown;
 
         h.dialogs.seen.clear();
-        h.desk.runGuarded([&] { h.desk.mentClick(); });
+        runGuarded(h.dialogs, [&] { h.desk.mentClick(); });
         EXPECT_EQ(h.dialogs.seen, Seen{"notice: Az adatok mentve."});
         const QByteArray bytes = h.caseBytes();
         ASSERT_EQ(bytes.size(), 4 * 488);
@@ -183,23 +189,50 @@ TEST(CaseFileRemoved, WhileTheDeskRunsEveryHandlerSaysFileNotFoundAndNothingIsRe
     ASSERT_TRUE(QFile::remove(h.casePath()));
 
     h.dialogs.inputAnswers = {"1"};
-    h.desk.runGuarded([&] { h.desk.keresClick(); });
+    runGuarded(h.dialogs, [&] { h.desk.keresClick(); });
     EXPECT_EQ(h.dialogs.seen, (Seen{"input: Keresés / Keresendő sorszám / sorszám", "error: File not found."}));
 
     h.dialogs.seen.clear();
     h.fillCase();
     h.form.setText(Input::editid, "2");
     h.form.setSaveVisible(true);
-    h.desk.runGuarded([&] { h.desk.mentClick(); });
+    runGuarded(h.dialogs, [&] { h.desk.mentClick(); });
     EXPECT_EQ(h.dialogs.seen, Seen{"error: File not found."});
     EXPECT_EQ(h.form.text(Input::Editn), "Kovács Dani");
 
     h.dialogs.seen.clear();
-    h.desk.runGuarded([&] { h.desk.torolClick(); });
+    runGuarded(h.dialogs, [&] { h.desk.torolClick(); });
     EXPECT_EQ(h.dialogs.seen, Seen{"error: File not found."});
     EXPECT_EQ(h.form.text(Input::Editd), QString());
     EXPECT_EQ(h.app.quits + h.app.restarts, 0);
     EXPECT_FALSE(QFile::exists(h.casePath()));
+}
+
+// A disk that stops giving the case file's bytes part-way through start-up's
+// reading: the error box shows the system's text, the file is closed, and the
+// serial number proposed is what the records read before the failure proposed.
+TEST(ReadFault, AStartUpReadThatFailsKeepsTheCountTheRecordsReadBeforeItProposed) {
+    constexpr std::int64_t kRecords = 5000;  // more than start-up reads at one go
+    const struct {
+        std::int64_t recordsReadable;
+        const char* proposed;
+    } cases[] = {
+        {0, "0"},            // before the first record: the "0" of the step before
+        {4000, "5000"},      // after some: the record count, as each record read proposes it
+    };
+    for (const auto& c : cases) {
+        DeskHarness h;
+        ASSERT_TRUE(tamarek::testing::writeCaseFile(
+            h.casePath(), std::vector<TCaseRecord>(kRecords, tamarek::testing::caseRecord({}))));
+        {
+            ReadFault fault(c.recordsReadable * static_cast<std::int64_t>(kRecordSize), EIO);
+            h.desk.FormCreate();
+        }
+        EXPECT_EQ(h.dialogs.seen, Seen{"error: I/O error 5."}) << c.recordsReadable;
+        EXPECT_EQ(h.form.text(Input::editid), c.proposed) << c.recordsReadable;
+        EXPECT_FALSE(h.store.file.isOpen());
+        EXPECT_EQ(h.form.caption, "Garanciális ügyek.");
+    }
 }
 
 // A receipt layout that is no project: the case is saved and confirmed
@@ -213,7 +246,7 @@ protected:
         CaseDesk desk(h.form, h.dialogs, receipt, h.app, h.store, h.desk.environment());
         desk.FormCreate();
         h.fillCase();
-        desk.runGuarded([&] { desk.mentClick(); });
+        runGuarded(h.dialogs, [&] { desk.mentClick(); });
         EXPECT_EQ(h.caseBytes().size(), 488);
         EXPECT_FALSE(h.form.saveVisible);
         EXPECT_EQ(h.form.text(Input::Editn), "Kovács Dani");

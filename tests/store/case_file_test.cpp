@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 using namespace tamarek;
@@ -198,4 +199,38 @@ TEST_F(CaseFileTest, FailuresCarryTheClerksTexts) {
     EXPECT_EQ(IoError(4).text(), QStringLiteral("Too many open files"));
     EXPECT_EQ(IoError(32).text(), QStringLiteral("I/O error 32"));
     EXPECT_EQ(IoError::unmapped(5).text(), QStringLiteral("I/O error 5"));
+}
+
+// Steps the desk never takes: they fail with the run-time library's codes,
+// which the error table leaves to "I/O error n".
+TEST_F(CaseFileTest, AClosedHandleAndANegativeSeekFailWithTheirOwnCodes) {
+    CaseFile f;
+    f.bind(path());
+    TCaseRecord buffer;
+    const struct {
+        const char* step;
+        std::function<void()> run;
+        int code;
+        const char* text;
+    } cases[] = {
+        {"count, closed", [&] { (void)f.count(); }, IoError::FileNotOpen, "I/O error 103"},
+        {"read, closed", [&] { f.read(buffer); }, IoError::FileNotOpen, "I/O error 103"},
+        {"write, closed", [&] { f.write(buffer); }, IoError::FileNotOpen, "I/O error 103"},
+        {"seek before record 0", [&] {
+             f.create();
+             f.seek(-1);
+         }, IoError::NegativeSeek, "I/O error 131"},
+    };
+    for (const auto& c : cases) {
+        try {
+            c.run();
+            ADD_FAILURE() << c.step << ": no failure";
+        } catch (const IoError& e) {
+            EXPECT_EQ(e.code(), c.code) << c.step;
+            EXPECT_EQ(e.text(), QString::fromLatin1(c.text)) << c.step;
+        }
+    }
+    EXPECT_EQ(f.position(), 0);  // the refused seek moved nothing
+    EXPECT_EQ(IoError::FileNotOpen, 103);
+    EXPECT_EQ(IoError::NegativeSeek, 131);
 }

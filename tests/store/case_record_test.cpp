@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 
 using namespace tamarek;
 
@@ -13,6 +14,31 @@ std::string bytesAt(const TCaseRecord& r, std::size_t offset, std::size_t n) {
 }
 
 }  // namespace
+
+// The field table is what the receipt's parameters, the listing's columns
+// and the file check are named after: it must be the documented record.
+TEST(CaseRecord, TheFieldTableIsTheDocumentedRecord) {
+    const struct {
+        const char* name;
+        FieldKind kind;
+        std::size_t offset, size;
+    } documented[] = {
+        {"name", FieldKind::Text, 0, 41},         {"cim", FieldKind::Text, 41, 51},
+        {"telsz", FieldKind::Text, 92, 14},       {"ar", FieldKind::Text, 106, 16},
+        {"sku", FieldKind::Text, 122, 16},        {"megn", FieldKind::Text, 138, 31},
+        {"hiba", FieldKind::Text, 169, 256},      {"vasarlasido", FieldKind::Text, 425, 16},
+        {"fogyigeny", FieldKind::Text, 452, 20},  {"datum", FieldKind::Date, 472, 8},
+        {"sorszam", FieldKind::Serial, 480, 4},
+    };
+    ASSERT_EQ(kCaseFields.size(), std::size(documented));
+    for (std::size_t i = 0; i < kCaseFields.size(); ++i) {
+        EXPECT_EQ(kCaseFields[i].name, documented[i].name);
+        EXPECT_EQ(kCaseFields[i].kind, documented[i].kind) << documented[i].name;
+        EXPECT_EQ(kCaseFields[i].offset, documented[i].offset) << documented[i].name;
+        EXPECT_EQ(kCaseFields[i].size, documented[i].size) << documented[i].name;
+        EXPECT_EQ(fieldIndex(kCaseFields[i]), i);
+    }
+}
 
 TEST(CaseRecord, FieldsSitAtTheirOffsetsAsShortStrings) {
     TCaseRecord r;

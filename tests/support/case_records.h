@@ -2,12 +2,15 @@
 // and written straight into a case file as an earlier run would have left it.
 #pragma once
 
+#include "today.h"
+
 #include "store/case_record.h"
 
 #include <QByteArray>
 #include <QFile>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -23,21 +26,43 @@ struct CaseFields {
     QString hiba = QStringLiteral("Nem melegszik");
     QString vasarlasido = QStringLiteral("2025. 11. 02.");
     QString fogyigeny = QStringLiteral("Csere");
-    double datum = 46000;  // 2025. 12. 09.
+    double datum = kToday;
     std::int32_t sorszam = 0;
 };
 
+// The member that holds each text field.
+struct TextMember {
+    CaseField field;
+    QString CaseFields::*member;
+};
+inline constexpr std::array<TextMember, 9> kTextMembers = {{
+    {field::name, &CaseFields::name},
+    {field::cim, &CaseFields::cim},
+    {field::telsz, &CaseFields::telsz},
+    {field::ar, &CaseFields::ar},
+    {field::sku, &CaseFields::sku},
+    {field::megn, &CaseFields::megn},
+    {field::hiba, &CaseFields::hiba},
+    {field::vasarlasido, &CaseFields::vasarlasido},
+    {field::fogyigeny, &CaseFields::fogyigeny},
+}};
+static_assert(
+    [] {
+        std::size_t texts = 0;
+        for (const CaseField& f : kCaseFields) {
+            if (f.kind != FieldKind::Text) continue;
+            ++texts;
+            std::size_t members = 0;
+            for (const TextMember& t : kTextMembers) members += t.field == f ? 1 : 0;
+            if (members != 1) return false;
+        }
+        return texts == kTextMembers.size();
+    }(),
+    "one member for every text field");
+
 inline TCaseRecord caseRecord(const CaseFields& c) {
     TCaseRecord r;
-    r.setText(field::name, c.name);
-    r.setText(field::cim, c.cim);
-    r.setText(field::telsz, c.telsz);
-    r.setText(field::ar, c.ar);
-    r.setText(field::sku, c.sku);
-    r.setText(field::megn, c.megn);
-    r.setText(field::hiba, c.hiba);
-    r.setText(field::vasarlasido, c.vasarlasido);
-    r.setText(field::fogyigeny, c.fogyigeny);
+    for (const TextMember& t : kTextMembers) r.setText(t.field, c.*t.member);
     r.setDatum(c.datum);
     r.setSorszam(c.sorszam);
     return r;

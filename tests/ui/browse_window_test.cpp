@@ -42,6 +42,7 @@ private slots:
     void labelsShowAmpersandAndMarkupAsStored();
     void faultLabelWrapsAtItsWidth();
     void emptyCaseFileFailsToReadAfterNo();
+    void aFailureEndsInTheErrorBoxWithoutAMainWindow();
     void caseFileShortenedFromOutsideWrapsAround();
     void closingOnlyHidesAndReopeningContinues();
 };
@@ -91,11 +92,11 @@ void BrowseWindowTest::pressesShowRecordsInTurnAndAskAtTheEnd() {
     }
     QCOMPARE(names, (QStringList{"Antal Béla/0/Csere", "Kiss & Fia/1/Visszavétel",
                                  "<b>Kovács</b>/2/Szervizbe átvétel"}));
-    QCOMPARE(w.Label9->text(), QStringLiteral("2025. 12. 09."));
+    QCOMPARE(w.Label9->text(), kTodayText);
     QCOMPARE(w.Label2->text(), QStringLiteral("Pécs, Fő utca 1."));
 
     // The fourth press asks; No starts again from the first record.
-    auto asked = std::make_shared<Seen>();
+    auto asked = std::make_shared<DialogLook>();
     desk.dialogs.answerNext(pressKey(Qt::Key_Escape, asked));
     press(w);
     QCOMPARE(asked->caption, QStringLiteral("Confirm"));
@@ -178,8 +179,8 @@ void BrowseWindowTest::emptyCaseFileFailsToReadAfterNo() {
     WorkDir dir;
     DeskWindows desk;
     TForm2& w = openBrowse(desk);
-    auto asked = std::make_shared<Seen>();
-    auto failed = std::make_shared<Seen>();
+    auto asked = std::make_shared<DialogLook>();
+    auto failed = std::make_shared<DialogLook>();
     desk.dialogs.answerNext(pressKey(Qt::Key_Escape, asked));
     desk.dialogs.answerNext(pressKey(Qt::Key_Return, failed));
     press(w);
@@ -190,6 +191,26 @@ void BrowseWindowTest::emptyCaseFileFailsToReadAfterNo() {
     QCOMPARE(w.Label1->text(), QStringLiteral("Név"));
     QVERIFY(w.isVisible());
     QVERIFY(desk.dialogs.unanswered().isEmpty());
+}
+
+// The browse window shows its own failures: it needs the dialogs and the
+// case file, and no main window.
+void BrowseWindowTest::aFailureEndsInTheErrorBoxWithoutAMainWindow() {
+    WorkDir dir;
+    ModalDialogs dialogs;
+    dialogs.expectAnswers();
+    CaseStore store;
+    store.file.bind(kCaseFileName);  // as the main window's start-up would have; no file is there
+    TForm2 w(dialogs, store, kHungarianDates);
+    w.showWindow();
+    auto failed = std::make_shared<DialogLook>();
+    dialogs.answerNext(pressKey(Qt::Key_Return, failed));
+    press(w);
+    QCOMPARE(failed->caption, QStringLiteral("Tamarek"));
+    QCOMPARE(failed->text, QStringLiteral("File not found."));
+    QCOMPARE(failed->icon, int(QMessageBox::Critical));
+    QCOMPARE(w.browser().position(), 0);
+    QVERIFY(dialogs.unanswered().isEmpty());
 }
 
 void BrowseWindowTest::caseFileShortenedFromOutsideWrapsAround() {

@@ -28,8 +28,7 @@ struct DeskWindows {
     explicit DeskWindows(DeskEnvironment env = environment()) {
         dialogs.expectAnswers();
         form = std::make_unique<ui::TForm1>(dialogs, receipt, app, store, env);
-        browse = std::make_unique<ui::TForm2>(dialogs, store, env.dateFormat,
-                                              [this](const std::function<void()>& h) { form->desk().runGuarded(h); });
+        browse = std::make_unique<ui::TForm2>(dialogs, store, env.dateFormat);
         about = std::make_unique<ui::TAboutBox>();
         form->setSecondaryWindows(browse.get(), about.get());
         form->showCentred();

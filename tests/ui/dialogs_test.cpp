@@ -43,7 +43,7 @@ void DialogsTest::noticeAndErrorBox() {
     QFETCH(int, key);
     QFETCH(int, icon);
     ModalDialogs dialogs;
-    auto seen = std::make_shared<Seen>();
+    auto seen = std::make_shared<DialogLook>();
     bool closed = false;
     dialogs.answerNext([&, key, seen](QDialog& d) {
         pressKey(Qt::Key(key), seen)(d);
@@ -74,7 +74,7 @@ void DialogsTest::confirmAnswers() {
     QFETCH(QString, how);
     QFETCH(bool, yes);
     ModalDialogs dialogs;
-    Seen seen;
+    DialogLook seen;
     dialogs.answerNext([&](QDialog& d) {
         seen = look(d);
         auto* box = qobject_cast<QMessageBox*>(&d);

@@ -28,8 +28,6 @@ using namespace tamarek::uitest;
 
 namespace {
 
-const QString kTodayText = QStringLiteral("2025. 12. 09.");
-
 QByteArray cp1250(const QString& s) {
     QStringEncoder e("windows-1250");
     return QByteArray(e(s));
@@ -74,8 +72,8 @@ private slots:
     void claimSelectorCompletesAndSelects_data();
     void claimSelectorCompletesAndSelects();
     void savedCaseLandsOnDiskAndIsFoundAgain();
-    void incompleteCaseIsRefused();
-    void badSerialNumberShowsErrorBoxAndWritesNothing();
+    void refusedSaveWritesNothing_data();
+    void refusedSaveWritesNothing();
     void newEntryStartsAgainAndCloseEnds();
     void newEntryWithCaseFileGoneStays();
     void aboutBoxIsModalAndIgnoresEsc();
@@ -319,7 +317,7 @@ void MainWindowTest::savedCaseLandsOnDiskAndIsFoundAgain() {
     QCOMPARE(w.CB1->currentText(), QStringLiteral("Visszavétel"));
     QCOMPARE(w.CB1->currentIndex(), 1);
 
-    auto saved = std::make_shared<Seen>();
+    auto saved = std::make_shared<DialogLook>();
     desk.dialogs.answerNext(pressKey(Qt::Key_Return, saved));
     QTest::mouseClick(w.ment, Qt::LeftButton);
     QCOMPARE(saved->text, QStringLiteral("Az adatok mentve."));
@@ -350,7 +348,7 @@ void MainWindowTest::savedCaseLandsOnDiskAndIsFoundAgain() {
     QCOMPARE(w.windowTitle(), QStringLiteral("Garanciális ügyek  "));
 
     // By serial number, through "Keresés".
-    auto query = std::make_shared<Seen>();
+    auto query = std::make_shared<DialogLook>();
     desk.dialogs.answerNext(typeAndEnter(QStringLiteral("0"), query));
     QTest::mouseClick(w.keres, Qt::LeftButton);
     QCOMPARE(query->caption, QStringLiteral("Keresés"));
@@ -364,7 +362,7 @@ void MainWindowTest::savedCaseLandsOnDiskAndIsFoundAgain() {
     QVERIFY(!w.ment->isEnabled());
 
     // A name search that finds nothing empties the case's inputs and says so.
-    auto notFound = std::make_shared<Seen>();
+    auto notFound = std::make_shared<DialogLook>();
     desk.dialogs.answerNext(typeAndEnter(QStringLiteral("xyz")));
     desk.dialogs.answerNext(pressKey(Qt::Key_Escape, notFound));
     w.Mvkeresse1->trigger();
@@ -387,35 +385,51 @@ void MainWindowTest::savedCaseLandsOnDiskAndIsFoundAgain() {
     QCOMPARE(caseFileBytes(dir), rec);
 }
 
-void MainWindowTest::incompleteCaseIsRefused() {
-    WorkDir dir;
-    DeskWindows desk;
-    TForm1& w = *desk.form;
-    typeCase(w);
-    w.Editsku->clear();
-    auto seen = std::make_shared<Seen>();
-    desk.dialogs.answerNext(pressKey(Qt::Key_Return, seen));
-    QTest::mouseClick(w.ment, Qt::LeftButton);
-    QCOMPARE(seen->text, QStringLiteral("Minden adatot ki kell tölteni!!"));
-    QCOMPARE(seen->icon, int(QMessageBox::NoIcon));
-    QCOMPARE(caseFileBytes(dir).size(), 0);
-    QVERIFY(w.ment->isVisible());
-    QCOMPARE(w.Editn->text(), QStringLiteral("Nagy Éva"));
+// Each way a save is refused: an input left empty is answered with a notice,
+// a serial number or date that does not convert with the error box. Either
+// way nothing is written, no receipt runs and the case stays in the form.
+void MainWindowTest::refusedSaveWritesNothing_data() {
+    QTest::addColumn<QString>("input");  // the control the clerk changes after typing the case in
+    QTest::addColumn<QString>("typed");  // what it then holds
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("icon");
+    const QString incomplete = QStringLiteral("Minden adatot ki kell tölteni!!");
+    QTest::newRow("SKU empty") << "Editsku" << "" << incomplete << int(QMessageBox::NoIcon);
+    QTest::newRow("fault description empty") << "hiba" << "" << incomplete << int(QMessageBox::NoIcon);
+    QTest::newRow("serial number 12a") << "editid" << "12a" << "'12a' is not a valid integer value."
+                                       << int(QMessageBox::Critical);
+    QTest::newRow("drop-off date tegnap") << "Editd" << "tegnap" << "'tegnap' is not a valid date."
+                                          << int(QMessageBox::Critical);
 }
 
-void MainWindowTest::badSerialNumberShowsErrorBoxAndWritesNothing() {
+void MainWindowTest::refusedSaveWritesNothing() {
+    QFETCH(QString, input);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(int, icon);
     WorkDir dir;
     DeskWindows desk;
     TForm1& w = *desk.form;
     typeCase(w);
-    w.editid->selectAll();
-    typeText(w.editid, QStringLiteral("12a"));
-    auto seen = std::make_shared<Seen>();
+    QWidget* changed = control(w, qPrintable(input));
+    QVERIFY(changed);
+    if (auto* memo = qobject_cast<QPlainTextEdit*>(changed)) {
+        memo->clear();
+        typeText(memo, typed);
+    } else {
+        auto* edit = qobject_cast<QLineEdit*>(changed);
+        QVERIFY(edit);
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        typeText(edit, typed);
+    }
+
+    auto seen = std::make_shared<DialogLook>();
     desk.dialogs.answerNext(pressKey(Qt::Key_Return, seen));
     QTest::mouseClick(w.ment, Qt::LeftButton);
     QCOMPARE(seen->caption, QStringLiteral("Tamarek"));
-    QCOMPARE(seen->text, QStringLiteral("'12a' is not a valid integer value."));
-    QCOMPARE(seen->icon, int(QMessageBox::Critical));
+    QCOMPARE(seen->text, shown);
+    QCOMPARE(seen->icon, icon);
     QCOMPARE(caseFileBytes(dir).size(), 0);
     QVERIFY(w.ment->isVisible());
     QCOMPARE(w.Editn->text(), QStringLiteral("Nagy Éva"));
@@ -444,7 +458,7 @@ void MainWindowTest::newEntryWithCaseFileGoneStays() {
     WorkDir dir;
     DeskWindows desk;
     QVERIFY(QFile::remove(dir.caseFilePath()));
-    auto seen = std::make_shared<Seen>();
+    auto seen = std::make_shared<DialogLook>();
     desk.dialogs.answerNext(pressKey(Qt::Key_Return, seen));
     QTest::mouseClick(desk.form->torol, Qt::LeftButton);
     QCOMPARE(seen->text, QStringLiteral("File not found."));

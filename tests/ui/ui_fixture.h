@@ -5,6 +5,8 @@
 #pragma once
 
 #include "case_records.h"
+#include "desk_environment.h"
+#include "work_dir.h"
 
 #include "desk/app_control.h"
 #include "desk/case_desk.h"
@@ -16,12 +18,9 @@
 #include <QAbstractButton>
 #include <QByteArray>
 #include <QDialog>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -29,33 +28,20 @@
 
 namespace tamarek::uitest {
 
-// Hungarian short dates, and a fixed "today": 9 December 2025.
-inline const ShortDateFormat kHungarianDates{QStringLiteral("yyyy. MM. dd."), QLatin1Char('.')};
-inline constexpr int kToday = 46000;
+using tamarek::testing::kHungarianDates;
+using tamarek::testing::kToday;
+using tamarek::testing::kTodayText;
+using tamarek::testing::WorkDir;
 
+// The desk's surroundings, with a clerk named Kata unless told otherwise.
 inline DeskEnvironment environment(const QString& user = QStringLiteral("Kata")) {
-    return {user, kHungarianDates, [] { return kToday; }};
+    return tamarek::testing::deskEnvironment(user);
 }
-
-// Makes a fresh directory the working directory for the test's lifetime.
-class WorkDir {
-public:
-    WorkDir() : previous_(QDir::currentPath()) { QDir::setCurrent(dir_.path()); }
-    ~WorkDir() { QDir::setCurrent(previous_); }
-    QString caseFilePath() const { return dir_.filePath(QString::fromUtf8(u8"garanciális_ügyek.gar")); }
-
-private:
-    QTemporaryDir dir_;
-    QString previous_;
-};
 
 // A case as an earlier run saved it; every field has a plain default.
 using Case = tamarek::testing::CaseFields;
 
-inline QByteArray caseFileBytes(const WorkDir& dir) {
-    QFile f(dir.caseFilePath());
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+inline QByteArray caseFileBytes(const WorkDir& dir) { return dir.caseFileBytes(); }
 
 inline void writeCases(const WorkDir& dir, const std::vector<Case>& cases) {
     std::vector<TCaseRecord> records;
@@ -93,8 +79,8 @@ inline void typeText(QWidget* w, const QString& text) {
     }
 }
 
-// What a dialog showed the clerk.
-struct Seen {
+// What one dialog showed the clerk.
+struct DialogLook {
     QString caption;
     QString text;
     int icon = -1;  // QMessageBox::Icon, -1 for a dialog that is no message box
@@ -102,8 +88,8 @@ struct Seen {
     QString defaultButton;
 };
 
-inline Seen look(QDialog& d) {
-    Seen s;
+inline DialogLook look(QDialog& d) {
+    DialogLook s;
     s.caption = d.windowTitle();
     if (auto* box = qobject_cast<QMessageBox*>(&d)) {
         s.text = box->text();
@@ -115,7 +101,7 @@ inline Seen look(QDialog& d) {
 }
 
 // An answer that records what was shown, then presses `key` in the dialog.
-inline ui::ModalDialogs::Answer pressKey(Qt::Key key, std::shared_ptr<Seen> seen = nullptr) {
+inline ui::ModalDialogs::Answer pressKey(Qt::Key key, std::shared_ptr<DialogLook> seen = nullptr) {
     return [key, seen](QDialog& d) {
         if (seen) *seen = look(d);
         QWidget* target = d.focusWidget() ? d.focusWidget() : &d;
@@ -125,7 +111,7 @@ inline ui::ModalDialogs::Answer pressKey(Qt::Key key, std::shared_ptr<Seen> seen
 
 // An answer for the text-input dialog: replaces the selected default text
 // by typing `typed`, then presses Enter.
-inline ui::ModalDialogs::Answer typeAndEnter(const QString& typed, std::shared_ptr<Seen> seen = nullptr) {
+inline ui::ModalDialogs::Answer typeAndEnter(const QString& typed, std::shared_ptr<DialogLook> seen = nullptr) {
     return [typed, seen](QDialog& d) {
         if (seen) *seen = look(d);
         auto* edit = d.findChild<QLineEdit*>(QStringLiteral("edit"));

@@ -3,6 +3,10 @@
 // print. What a clerk would see is what the tests assert on.
 #pragma once
 
+#include "desk_environment.h"
+#include "seen.h"
+#include "work_dir.h"
+
 #include "desk/app_control.h"
 #include "desk/browse.h"
 #include "desk/case_desk.h"
@@ -12,9 +16,9 @@
 #include "desk/receipt.h"
 #include "store/errors.h"
 
-#include <QDir>
 #include <QStringList>
-#include <QTemporaryDir>
+
+#include <optional>
 
 #include <deque>
 #include <functional>
@@ -22,9 +26,6 @@
 #include <vector>
 
 namespace tamarek::testing {
-
-// What the clerk saw, in order: "notice: ...", "error: ...", "input: ...", "confirm: ...".
-using Seen = QStringList;
 
 class FakeForm : public EntryForm {
 public:
@@ -115,22 +116,12 @@ public:
 class DeskHarness {
 public:
     explicit DeskHarness(QString userName = QStringLiteral("anna"))
-        : previous(QDir::currentPath()),
-          desk(form, dialogs, receipt, app, store,
-               DeskEnvironment{std::move(userName), huFormat(), [] { return kToday; }}) {
-        QDir::setCurrent(dir.path());
+        : desk(form, dialogs, receipt, app, store, deskEnvironment(userName)) {
         form.onEditnChange = [this] { desk.EditnChange(); };
     }
-    ~DeskHarness() { QDir::setCurrent(previous); }
 
-    static ShortDateFormat huFormat() { return {QStringLiteral("yyyy. MM. dd."), QLatin1Char('.')}; }
-    static constexpr int kToday = 46378;  // 2026. 12. 22.
-
-    QString casePath() const { return dir.filePath(QString::fromUtf8(reinterpret_cast<const char*>(kCaseFileName.u8string().c_str()))); }
-    QByteArray caseBytes() const {
-        QFile f(casePath());
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QString casePath() const { return dir.caseFilePath(); }
+    QByteArray caseBytes() const { return dir.caseFileBytes(); }
 
     void fillCase(const QString& name = QStringLiteral("Kovács Dani"), int claim = 1) {
         form.type(Input::Editn, name);
@@ -144,8 +135,7 @@ public:
         form.pickClaim(claim);
     }
 
-    QTemporaryDir dir;
-    QString previous;
+    WorkDir dir;
     FakeForm form;
     FakeDialogs dialogs;
     FakeReceipt receipt;
