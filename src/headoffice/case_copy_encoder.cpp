@@ -12,7 +12,8 @@ namespace {
 constexpr char kSignature[] = "PGCOPY\n\377\r\n";  // 11 bytes with the NUL
 constexpr std::int32_t kNull = -1;
 constexpr std::int16_t kTrailer = -1;
-constexpr std::int16_t kColumns = 4 + static_cast<std::int16_t>(kTextColumns.size()) + 1;
+// desk, position, the fields, record
+constexpr std::int16_t kColumns = 2 + static_cast<std::int16_t>(kCaseFields.size()) + 1;
 // PostgreSQL counts dates from 1 January 2000; the desk counts from
 // 30 December 1899, so the server's day 0 is the desk's day 36526.
 constexpr int kServerDayZero = 36526;
@@ -79,20 +80,31 @@ void CaseCopyEncoder::putText(std::span<const std::uint8_t> windows1250) {
     for (int i = 0; i < 4; ++i) buffer_[lengthAt + static_cast<std::size_t>(i)] = static_cast<char>(length >> (24 - 8 * i));
 }
 
+void CaseCopyEncoder::putDate(double days) {
+    const auto date = civilDate(days);
+    if (!date) {
+        putInt32(kNull);
+        return;
+    }
+    putInt32(4);
+    putInt32(*dayNumber(date->year, date->month, date->day) - kServerDayZero);
+}
+
 void CaseCopyEncoder::addRow(std::int64_t position, const RecordView& record) {
     putInt16(kColumns);
     putBytes(desk_);
     putInt32(8);
     putInt64(position);
-    putInt32(4);
-    putInt32(record.sorszam());
-    if (const auto date = civilDate(record.datum())) {
-        putInt32(4);
-        putInt32(*dayNumber(date->year, date->month, date->day) - kServerDayZero);
-    } else {
-        putInt32(kNull);
+    for (const CaseField& f : kCaseFields) {
+        switch (f.kind) {
+        case FieldKind::Text: putText(record.rawText(f)); break;
+        case FieldKind::Date: putDate(record.datum()); break;
+        case FieldKind::Serial:
+            putInt32(4);
+            putInt32(record.sorszam());
+            break;
+        }
     }
-    for (const TextColumn& c : kTextColumns) putText(record.rawText(c.field));
     putBytes(std::string_view(reinterpret_cast<const char*>(record.data()), kRecordSize));
 }
 

@@ -2,9 +2,8 @@
 // the server stores the fields without parsing text, and no case text ever
 // needs quoting or escaping.
 //
-// A row holds desk, position, sorszam, datum and the nine text columns in
-// the order of kTextColumns, then the raw record (copyCasesSql() names
-// them). The texts are decoded from Windows-1250 as `tamarek-cases list`
+// A row holds desk, position, each field of the case in the order of
+// kCaseFields, then the raw record (copyCasesSql() names them). The texts are decoded from Windows-1250 as `tamarek-cases list`
 // decodes them and sent as UTF-8, with one difference: a zero byte inside a
 // text, which no desk writes and PostgreSQL cannot hold in a text, is left
 // out (the raw record keeps it). datum is NULL when the stored value is no
@@ -39,6 +38,7 @@ private:
     void putInt64(std::int64_t v);
     void putBytes(std::string_view b);
     void putText(std::span<const std::uint8_t> windows1250);
+    void putDate(double days);
 
     std::string desk_;
     std::string buffer_;

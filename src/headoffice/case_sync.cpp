@@ -36,20 +36,19 @@ std::string missingPositions(std::int64_t count, std::int64_t sent) {
 }
 
 // The fields in which two records differ, for a refusal the shop can act on.
+// (A record differs somewhere: its digest did not match.)
 std::string differingFields(const std::uint8_t* file, const std::uint8_t* sent) {
     const RecordView a(file);
     const RecordView b(sent);
     std::string names;
-    auto add = [&](const char* name) { names += (names.empty() ? "" : ", ") + std::string(name); };
-    for (const TextColumn& c : kTextColumns) {
-        const auto x = a.rawText(c.field);
-        const auto y = b.rawText(c.field);
-        if (x.size() != y.size() || std::memcmp(x.data(), y.data(), x.size()) != 0) add(c.name);
+    for (const CaseField& f : kCaseFields) {
+        // A text is what its length byte covers; the bytes after it do not count.
+        const auto x = f.kind == FieldKind::Text ? a.rawText(f) : std::span(file + f.offset, f.size);
+        const auto y = f.kind == FieldKind::Text ? b.rawText(f) : std::span(sent + f.offset, f.size);
+        if (x.size() == y.size() && std::memcmp(x.data(), y.data(), x.size()) == 0) continue;
+        names += (names.empty() ? "" : ", ") + std::string(f.name);
     }
-    if (std::memcmp(file + field::datumOffset, sent + field::datumOffset, 8) != 0) add("datum");
-    if (a.sorszam() != b.sorszam()) add("sorszam");
-    if (names.empty()) add("bytes that are not shown");
-    return names;
+    return names.empty() ? "only the bytes outside its fields" : names;
 }
 
 void refuseMismatch(DatabaseConnection& db, const std::string& desk, std::int64_t position,

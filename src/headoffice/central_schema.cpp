@@ -9,12 +9,18 @@ namespace {
 // two first syncs do not both create the tables.
 constexpr const char* kSchemaLockSql = "SELECT pg_advisory_xact_lock(7310036583871000001)";
 
-std::string textColumnList(const char* separator, const char* suffix) {
+// ", name text NOT NULL, cim text NOT NULL, ..., sorszam integer NOT NULL"
+std::string fieldColumns(bool withTypes) {
     std::string s;
-    for (const TextColumn& c : kTextColumns) {
-        s += separator;
-        s += c.name;
-        s += suffix;
+    for (const CaseField& f : kCaseFields) {
+        s += ", ";
+        s += f.name;
+        if (!withTypes) continue;
+        switch (f.kind) {
+        case FieldKind::Text: s += " text NOT NULL"; break;
+        case FieldKind::Date: s += " date"; break;  // NULL when the stored value is no date
+        case FieldKind::Serial: s += " integer NOT NULL"; break;
+        }
     }
     return s;
 }
@@ -22,8 +28,8 @@ std::string textColumnList(const char* separator, const char* suffix) {
 }  // namespace
 
 const std::string& copyCasesSql() {
-    static const std::string sql = "COPY cases (desk, position, sorszam, datum" + textColumnList(", ", "") +
-                                   ", record) FROM STDIN (FORMAT binary)";
+    static const std::string sql =
+        "COPY cases (desk, position" + fieldColumns(false) + ", record) FROM STDIN (FORMAT binary)";
     return sql;
 }
 
@@ -41,10 +47,8 @@ const std::string& createSchemaSql() {
         " updated_at timestamptz NOT NULL DEFAULT now());"
         "CREATE TABLE cases ("
         " desk text COLLATE \"C\" NOT NULL,"
-        " position bigint NOT NULL CHECK (position >= 0),"
-        " sorszam integer NOT NULL,"
-        " datum date" +
-        textColumnList(", ", " text NOT NULL") +
+        " position bigint NOT NULL CHECK (position >= 0)" +
+        fieldColumns(true) +
         ", record bytea NOT NULL CHECK (length(record) = " + std::to_string(kRecordSize) + "),"
         " received_at timestamptz NOT NULL DEFAULT now(),"
         " PRIMARY KEY (desk, position));";

@@ -13,7 +13,6 @@
 
 #include "store/case_record.h"
 
-#include <array>
 #include <string>
 
 namespace tamarek::headoffice {
@@ -24,22 +23,9 @@ class DatabaseConnection;
 // not touched.
 inline constexpr int kSchemaVersion = 1;
 
-// The text columns of `cases`, in the order of the table and of COPY.
-struct TextColumn {
-    const char* name;
-    TextField field;
-};
-inline constexpr std::array<TextColumn, 9> kTextColumns = {{
-    {"name", field::name},
-    {"cim", field::cim},
-    {"telsz", field::telsz},
-    {"ar", field::ar},
-    {"sku", field::sku},
-    {"megn", field::megn},
-    {"hiba", field::hiba},
-    {"vasarlasido", field::vasarlasido},
-    {"fogyigeny", field::fogyigeny},
-}};
+// `cases` holds desk and position, then one column for each of the case's
+// fields, named and ordered as kCaseFields, then the raw record: the order
+// of the table and of the rows CaseCopyEncoder makes.
 
 // The COPY statement the sync sends its rows with (binary format; the
 // columns of CaseCopyEncoder's rows). received_at takes its default.

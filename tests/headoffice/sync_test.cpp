@@ -6,7 +6,6 @@
 #include "sync_program.h"
 
 #include "desk/convert.h"
-#include "headoffice/central_schema.h"
 #include "store/case_file.h"
 
 #include <gtest/gtest.h>
@@ -149,23 +148,26 @@ TEST(Sync, ColumnsAreDecodedAsListDecodesThem) {
     ASSERT_EQ(runCases(syncArgs(kDesk, central.conninfo(), file)).code, 0);
 
     const auto rows = central.db().exec(
-        "SELECT position, sorszam, coalesce(datum::text, 'NULL'), name, cim, telsz, ar, sku, megn, hiba, "
-        "vasarlasido, fogyigeny FROM cases WHERE desk = $1 ORDER BY position",
+        "SELECT sorszam, coalesce(datum::text, 'NULL'), name, cim, telsz, ar, sku, megn, hiba, vasarlasido, "
+        "fogyigeny FROM cases WHERE desk = $1 ORDER BY position",
         {{kDesk}});
     ASSERT_EQ(rows.rows(), 2);
     const TCaseRecord* records[] = {&plain, &odd};
     for (int i = 0; i < 2; ++i) {
         const RecordView r = records[i]->view();
-        EXPECT_EQ(rows.integer(i, 1), r.sorszam());
+        EXPECT_EQ(rows.integer(i, 0), r.sorszam());
         const QString date = isoDate(r.datum());
-        EXPECT_EQ(rows.text(i, 2), date.isEmpty() ? "NULL" : date.toStdString());
-        int column = 3;
-        for (const headoffice::TextColumn& c : headoffice::kTextColumns)
-            EXPECT_EQ(rows.text(i, column++), r.text(c.field).remove(QChar(0)).toStdString()) << c.name;
+        EXPECT_EQ(rows.text(i, 1), date.isEmpty() ? "NULL" : date.toStdString());
+        int column = 2;
+        for (const CaseField& f : kCaseFields) {
+            if (f.kind != FieldKind::Text) continue;
+            EXPECT_EQ(rows.text(i, column++), r.text(f).remove(QChar(0)).toStdString()) << f.name;
+        }
     }
-    EXPECT_EQ(rows.text(0, 2), "2024-01-01");
-    EXPECT_EQ(rows.text(0, 4), "Győr, Árpád út 5.");
-    EXPECT_EQ(rows.text(1, 3), "abc\xC2\x98ő");  // the zero byte left out
+    EXPECT_EQ(rows.text(0, 1), "2024-01-01");
+    EXPECT_EQ(rows.text(0, 3), "Győr, Árpád út 5.");
+    EXPECT_EQ(rows.text(1, 2), "abc\xC2\x98ő");  // the zero byte left out
+    EXPECT_EQ(rows.text(1, 1), "NULL");
     EXPECT_EQ(central.records(kDesk), fileRecords(file));
 }
 
