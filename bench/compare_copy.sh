@@ -79,14 +79,18 @@ SAME_S=$(seconds "$t0" "$t1")
 psql -q "$SYNC_DB" -c "DROP TABLE cases_again"
 
 times=()
+cpu=()
 for ((i = 0; i < NEW_CASES; i++)); do
     head -c 488 "$FILE" >>"$FILE"  # one more whole record, as a save appends it
     t0=$EPOCHREALTIME
-    "$BIN/tamarek-cases" sync --desk bench --db "$SYNC_DB" "$FILE" >"$WORK/one.out"
+    /usr/bin/time -f "%U %S" -o "$WORK/one.cpu" "$BIN/tamarek-cases" sync --desk bench --db "$SYNC_DB" "$FILE" >"$WORK/one.out"
     t1=$EPOCHREALTIME
     times+=("$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.1f", (b - a) * 1000 }')")
+    cpu+=("$(awk '{ printf "%.0f", ($1 + $2) * 1000 }' "$WORK/one.cpu")")
 done
-ONE_MS=$(printf '%s\n' "${times[@]}" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }')
+median() { printf '%s\n' "$@" | sort -n | awk '{ a[NR] = $1 } END { print a[int((NR + 1) / 2)] }'; }
+ONE_MS=$(median "${times[@]}")
+ONE_CPU_MS=$(median "${cpu[@]}")
 tail -n 1 "$WORK/one.out"
 
 RATIO=$(awk -v s="$SYNC_S" -v c="$COPY_S" 'BEGIN { printf "%.2f", s / c }')
@@ -94,5 +98,5 @@ GROWTH_MB=$(awk -v f="$FULL_KB" -v e="$EMPTY_KB" 'BEGIN { printf "%.1f", (f - e)
 echo "first sync of $RECORDS records: ${SYNC_S} s; psql \\copy of list's CSV: ${COPY_S} s; ratio ${RATIO} (aim <= 1.5)"
 echo "psql \\copy of the same rows, raw record included, into a table like cases: ${SAME_S} s; sync/that $(awk -v s="$SYNC_S" -v c="$SAME_S" 'BEGIN { printf "%.2f", s / c }')"
 echo "peak memory: ${FULL_KB} KB for $RECORDS records, ${EMPTY_KB} KB for an empty file: +${GROWTH_MB} MB (aim <= 16)"
-echo "one new case with $RECORDS held: median ${ONE_MS} ms of $NEW_CASES runs (${times[*]}) (aim <= 50)"
+echo "one new case with $RECORDS held: median ${ONE_MS} ms of $NEW_CASES runs (${times[*]}) (aim <= 50), of which the command's own processor time ${ONE_CPU_MS} ms"
 awk -v r="$RATIO" -v g="$GROWTH_MB" -v o="$ONE_MS" 'BEGIN { exit !(r <= 1.5 && g <= 16 && o <= 50) }'
