@@ -68,6 +68,10 @@ public:
     // Sends the signal and waits for the exit; returns its status.
     int stop(int signal) {
         ::kill(static_cast<pid_t>(p_.processId()), signal);
+        return exitCode();
+    }
+    // Waits for it to end by itself; its status.
+    int exitCode() {
         if (!p_.waitForFinished(20000)) return -1;
         return p_.exitStatus() == QProcess::NormalExit ? p_.exitCode() : -1;
     }

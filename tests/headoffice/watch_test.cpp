@@ -73,6 +73,21 @@ TEST(SyncWatch, WaitsForACaseFileThatIsNotThereYet) {
     EXPECT_EQ(watch.nextLine(), "stopped; 1 held for desk w");
 }
 
+TEST(SyncWatch, AFileThatNoLongerContinuesWhatWasSentEndsTheWatchWithStatus1) {
+    QTemporaryDir dir;
+    TestDatabase central;
+    const QString file = dir.filePath(QStringLiteral("cases.gar"));
+    ASSERT_TRUE(testing::writeCaseFile(file, testing::numberedCases(0, 3)));
+    Watcher watch(syncArgs("w", central.conninfo(), file));
+    ASSERT_EQ(watch.nextLine(), "sent 3 cases; 3 held for desk w");
+    ASSERT_EQ(watch.nextLine(), "watching " + file.toStdString() + " for desk w");
+    ASSERT_TRUE(testing::writeCaseFile(file, testing::numberedCases(0, 2)));  // an old backup put back
+    EXPECT_EQ(watch.exitCode(), 1);
+    EXPECT_EQ(watch.rest(), "tamarek-cases: desk w: the case file does not continue what was sent: it holds 2 whole "
+                            "records but 3 were sent, so position 2 is missing from it; nothing was sent\n");
+    EXPECT_EQ(central.sent("w"), 3);
+}
+
 TEST(SyncWatch, WaitsForAStoppedServerWithOneLineAndSendsWhenItIsBack) {
     QTemporaryDir dir;
     OwnServer server(dir.filePath(QStringLiteral("server")));
