@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 namespace tamarek {
@@ -81,7 +82,11 @@ TEST(SyncWatch, AFileThatNoLongerContinuesWhatWasSentEndsTheWatchWithStatus1) {
     Watcher watch(syncArgs("w", central.conninfo(), file));
     ASSERT_EQ(watch.nextLine(), "sent 3 cases; 3 held for desk w");
     ASSERT_EQ(watch.nextLine(), "watching " + file.toStdString() + " for desk w");
-    ASSERT_TRUE(testing::writeCaseFile(file, testing::numberedCases(0, 2)));  // an old backup put back
+    // An old backup put back in one step (renamed over the file), so the
+    // watch cannot catch it half-written.
+    const QString backup = dir.filePath(QStringLiteral("backup.gar"));
+    ASSERT_TRUE(testing::writeCaseFile(backup, testing::numberedCases(0, 2)));
+    std::filesystem::rename(backup.toStdString(), file.toStdString());
     EXPECT_EQ(watch.exitCode(), 1);
     EXPECT_EQ(watch.rest(), "tamarek-cases: desk w: the case file does not continue what was sent: it holds 2 whole "
                             "records but 3 were sent, so position 2 is missing from it; nothing was sent\n");
