@@ -2,6 +2,8 @@
 // layer shows the text in the error box; the program goes on running.
 #pragma once
 
+#include "store/error_codes.h"
+
 #include <QString>
 
 #include <stdexcept>
@@ -23,22 +25,7 @@ private:
 // when the table has no entry for it.
 class IoError : public Error {
 public:
-    enum : int {
-        FileNotFound = 2,
-        InvalidFilename = 3,
-        TooManyOpenFiles = 4,
-        AccessDenied = 5,
-        ReadBeyondEnd = 100,
-        DiskFull = 101,
-        // A step on a handle that is not open. The program never takes one;
-        // the run-time library's number for it, with the text for a code the
-        // table does not name ("I/O error 103").
-        FileNotOpen = 103,
-        InvalidNumericInput = 106,
-        // A seek to before the first record: the system's number for it
-        // ("I/O error 131").
-        NegativeSeek = 131,
-    };
+    using enum io_codes::Code;
 
     // Uses the table's text for `code`, or "I/O error <code>".
     explicit IoError(int code);

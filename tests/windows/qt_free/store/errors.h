@@ -1,11 +1,12 @@
 // Stands in for src/store/errors.h when the Windows file layer is built with
 // MinGW for its test: there is no Qt for MinGW on the build machine, and the
 // desk's IoError carries its text as a QString. The layer only names codes and
-// throws, so this keeps the names it uses and what a test needs to read back:
+// throws, so this keeps the codes' names and what a test needs to read back:
 // the code, and whether it is one of the table's or a system number the table
 // has no entry for (the real IoError::unmapped, "I/O error <n>").
-// The codes are the case file's error table (docs/case-file.md).
 #pragma once
+
+#include "store/error_codes.h"
 
 #include <exception>
 
@@ -13,14 +14,7 @@ namespace tamarek {
 
 class IoError : public std::exception {
 public:
-    enum : int {
-        FileNotFound = 2,
-        InvalidFilename = 3,
-        TooManyOpenFiles = 4,
-        AccessDenied = 5,
-        ReadBeyondEnd = 100,
-        DiskFull = 101,
-    };
+    using enum io_codes::Code;
 
     explicit IoError(int code) : code_(code) {}
     static IoError unmapped(int systemCode) {
