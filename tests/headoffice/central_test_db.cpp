@@ -28,6 +28,26 @@ std::string serverConninfo(const std::string& folder) {
     return line;
 }
 
+OwnServer::OwnServer(const QString& folder, int tlsPort) : folder_(folder.toStdString()) {
+    // A port another program holds makes the start fail: the next is tried.
+    for (int attempt = 0; attempt < (tlsPort ? 5 : 1); ++attempt) {
+        const std::string tls = tlsPort ? " --tls " + std::to_string(tlsPort + attempt) : std::string();
+        if (std::system(("sh '" TAMAREK_PG_SERVER "' start '" + folder_ + "'" + tls).c_str()) == 0) return;
+    }
+    throw std::runtime_error("pg_server.sh could not start a server in " + folder_);
+}
+
+int OwnServer::script(const std::string& command) {
+    return std::system(("sh '" TAMAREK_PG_SERVER "' " + command + " '" + folder_ + "'").c_str());
+}
+
+std::string OwnServer::certificate() const {
+    std::ifstream in(folder_ + "/cluster");
+    std::string cluster;
+    std::getline(in, cluster);
+    return cluster + "/data/server.crt";
+}
+
 TestDatabase::TestDatabase(const std::string& folder)
     : server_(serverConninfo(folder.empty() ? suiteServerFolder() : folder)) {
     static std::atomic<int> counter{0};

@@ -19,6 +19,24 @@ namespace tamarek::testing {
 std::string serverConninfo(const std::string& folder);
 std::string suiteServerFolder();
 
+// A server of the test's own (pg_server.sh in `folder`), for stopping under
+// a running sync or for reaching over TLS on 127.0.0.1:`tlsPort`.
+class OwnServer {
+public:
+    explicit OwnServer(const QString& folder, int tlsPort = 0);
+    ~OwnServer() { script("stop"); }
+    OwnServer(const OwnServer&) = delete;
+    OwnServer& operator=(const OwnServer&) = delete;
+    // pg_server.sh's command on this server; its exit status.
+    int script(const std::string& command);
+    const std::string& folder() const { return folder_; }
+    // The server's own certificate, the one root a client needs to trust it.
+    std::string certificate() const;
+
+private:
+    std::string folder_;
+};
+
 class TestDatabase {
 public:
     // A fresh, empty database on the server at `folder` (the suite's own

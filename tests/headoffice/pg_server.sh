@@ -2,6 +2,9 @@
 # A PostgreSQL 15 server of the tests' own:
 #   pg_server.sh start DIR    initdb and start it; DIR/conninfo then holds how
 #                             to reach it (a Unix socket, no TCP at all)
+#   pg_server.sh start DIR --tls PORT
+#                             the same, reached instead on 127.0.0.1:PORT and
+#                             only through TLS (a self-signed certificate)
 #   pg_server.sh halt DIR     stop it, keeping its data (a server gone away)
 #   pg_server.sh resume DIR   start it again on the same data and socket
 #   pg_server.sh stop DIR     stop it and remove everything it had
@@ -18,7 +21,7 @@ as_server() {
 }
 
 start_server() {
-    as_server "$BIN/pg_ctl" -D "$1/data" -l "$1/log" -w -t 60 -o "-k $1 -c listen_addresses=" start >/dev/null
+    as_server "$BIN/pg_ctl" -D "$1/data" -l "$1/log" -w -t 60 start >/dev/null
 }
 
 case "$cmd" in
@@ -36,10 +39,29 @@ fsync = off
 synchronous_commit = off
 full_page_writes = off
 max_connections = 200
+unix_socket_directories = '$cluster'
 CONF
+    if [ "${3:-}" = "--tls" ]; then
+        port=$4
+        openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 \
+            -keyout "$cluster/data/server.key" -out "$cluster/data/server.crt" >/dev/null 2>&1
+        chmod 600 "$cluster/data/server.key"
+        [ "$(id -u)" -eq 0 ] && chown nobody "$cluster/data/server.key" "$cluster/data/server.crt"
+        cat >>"$cluster/data/postgresql.conf" <<CONF
+listen_addresses = '127.0.0.1'
+port = $port
+ssl = on
+CONF
+        # TCP only with TLS; the socket stays for the script's own pg_ctl.
+        printf 'local all all trust\nhostssl all all 127.0.0.1/32 trust\n' >"$cluster/data/pg_hba.conf"
+        conninfo="host=127.0.0.1 port=$port dbname=postgres user=tamarek"
+    else
+        echo "listen_addresses = ''" >>"$cluster/data/postgresql.conf"
+        conninfo="host=$cluster dbname=postgres user=tamarek"
+    fi
     start_server "$cluster"
     echo "$cluster" >"$dir/cluster"
-    echo "host=$cluster dbname=postgres user=tamarek" >"$dir/conninfo"
+    echo "$conninfo" >"$dir/conninfo"
     ;;
 halt)
     cluster=$(cat "$dir/cluster")

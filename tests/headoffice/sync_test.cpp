@@ -14,6 +14,8 @@
 
 #include <functional>
 
+#include <unistd.h>
+
 namespace tamarek {
 namespace {
 
@@ -203,6 +205,25 @@ TEST(Sync, AWrongConninfoGivesOneLineWithoutThePasswordAndExit2) {
         EXPECT_EQ(r.err.find("sekrit"), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("zzrit"), std::string::npos) << r.err;
     }
+}
+
+// TLS is libpq's, asked for with sslmode: this server takes TCP connections
+// only with TLS, and the sync checks its certificate.
+TEST(Sync, TravelsOverTlsWhenSslmodeAsksForItAndIsRefusedWithoutIt) {
+    QTemporaryDir dir;
+    testing::OwnServer server(dir.filePath(QStringLiteral("server")), 20000 + ::getpid() % 30000);
+    TestDatabase central(server.folder());
+    const QString file = dir.filePath(QStringLiteral("cases.gar"));
+    ASSERT_TRUE(testing::writeCaseFile(file, numberedCases(0, 2)));
+
+    const Outcome plain = runCases(syncArgs(kDesk, central.conninfo() + " sslmode=disable", file));
+    EXPECT_EQ(plain.code, 2);
+    EXPECT_NE(plain.err.find("no encryption"), std::string::npos) << plain.err;
+    const Outcome tls = runCases(
+        syncArgs(kDesk, central.conninfo() + " sslmode=verify-full sslrootcert=" + server.certificate(), file));
+    EXPECT_EQ(tls.code, 0) << tls.err;
+    EXPECT_EQ(tls.out, "sent 2 cases; 2 held for desk budapest-1\n");
+    EXPECT_EQ(central.records(kDesk), fileRecords(file));
 }
 
 TEST(Sync, TheCommandLineIsCheckedBeforeAnythingIsSent) {

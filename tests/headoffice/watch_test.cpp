@@ -17,24 +17,11 @@ namespace tamarek {
 namespace {
 
 using testing::fileRecords;
+using testing::OwnServer;
 using testing::syncArgs;
 using testing::TestDatabase;
 using testing::Watcher;
 using Clock = std::chrono::steady_clock;
-
-// A server of the test's own, for stopping under a running watch.
-class OwnServer {
-public:
-    explicit OwnServer(const QString& folder) : folder_(folder.toStdString()) { EXPECT_EQ(script("start"), 0); }
-    ~OwnServer() { script("stop"); }
-    int script(const char* command) {
-        return std::system(("sh '" TAMAREK_PG_SERVER "' " + std::string(command) + " '" + folder_ + "'").c_str());
-    }
-    const std::string& folder() const { return folder_; }
-
-private:
-    std::string folder_;
-};
 
 TEST(SyncWatch, SeesACaseSavedAtTheDeskWithinOneSecond) {
     QTemporaryDir dir;
