@@ -29,6 +29,7 @@ start)
     mkdir -p "$dir"
     [ -f "$dir/cluster" ] && "$0" stop "$dir"
     cluster=$(mktemp -d /tmp/tamarek-pg.XXXXXX)
+    echo "$cluster" >"$dir/cluster"  # first, so that stop removes it whatever fails below
     chmod 755 "$cluster"
     [ "$(id -u)" -eq 0 ] && chown nobody "$cluster"
     as_server "$BIN/initdb" -D "$cluster/data" -U tamarek -A trust -E UTF8 --locale=C.UTF-8 >"$cluster/initdb.log" 2>&1 ||
@@ -60,7 +61,6 @@ CONF
         conninfo="host=$cluster dbname=postgres user=tamarek"
     fi
     start_server "$cluster"
-    echo "$cluster" >"$dir/cluster"
     echo "$conninfo" >"$dir/conninfo"
     ;;
 halt)
