@@ -23,14 +23,25 @@ using testing::TestDatabase;
 using testing::Watcher;
 using Clock = std::chrono::steady_clock;
 
-TEST(SyncWatch, SeesACaseSavedAtTheDeskWithinOneSecond) {
+// A desk's case file in a folder of its own, and a database of the
+// suite's server to watch it into.
+class SyncWatch : public ::testing::Test {
+protected:
     QTemporaryDir dir;
     TestDatabase central;
     const QString file = dir.filePath(QStringLiteral("garanciális_ügyek.gar"));
+};
+
+// A watch on a file of `cases` cases (two or more), once it has said its first sync.
+void expectStarted(Watcher& watch, int cases, const QString& file) {
+    EXPECT_EQ(watch.nextLine(), "sent " + std::to_string(cases) + " cases; " + std::to_string(cases) + " held for desk w");
+    EXPECT_EQ(watch.nextLine(), "watching " + file.toStdString() + " for desk w");
+}
+
+TEST_F(SyncWatch, SeesACaseSavedAtTheDeskWithinOneSecond) {
     ASSERT_TRUE(testing::writeCaseFile(file, testing::numberedCases(0, 2)));
     Watcher watch(syncArgs("w", central.conninfo(), file));
-    ASSERT_EQ(watch.nextLine(), "sent 2 cases; 2 held for desk w");
-    ASSERT_EQ(watch.nextLine(), "watching " + file.toStdString() + " for desk w");
+    expectStarted(watch, 2, file);
 
     for (int i = 2; i < 5; ++i) {
         const auto saved = Clock::now();
@@ -47,10 +58,7 @@ TEST(SyncWatch, SeesACaseSavedAtTheDeskWithinOneSecond) {
     EXPECT_EQ(central.records("w"), fileRecords(file));
 }
 
-TEST(SyncWatch, WaitsForACaseFileThatIsNotThereYet) {
-    QTemporaryDir dir;
-    TestDatabase central;
-    const QString file = dir.filePath(QStringLiteral("cases.gar"));
+TEST_F(SyncWatch, WaitsForACaseFileThatIsNotThereYet) {
     Watcher watch(syncArgs("w", central.conninfo(), file));
     EXPECT_EQ(watch.nextLine(), "cannot read the case file " + file.toStdString() + ": File not found; trying again");
     ASSERT_TRUE(testing::writeCaseFile(file, testing::numberedCases(0, 1)));
@@ -61,14 +69,10 @@ TEST(SyncWatch, WaitsForACaseFileThatIsNotThereYet) {
     EXPECT_EQ(watch.nextLine(), "stopped; 1 held for desk w");
 }
 
-TEST(SyncWatch, AFileThatNoLongerContinuesWhatWasSentEndsTheWatchWithStatus1) {
-    QTemporaryDir dir;
-    TestDatabase central;
-    const QString file = dir.filePath(QStringLiteral("cases.gar"));
+TEST_F(SyncWatch, AFileThatNoLongerContinuesWhatWasSentEndsTheWatchWithStatus1) {
     ASSERT_TRUE(testing::writeCaseFile(file, testing::numberedCases(0, 3)));
     Watcher watch(syncArgs("w", central.conninfo(), file));
-    ASSERT_EQ(watch.nextLine(), "sent 3 cases; 3 held for desk w");
-    ASSERT_EQ(watch.nextLine(), "watching " + file.toStdString() + " for desk w");
+    expectStarted(watch, 3, file);
     // An old backup put back in one step (renamed over the file), so the
     // watch cannot catch it half-written.
     const QString backup = dir.filePath(QStringLiteral("backup.gar"));
@@ -80,15 +84,14 @@ TEST(SyncWatch, AFileThatNoLongerContinuesWhatWasSentEndsTheWatchWithStatus1) {
     EXPECT_EQ(central.sent("w"), 3);
 }
 
-TEST(SyncWatch, WaitsForAStoppedServerWithOneLineAndSendsWhenItIsBack) {
+TEST(SyncWatchOwnServer, WaitsForAStoppedServerWithOneLineAndSendsWhenItIsBack) {
     QTemporaryDir dir;
     OwnServer server(dir.filePath(QStringLiteral("server")));
     TestDatabase central(server.folder());
     const QString file = dir.filePath(QStringLiteral("cases.gar"));
     ASSERT_TRUE(testing::writeCaseFile(file, testing::numberedCases(0, 2)));
     Watcher watch(syncArgs("w", central.conninfo(), file));
-    ASSERT_EQ(watch.nextLine(), "sent 2 cases; 2 held for desk w");
-    ASSERT_EQ(watch.nextLine(), "watching " + file.toStdString() + " for desk w");
+    expectStarted(watch, 2, file);
 
     central.disconnect();
     ASSERT_EQ(server.script("halt"), 0);
