@@ -7,6 +7,7 @@
 #include "cli/layout_check_command.h"
 #include "cli/record_check.h"
 #include "cli/report_command.h"
+#include "cli/sync_command.h"
 #include "desk/case_search.h"
 #include "store/errors.h"
 #include "store/platform_file.h"
@@ -133,6 +134,7 @@ int runCheck(const Arguments& args, std::ostream& out, std::ostream&) {
 constexpr OptionSpec kListOptions[] = {kFromOption, kToOption, kClaimOption};
 constexpr OptionSpec kFindOptions[] = {kSerialOption, kNameOption, kFromOption, kToOption, kClaimOption};
 constexpr OptionSpec kReportOptions[] = {kFromOption, kToOption, kOutputOption};
+constexpr OptionSpec kSyncOptions[] = {kDeskOption, kDbOption, kWatchOption};
 
 constexpr CommandSpec kCommands[] = {
     {"list", "tamarek-cases list [FILE]",
@@ -158,6 +160,22 @@ constexpr CommandSpec kCommands[] = {
                       with a time of day or outside years 1 to 9999.
 )",
      {}, 1, 0, &runCheck},
+    {"sync", "tamarek-cases sync --desk ID --db CONNINFO [--watch] [FILE]",
+     R"(  sync --desk ID --db CONNINFO
+                      sends the cases the head office's PostgreSQL database
+                      does not hold yet for desk ID (a short name such as
+                      budapest-1), each exactly once, and says how many it
+                      sent and how many the database now holds for the desk.
+                      CONNINFO is a libpq connection string or URI; libpq's
+                      environment variables and password file work as usual.
+                      The tables are created on first use. A file that does
+                      not continue what was sent is refused and nothing sent.
+  sync --watch        the same, then keeps going: a case saved at the desk
+                      reaches the database within a second; it waits for a
+                      database that went away, and SIGTERM or Ctrl+C stop it
+                      between batches. One line for each change of state.
+)",
+     kSyncOptions, 1, 0, &runSync},
     {"layout-check", "tamarek-cases layout-check [FILE]",
      R"(  layout-check        every problem in a receipt layout, one a line: where it
                       is (line:column), the key at fault and what was expected.
@@ -209,11 +227,15 @@ Exit status:
   0  done; find also when nothing matches; check: the file is clean;
      layout-check: the layout has no problems.
   1  check: a partial record at the end, or records the desk would not have
-     written; layout-check: the layout has problems.
+     written; layout-check: the layout has problems. sync: the file does not
+     continue what the database holds for the desk (the message names the
+     desk, the position and what differs).
   2  the command line is wrong, the case file (layout-check: the layout)
      cannot be read, or the report cannot be written. The reason is on
      standard error, in the case file's error texts ("File not found", "File
      access denied", "Read beyond end of file", "I/O error 21", ...).
+     sync: the database could not be reached or refused the cases; nothing
+     of the batch is kept.
 )";
 
 std::string helpText() {
