@@ -7,6 +7,8 @@
 #include "cli/csv_writer.h"
 #include "cli/layout_check_command.h"
 #include "cli/record_check.h"
+#include "cli/report_command.h"
+#include "cli/sync_command.h"
 #include "desk/case_search.h"
 #include "store/errors.h"
 #include "store/platform_file.h"
@@ -153,6 +155,8 @@ int runCheck(const Arguments& args, std::ostream& out, std::ostream&) {
 
 constexpr OptionSpec kListOptions[] = {kFromOption, kToOption, kClaimOption, kXlsxOption};
 constexpr OptionSpec kFindOptions[] = {kSerialOption, kNameOption, kFromOption, kToOption, kClaimOption, kXlsxOption};
+constexpr OptionSpec kReportOptions[] = {kFromOption, kToOption, kOutputOption};
+constexpr OptionSpec kSyncOptions[] = {kDeskOption, kDbOption, kWatchOption};
 constexpr OptionSpec kBackupOptions[] = {kKeepOption};
 
 constexpr CommandSpec kCommands[] = {
@@ -179,6 +183,22 @@ constexpr CommandSpec kCommands[] = {
                       with a time of day or outside years 1 to 9999.
 )",
      {}, 1, 0, &runCheck},
+    {"sync", "tamarek-cases sync --desk ID --db CONNINFO [--watch] [FILE]",
+     R"(  sync --desk ID --db CONNINFO
+                      sends the cases the head office's PostgreSQL database
+                      does not hold yet for desk ID (a short name such as
+                      budapest-1), each exactly once, and says how many it
+                      sent and how many the database now holds for the desk.
+                      CONNINFO is a libpq connection string or URI; libpq's
+                      environment variables and password file work as usual.
+                      The tables are created on first use. A file that does
+                      not continue what was sent is refused and nothing sent.
+  sync --watch        the same, then keeps going: a case saved at the desk
+                      reaches the database within a second; it waits for a
+                      database that went away, and SIGTERM or Ctrl+C stop it
+                      between batches. One line for each change of state.
+)",
+     kSyncOptions, 1, 0, &runSync},
     {"backup", "tamarek-cases backup DEST_FOLDER [--keep N] [FILE]",
      R"(  backup DEST_FOLDER  a copy of the case file's whole records in DEST_FOLDER,
                       named garanciális_ügyek-YYYYMMDD-HHMMSS.gar (local
@@ -197,6 +217,18 @@ constexpr CommandSpec kCommands[] = {
                       the current directory.
 )",
      {}, 1, std::nullopt, &runLayoutCheck},
+    {"report", "tamarek-cases report [--from DATE] [--to DATE] [-o FILE.pdf|FILE.png] [FILE]",
+     R"(  report              the manager's report on one A4 page, in Hungarian: the
+                      number of cases and of each claim, a chart of the cases
+                      per month by claim, the ten products (SKUs) with the
+                      most cases and the customers with more than one case
+                      (the same phone digits), with their serial numbers and
+                      dates. Written to -o FILE, a PDF or a PNG image by its
+                      name; without -o, "jelentes.pdf" in the current
+                      directory, replaced if it is there. No case is no
+                      failure: the report says so.
+)",
+     kReportOptions, 1, 0, &runReport},
 };
 
 constexpr std::string_view kIntro = R"(
@@ -226,8 +258,9 @@ Options:
   --                  what follows is the FILE, even if it begins with "-".
   --serial=TEXT and --name=TEXT may also be written with "=".
   --from DATE, --to DATE
-                      list and find: only the cases dropped off on these days
-                      or between them, both included; DATE is yyyy-mm-dd.
+                      list, find and report: only the cases dropped off on
+                      these days or between them, both included; DATE is
+                      yyyy-mm-dd.
   --claim TEXT        list and find: only the cases asking for this claim,
                       "Csere", "Visszavétel" or "Szervizbe átvétel".
   --xlsx FILE         list and find: write the workbook FILE, not CSV.
@@ -239,12 +272,15 @@ Exit status:
   0  done; find also when nothing matches; check: the file is clean;
      layout-check: the layout has no problems.
   1  check: a partial record at the end, or records the desk would not have
-     written; layout-check: the layout has problems.
+     written; layout-check: the layout has problems. sync: the file does not
+     continue what the database holds for the desk (the message names the
+     desk, the position and what differs).
   2  the command line is wrong, the case file (layout-check: the layout)
-     cannot be read, or the workbook or backup cannot be written. The reason
-     is on standard error, in the case file's error texts ("File not found",
-     "File access denied", "Disk full", "Read beyond end of file", "I/O error
-     21", ...).
+     cannot be read, or the report, the workbook or the backup cannot be
+     written. The reason is on standard error, in the case file's error texts
+     ("File not found", "File access denied", "Disk full", "Read beyond end
+     of file", "I/O error 21", ...). sync: the database could not be reached
+     or refused the cases; nothing of the batch is kept.
 )";
 
 std::string helpText() {

@@ -2,28 +2,11 @@
 
 #include "desk/convert.h"
 
-#include <algorithm>
-#include <array>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 
 namespace tamarek::cli {
 namespace {
-
-bool isKnownClaim(std::span<const std::uint8_t> stored) {
-    // Compared as stored bytes: the desk writes exactly these sequences.
-    static const std::array<QByteArray, 3> claims = [] {
-        std::array<QByteArray, 3> c;
-        for (std::size_t i = 0; i < kClaimTexts.size(); ++i)
-            c[i] = encodeText(QString::fromUtf16(kClaimTexts[i]), field::fogyigeny.capacity());
-        return c;
-    }();
-    return std::any_of(claims.begin(), claims.end(), [&](const QByteArray& c) {
-        return static_cast<std::size_t>(c.size()) == stored.size() &&
-               std::memcmp(c.constData(), stored.data(), stored.size()) == 0;
-    });
-}
 
 // The shortest text that reads back as the same double, so the clerk's
 // tools and this report agree on the value ("45000.25", "1e+300", "nan").
@@ -48,8 +31,7 @@ QStringList recordFindings(const RecordView& record) {
     }
     // A claim whose length byte is already reported is no claim at all;
     // saying so twice would only repeat the bytes of the filler.
-    if (record.lengthByte(field::fogyigeny) <= field::fogyigeny.capacity() &&
-        !isKnownClaim(record.rawText(field::fogyigeny)))
+    if (record.lengthByte(field::fogyigeny) <= field::fogyigeny.capacity() && !storedClaim(record))
         found << QStringLiteral("fogyigeny: \"%1\" is none of the three claims").arg(record.text(field::fogyigeny));
 
     const double datum = record.datum();

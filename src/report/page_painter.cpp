@@ -47,6 +47,11 @@ void paintPage(QPainter& painter, const RenderedPage& page, const QRectF& target
                            painter.setBrush(Qt::black);
                            for (const QRectF& bar : b.bars) painter.drawRect(bar);
                        },
+                       [&](const DrawingOp& d) {
+                           painter.save();
+                           d.paint(painter, d.rect);
+                           painter.restore();
+                       },
                    },
                    op);
     }

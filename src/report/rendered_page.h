@@ -12,8 +12,11 @@
 #include <QRectF>
 #include <QString>
 
+#include <functional>
 #include <variant>
 #include <vector>
+
+class QPainter;
 
 namespace tamarek::report {
 
@@ -54,7 +57,16 @@ struct BarsOp {
     std::vector<QRectF> bars;  // filled black
 };
 
-using PageOp = std::variant<TextOp, RectOp, LineOp, ImageOp, BarsOp>;
+// A drawing the page does not break down into the shapes above, such as a
+// chart: `paint` draws it into `rect` (page dots) with whatever painter the
+// page goes to, so a PDF keeps it as lines and text rather than a picture.
+// It should size its fonts in pixels of that rect, like the rest of the page.
+struct DrawingOp {
+    QRectF rect;
+    std::function<void(QPainter&, const QRectF&)> paint;
+};
+
+using PageOp = std::variant<TextOp, RectOp, LineOp, ImageOp, BarsOp, DrawingOp>;
 
 struct RenderedPage {
     QPageSize size;

@@ -107,4 +107,18 @@ void TCaseRecord::setSorszam(std::int32_t serial) { storeLE(bytes_.data() + fiel
 
 void TCaseRecord::clearFiller() { std::memset(bytes_.data() + field::fillerOffset, 0, field::fillerSize); }
 
+std::optional<std::size_t> storedClaim(const RecordView& record) {
+    static const std::array<QByteArray, kClaimTexts.size()> claims = [] {
+        std::array<QByteArray, kClaimTexts.size()> c;
+        for (std::size_t i = 0; i < kClaimTexts.size(); ++i) c[i] = *encodeExactly(QString::fromUtf16(kClaimTexts[i]));
+        return c;
+    }();
+    // The three differ in length, so the length picks the one it can be.
+    const std::span<const std::uint8_t> text = record.rawText(field::fogyigeny);
+    for (std::size_t i = 0; i < claims.size(); ++i)
+        if (static_cast<std::size_t>(claims[i].size()) == text.size())
+            return std::memcmp(claims[i].constData(), text.data(), text.size()) == 0 ? std::optional(i) : std::nullopt;
+    return std::nullopt;
+}
+
 }  // namespace tamarek

@@ -172,4 +172,8 @@ private:
 inline constexpr std::array<const char16_t*, 3> kClaimTexts = {
     u"Csere", u"Visszavétel", u"Szervizbe átvétel"};
 
+// Which of kClaimTexts the record's claim is, compared as stored bytes (the
+// desk writes exactly these sequences); nothing for any other claim.
+std::optional<std::size_t> storedClaim(const RecordView& record);
+
 }  // namespace tamarek

@@ -7,17 +7,27 @@
 
 namespace tamarek::report::testing {
 
-// The text of `pdf`, or of pages first..last; a null string when pdftotext
-// cannot be run.
-inline QString pdfText(const QString& pdf, int first = 0, int last = 0) {
-    QStringList args;
-    if (first > 0) args << "-f" << QString::number(first) << "-l" << QString::number(last);
+namespace detail {
+inline QString runPdfToText(QStringList args, const QString& pdf) {
     args << "-enc" << "UTF-8" << pdf << "-";
     QProcess p;
     p.start(QStringLiteral(TAMAREK_PDFTOTEXT), args);
     if (!p.waitForFinished(30000) || p.exitCode() != 0) return QString();
     return QString::fromUtf8(p.readAllStandardOutput());
 }
+}  // namespace detail
+
+// The text of `pdf`, or of pages first..last; a null string when pdftotext
+// cannot be run.
+inline QString pdfText(const QString& pdf, int first = 0, int last = 0) {
+    QStringList args;
+    if (first > 0) args << "-f" << QString::number(first) << "-l" << QString::number(last);
+    return detail::runPdfToText(args, pdf);
+}
+
+// The text line by line as it stands on the page (pdftotext -layout): what
+// shares a line on paper shares a line here, whatever columns it is in.
+inline QString pdfLayoutText(const QString& pdf) { return detail::runPdfToText({QStringLiteral("-layout")}, pdf); }
 
 // Page count from pdfinfo, or -1.
 inline int pdfPageCount(const QString& pdf) {

@@ -1,0 +1,49 @@
+#include "cli/report_command.h"
+
+#include "cli/case_filter.h"
+#include "cli/case_source.h"
+#include "cli/cases_command.h"
+#include "manager_report/manager_report.h"
+#include "store/errors.h"
+
+#include <filesystem>
+#include <future>
+#include <system_error>
+
+namespace tamarek::cli {
+
+int runReport(const Arguments& args, std::ostream&, std::ostream&) {
+    const CaseFilter filter = CaseFilter::fromArguments(args);
+    const CaseSource source = caseSource(args);
+    const std::optional<std::string> named = args.value(kOutputOption.name);
+    const QString output = named ? QString::fromLocal8Bit(*named) : manager::kDefaultReportFile;
+    const std::optional<manager::ReportFormat> format = manager::reportFormatFor(output);
+    if (!format) throw UsageError{"option '-o': '" + *named + "' names no .pdf or .png file"};
+
+    // The record count bounds the number of customers: their table is sized
+    // once. A file that cannot be read fails in the scan, with its reason.
+    std::error_code ec;
+    const auto bytes = std::filesystem::file_size(source.path, ec);
+    manager::CaseTally tally(ec ? 0 : static_cast<std::size_t>(bytes / kRecordSize));
+    // Qt starts (on this thread, as it must) while the cases are counted.
+    std::future<void> counted = std::async(std::launch::async, [&] {
+        scanCases(source, [&](const RecordView& r) {
+            if (filter.matches(r)) tally.add(r);
+        });
+    });
+    const manager::ReportApplication application;
+    counted.get();  // an unreadable case file fails here
+
+    std::optional<double> from, to;
+    if (filter.from()) from = *filter.from();
+    if (filter.to()) to = *filter.to();
+    const manager::ReportHeading heading{QString::fromStdU16String(source.path.u16string()), from, to};
+    try {
+        manager::writeManagerReport(tally, heading, output, *format);
+    } catch (const Error& e) {
+        throw CommandFailure{e.text().toLocal8Bit().toStdString(), kExitFailure};
+    }
+    return kExitOk;
+}
+
+}  // namespace tamarek::cli

@@ -1,0 +1,22 @@
+// tamarek-cases report: the manager's report of the cases, a thin adapter
+// from the command line to src/manager_report.
+//
+//   tamarek-cases report [--from DATE] [--to DATE] [-o FILE.pdf|FILE.png] [FILE]
+#pragma once
+
+#include "cli/command_line.h"
+
+#include <ostream>
+
+namespace tamarek::cli {
+
+inline constexpr OptionSpec kOutputOption{"-o", "FILE"};
+
+// Reads the cases the filter takes in one pass and writes the report to -o
+// (default "jelentes.pdf" in the working directory). No case is no failure:
+// the report says so. Throws UsageError for an -o that is not a .pdf or .png
+// name, CommandFailure (exit 2) when the report cannot be written, and
+// IoError when the case file cannot be read; then no report is written.
+int runReport(const Arguments& args, std::ostream& out, std::ostream& err);
+
+}  // namespace tamarek::cli

@@ -1,0 +1,60 @@
+#include "manager_report/manager_report.h"
+
+#include "manager_report/report_style.h"
+#include "report/page_painter.h"
+#include "store/errors.h"
+
+#include <QApplication>
+#include <QFontMetricsF>
+
+#include <memory>
+
+namespace tamarek::manager {
+namespace {
+
+// Qt's own notes while the report is made (an offscreen platform without a
+// runtime folder, say) are not the user's business: a report that cannot be
+// written says so itself. Critical and fatal messages still get through.
+QtMessageHandler qtMessagesBefore = nullptr;
+void dropQtNotes(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtDebugMsg || type == QtInfoMsg || type == QtWarningMsg) return;
+    if (qtMessagesBefore) qtMessagesBefore(type, context, message);
+}
+
+int nesting = 0;
+
+}  // namespace
+
+ReportApplication::ReportApplication() {
+    QCoreApplication* running = QCoreApplication::instance();
+    if (running && !qobject_cast<QApplication*>(running))
+        throw Error(QStringLiteral("The report's chart needs a QApplication, and this process runs another kind"));
+    if (nesting++ == 0) qtMessagesBefore = qInstallMessageHandler(dropQtNotes);
+    if (!running) own_ = std::make_unique<QApplication>(argc_, argv_);
+    // Finding the fonts is most of the start; done here, it is done while
+    // the caller may still be counting cases.
+    QFontMetricsF(reportFont(8, 1)).height();
+}
+
+ReportApplication::~ReportApplication() {
+    own_.reset();
+    if (--nesting == 0) qInstallMessageHandler(qtMessagesBefore);
+}
+
+std::optional<ReportFormat> reportFormatFor(const QString& path) {
+    if (path.endsWith(QStringLiteral(".pdf"))) return ReportFormat::Pdf;
+    if (path.endsWith(QStringLiteral(".png"))) return ReportFormat::Png;
+    return std::nullopt;
+}
+
+void writeManagerReport(const CaseTally& tally, const ReportHeading& heading, const QString& path,
+                        ReportFormat format) {
+    const ReportApplication application;
+    const std::vector<report::RenderedPage> pages{managerReportPage(tally, heading)};
+    if (format == ReportFormat::Png)
+        report::writePngs(pages, path, kPngDotsPerInch);
+    else
+        report::writePdf(pages, path, QStringLiteral("Garanciális ügyek – vezetői jelentés"));
+}
+
+}  // namespace tamarek::manager

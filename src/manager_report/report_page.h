@@ -1,0 +1,34 @@
+// The manager's report laid out on one A4 page, in Hungarian: the file and
+// the period, the totals per claim, the chart of cases per month, the ten
+// products with the most cases and the customers who came back.
+//
+// One page always, so a PNG is the whole report: the customer table takes
+// the room left at the foot of the page and says how many it left off.
+#pragma once
+
+#include "manager_report/case_tally.h"
+#include "report/rendered_page.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace tamarek::manager {
+
+inline constexpr std::size_t kTopProducts = 10;
+inline const QString kNoCasesText = QStringLiteral("Nincs eset a megadott időszakban.");
+
+struct ReportHeading {
+    QString file;                // the case file as the user named it
+    std::optional<double> from;  // first and last drop-off day included, if limited
+    std::optional<double> to;
+};
+
+// Hungarian dates as the report writes them: "2025. 03. 14.".
+QString reportDate(double days);
+
+// Needs a QGuiApplication (fonts); the chart in it needs a QApplication
+// while the page is painted.
+report::RenderedPage managerReportPage(const CaseTally& tally, const ReportHeading& heading);
+
+}  // namespace tamarek::manager

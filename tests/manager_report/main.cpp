@@ -1,0 +1,18 @@
+// GoogleTest entry for the manager's report: its chart is a Qt Charts
+// widget item, which needs a QApplication (offscreen, set by the test's
+// platform), and its layout needs the fixed DejaVu fonts.
+#include "test_fonts.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    // Also when ctest only asks for the list of tests, without the tests'
+    // environment.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    tamarek::report::testing::installFixedFonts();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
