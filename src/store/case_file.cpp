@@ -1,10 +1,9 @@
 #include "store/case_file.h"
 
+#include "store/aligned_block.h"
 #include "store/errors.h"
 
 #include <cstring>
-#include <memory>
-#include <new>
 
 namespace tamarek {
 namespace {
@@ -12,7 +11,6 @@ namespace {
 // 2048 records, just under 1 MiB: large enough that a scan costs few system
 // calls, small enough that memory stays flat however big the file is.
 constexpr std::size_t kScanBlockRecords = 2048;
-constexpr std::size_t kBlockAlignment = 4096;
 
 // Releases the append lock however the append ends.
 class LockGuard {
@@ -110,23 +108,17 @@ std::int64_t CaseFile::scanBlocks(TCaseRecord& buffer, Visit&& visit) {
     requireOpen();
     platform::adviseSequential(handle_);
     const std::size_t blockBytes = kScanBlockRecords * kRecordSize;
-    // Page-aligned: the kernel copies into an aligned buffer several times
-    // faster, which is most of what a scan of a large file costs.
-    struct AlignedDelete {
-        void operator()(std::uint8_t* p) const { ::operator delete[](p, std::align_val_t{kBlockAlignment}); }
-    };
-    std::unique_ptr<std::uint8_t[], AlignedDelete> block(
-        static_cast<std::uint8_t*>(::operator new[](blockBytes, std::align_val_t{kBlockAlignment})));
+    const AlignedBlock block(blockBytes);
     std::int64_t read = 0;
     for (;;) {
         const std::size_t got =
-            platform::readAt(handle_, position_ * static_cast<std::int64_t>(kRecordSize), block.get(), blockBytes);
+            platform::readAt(handle_, position_ * static_cast<std::int64_t>(kRecordSize), block.data(), blockBytes);
         const std::size_t records = got / kRecordSize;
         for (std::size_t i = 0; i < records; ++i) {
             ++position_;
-            visit(RecordView(block.get() + i * kRecordSize));
+            visit(RecordView(block.data() + i * kRecordSize));
         }
-        if (records > 0) std::memcpy(buffer.bytes().data(), block.get() + (records - 1) * kRecordSize, kRecordSize);
+        if (records > 0) std::memcpy(buffer.bytes().data(), block.data() + (records - 1) * kRecordSize, kRecordSize);
         read += static_cast<std::int64_t>(records);
         if (got < blockBytes) break;
     }

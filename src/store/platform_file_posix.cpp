@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,18 +18,20 @@ int fd(FileHandle h) { return static_cast<int>(h.value); }
 // testing::failWritesAfter: bytes still allowed before writes fail (-1: no fault).
 std::atomic<std::int64_t> writeBudget{-1};
 std::atomic<int> writeFault{0};
+// testing::refuseUnnamedFiles.
+std::atomic<bool> refuseUnnamed{false};
 // testing::failReadsAfter: the same for reads.
 std::atomic<std::int64_t> readBudget{-1};
 std::atomic<int> readFault{0};
 
-FileHandle openWith(const std::filesystem::path& path, int flags) {
+FileHandle openWith(const std::filesystem::path& path, int flags, bool folderWanted = false) {
     int f;
     do {
         f = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
     } while (f < 0 && errno == EINTR);
     if (f < 0) throwSystemError(errno);
     struct stat st {};
-    if (::fstat(f, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (!folderWanted && ::fstat(f, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(f);
         throwSystemError(EISDIR);
     }
@@ -45,6 +49,25 @@ struct flock appendLock(short type) {
     l.l_start = static_cast<off_t>(kAppendLockOffset);
     l.l_len = static_cast<off_t>(kAppendLockLength);
     return l;
+}
+
+// Waits for the append lock, however often a signal interrupts.
+void waitForLock(FileHandle h, short type) {
+    struct flock l = appendLock(type);
+    int r;
+    do {
+        r = ::fcntl(fd(h), F_OFD_SETLKW, &l);
+    } while (r != 0 && errno == EINTR);
+    if (r != 0) throwSystemError(errno);
+}
+
+// fsync, again after a signal; its answer, with errno set on a failure.
+int fsyncRetrying(int f) {
+    int r;
+    do {
+        r = ::fsync(f);
+    } while (r != 0 && errno == EINTR);
+    return r;
 }
 
 }  // namespace
@@ -142,21 +165,10 @@ void testing::failReadsAfter(std::int64_t bytes, int error) {
 }
 
 void syncFile(FileHandle h) {
-    int r;
-    do {
-        r = ::fsync(fd(h));
-    } while (r != 0 && errno == EINTR);
-    if (r != 0) throwSystemError(errno);
+    if (fsyncRetrying(fd(h)) != 0) throwSystemError(errno);
 }
 
-void lockExclusive(FileHandle h) {
-    struct flock l = appendLock(F_WRLCK);
-    int r;
-    do {
-        r = ::fcntl(fd(h), F_OFD_SETLKW, &l);
-    } while (r != 0 && errno == EINTR);
-    if (r != 0) throwSystemError(errno);
-}
+void lockExclusive(FileHandle h) { waitForLock(h, F_WRLCK); }
 
 void unlock(FileHandle h) {
     struct flock l = appendLock(F_UNLCK);
@@ -164,5 +176,82 @@ void unlock(FileHandle h) {
 }
 
 void adviseSequential(FileHandle h) { ::posix_fadvise(fd(h), 0, 0, POSIX_FADV_SEQUENTIAL); }
+
+void lockShared(FileHandle h) { waitForLock(h, F_RDLCK); }
+
+FileHandle createNewFile(const std::filesystem::path& path) { return openWith(path, O_RDWR | O_CREAT | O_EXCL); }
+
+void copyPermissions(FileHandle from, FileHandle to) {
+    struct stat st {};
+    if (::fstat(fd(from), &st) != 0) throwSystemError(errno);
+    if (::fchmod(fd(to), st.st_mode & 07777) != 0) throwSystemError(errno);
+}
+
+void startFlush(FileHandle h, std::int64_t offset, std::int64_t size) {
+#ifdef __linux__
+    ::sync_file_range(fd(h), static_cast<off_t>(offset), static_cast<off_t>(size), SYNC_FILE_RANGE_WRITE);
+#else
+    (void)h, (void)offset, (void)size;  // syncFile does it all
+#endif
+}
+
+FileHandle createUnnamedFile(const std::filesystem::path& folder) {
+#ifdef O_TMPFILE
+    if (!refuseUnnamed.load()) {
+        int f;
+        do {
+            f = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+        } while (f < 0 && errno == EINTR);
+        if (f >= 0) return FileHandle{f};
+        // A file system (or kernel) without unnamed files; anything else is
+        // the folder's own failure, which a named file would meet as well.
+        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) throwSystemError(errno);
+    }
+#else
+    (void)folder;
+#endif
+    return FileHandle{};
+}
+
+bool nameUnnamedFile(FileHandle h, const std::filesystem::path& to) {
+    // linkat never replaces a file. The handle is named through /proc, which
+    // needs no privilege (AT_EMPTY_PATH on the handle itself would).
+    const std::string self = "/proc/self/fd/" + std::to_string(fd(h));
+    if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+    if (errno == EEXIST) return false;
+    throwSystemError(errno);
+}
+
+void testing::refuseUnnamedFiles(bool refuse) { refuseUnnamed.store(refuse); }
+
+bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+#ifdef __linux__
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno == EEXIST) return false;
+    if (errno != EINVAL && errno != ENOSYS) throwSystemError(errno);
+#endif
+    // Where the file system has no such rename: a second name that cannot
+    // replace anything, then the first name dropped.
+    if (::link(from.c_str(), to.c_str()) != 0) {
+        if (errno == EEXIST) return false;
+        throwSystemError(errno);
+    }
+    ::unlink(from.c_str());
+    return true;
+}
+
+void renameReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0) throwSystemError(errno);
+}
+
+void syncFolder(const std::filesystem::path& folder) {
+    FileHandle d = openWith(folder, O_RDONLY | O_DIRECTORY, /*folderWanted=*/true);
+    const int r = fsyncRetrying(fd(d));
+    const int e = errno;
+    closeFile(d);
+    // Some file systems cannot flush a folder; what they hold is then as safe
+    // as they make it, and that is no failure of the copy.
+    if (r != 0 && e != EINVAL && e != EROFS) throwSystemError(e);
+}
 
 }  // namespace tamarek::platform
