@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <atomic>
 #include <iostream>
 #include <random>
-#include <regex>
 #include <thread>
 
 namespace tamarek {
@@ -114,15 +114,16 @@ TEST(SyncStress, FourDesksAtOnceAndTwoSyncsOfOneDeskSendEachCaseOnce) {
     start(0);  // a second sync of desk-0, at the same moment as the first
 
     std::int64_t sentByDesk0 = 0;
-    const std::regex line(R"(sent (\d+) cases?; (\d+) held for desk desk-(\d)\n)");
+    // "sent N case(s); M held for desk desk-D"
+    const QRegularExpression line(QStringLiteral("^sent (\\d+) cases?; (\\d+) held for desk desk-(\\d)\n$"));
     for (std::size_t i = 0; i < syncs.size(); ++i) {
         ASSERT_TRUE(syncs[i]->waitForFinished(60000));
         EXPECT_EQ(syncs[i]->exitCode(), 0) << syncs[i]->readAllStandardError().toStdString();
-        const std::string out = syncs[i]->readAllStandardOutput().toStdString();
-        std::smatch m;
-        ASSERT_TRUE(std::regex_match(out, m, line)) << out;
-        if (m[3] == "0") sentByDesk0 += std::stoll(m[1]);
-        else EXPECT_EQ(std::stoll(m[1]), kCases);
+        const QString out = QString::fromUtf8(syncs[i]->readAllStandardOutput());
+        const QRegularExpressionMatch m = line.match(out);
+        ASSERT_TRUE(m.hasMatch()) << out.toStdString();
+        if (m.captured(3) == QLatin1String("0")) sentByDesk0 += m.captured(1).toLongLong();
+        else EXPECT_EQ(m.captured(1).toLongLong(), kCases);
     }
     EXPECT_EQ(sentByDesk0, kCases);
     for (int d = 0; d < kDesks; ++d) {
