@@ -115,43 +115,59 @@ std::int64_t fileSize(FileHandle h) {
     return static_cast<std::int64_t>(st.st_size);
 }
 
-std::size_t readAt(FileHandle h, std::int64_t offset, void* buffer, std::size_t size) {
+namespace {
+
+// One direction of the test seam: how many more bytes may pass, and the
+// error the transfer that would go past them fails with.
+struct Fault {
+    std::atomic<std::int64_t>& budget;
+    std::atomic<int>& error;
+};
+
+// What a step that moved no byte means: a read has met the end of the file;
+// a write has met a device that takes no more.
+enum class NothingMoved { EndOfFile, DiskFull };
+
+// The loop of both reads and writes: goes on after a signal and after a
+// part done, and lets the test seam cut it short. `step` is pread or pwrite
+// on the rest.
+template <typename Step>
+std::size_t transferAt(std::size_t size, Fault fault, NothingMoved nothingMoved, Step&& step) {
     std::size_t done = 0;
-    auto* p = static_cast<char*>(buffer);
     while (done < size) {
         std::size_t chunk = size - done;
-        const std::int64_t budget = readBudget.load();
-        if (budget == 0) throwSystemError(readFault.load());
+        const std::int64_t budget = fault.budget.load();
+        if (budget == 0) throwSystemError(fault.error.load());
         if (budget > 0) chunk = std::min<std::size_t>(chunk, static_cast<std::size_t>(budget));
-        const ssize_t n = ::pread(fd(h), p + done, chunk, static_cast<off_t>(offset) + static_cast<off_t>(done));
+        const ssize_t n = step(done, chunk);
         if (n < 0) {
             if (errno == EINTR) continue;
             throwSystemError(errno);
         }
-        if (n == 0) break;
-        if (budget > 0) readBudget.fetch_sub(n);
+        if (n == 0) {
+            if (nothingMoved == NothingMoved::EndOfFile) break;
+            throw IoError(IoError::DiskFull);
+        }
+        if (budget > 0) fault.budget.fetch_sub(n);
         done += static_cast<std::size_t>(n);
     }
     return done;
 }
 
+}  // namespace
+
+std::size_t readAt(FileHandle h, std::int64_t offset, void* buffer, std::size_t size) {
+    auto* p = static_cast<char*>(buffer);
+    return transferAt(size, {readBudget, readFault}, NothingMoved::EndOfFile, [&](std::size_t done, std::size_t chunk) {
+        return ::pread(fd(h), p + done, chunk, static_cast<off_t>(offset) + static_cast<off_t>(done));
+    });
+}
+
 void writeAt(FileHandle h, std::int64_t offset, const void* buffer, std::size_t size) {
-    std::size_t done = 0;
     const auto* p = static_cast<const char*>(buffer);
-    while (done < size) {
-        std::size_t chunk = size - done;
-        const std::int64_t budget = writeBudget.load();
-        if (budget == 0) throwSystemError(writeFault.load());
-        if (budget > 0) chunk = std::min<std::size_t>(chunk, static_cast<std::size_t>(budget));
-        const ssize_t n = ::pwrite(fd(h), p + done, chunk, static_cast<off_t>(offset) + static_cast<off_t>(done));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throwSystemError(errno);
-        }
-        if (n == 0) throw IoError(IoError::DiskFull);
-        if (budget > 0) writeBudget.fetch_sub(n);
-        done += static_cast<std::size_t>(n);
-    }
+    transferAt(size, {writeBudget, writeFault}, NothingMoved::DiskFull, [&](std::size_t done, std::size_t chunk) {
+        return ::pwrite(fd(h), p + done, chunk, static_cast<off_t>(offset) + static_cast<off_t>(done));
+    });
 }
 
 void testing::failWritesAfter(std::int64_t bytes, int error) {
