@@ -13,16 +13,10 @@ set -euo pipefail
 
 BIN=$(cd "${1:-build}/bin" && pwd)
 RUNS=${RUNS:-7}
-RECORDS=1000000
 NAME="zalai b"  # one record in a thousand holds the name "Zalai Berta"
 
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-FILE="$WORK/cases.gar"
-EMPTY="$WORK/empty.gar"
-"$BIN/make_case_file" "$RECORDS" "$FILE"
-: >"$EMPTY"
-cat "$FILE" >/dev/null
+# shellcheck source=bench/million_cases.sh
+. "$(dirname "$0")/million_cases.sh"
 
 # best_of and peak_kb, writing their output under $WORK.
 source "$(dirname "${BASH_SOURCE[0]}")/measure.sh"

@@ -1,5 +1,6 @@
 #include "cli/cases_command.h"
 
+#include "cli/backup_command.h"
 #include "cli/case_filter.h"
 #include "cli/case_source.h"
 #include "cli/command_line.h"
@@ -7,9 +8,11 @@
 #include "cli/layout_check_command.h"
 #include "cli/record_check.h"
 #include "cli/report_command.h"
+#include "cli/sync_command.h"
 #include "desk/case_search.h"
 #include "store/errors.h"
 #include "store/platform_file.h"
+#include "workbook/case_workbook.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -49,14 +52,35 @@ void writeUtf8(std::ostream& out, const QString& text) {
 constexpr OptionSpec kSerialOption{"--serial", "TEXT"};
 constexpr OptionSpec kNameOption{"--name", "TEXT"};
 
+constexpr OptionSpec kXlsxOption{"--xlsx", "FILE"};
+
+// CSV on the standard output, or with --xlsx FILE a workbook; the header
+// goes out only once the case file is open, so a file that cannot be read
+// leaves nothing behind.
 template <typename Query>
-void writeMatches(const CaseSource& source, const CaseFilter& filter, const Query& query, std::ostream& out) {
+void writeMatches(const Arguments& args, const CaseFilter& filter, const Query& query, std::ostream& out) {
+    const CaseSource source = caseSource(args);
+    const auto wanted = [&](const RecordView& r) { return filter.matches(r) && query.matches(r); };
+    if (const auto xlsx = args.value(kXlsxOption.name)) {
+        // The workbook replaces its FILE: never the case file it is made from.
+        std::error_code ec;
+        if (std::filesystem::equivalent(source.path, std::filesystem::path(*xlsx), ec))
+            throw CommandFailure{*xlsx + " is the case file itself; the workbook is not written over it",
+                                 kExitFailure};
+        std::optional<CaseWorkbook> book;
+        try {
+            scanCases(
+                source, [&](const RecordView& r) { if (wanted(r)) book->writeCase(r); },
+                [&] { book.emplace(std::filesystem::path(*xlsx)); });
+            book->finish();
+        } catch (const WorkbookError& e) {
+            throw CommandFailure{e.text().toLocal8Bit().toStdString(), kExitFailure};
+        }
+        return;
+    }
     std::optional<CsvWriter> csv;
     scanCases(
-        source,
-        [&](const RecordView& r) {
-            if (filter.matches(r) && query.matches(r)) csv->writeCase(r);
-        },
+        source, [&](const RecordView& r) { if (wanted(r)) csv->writeCase(r); },
         [&] {
             csv.emplace(out);
             csv->writeHeader();
@@ -69,7 +93,7 @@ struct EveryCase {
 };
 
 int runList(const Arguments& args, std::ostream& out, std::ostream&) {
-    writeMatches(caseSource(args), CaseFilter::fromArguments(args), EveryCase{}, out);
+    writeMatches(args, CaseFilter::fromArguments(args), EveryCase{}, out);
     return kExitOk;
 }
 
@@ -78,11 +102,10 @@ int runFind(const Arguments& args, std::ostream& out, std::ostream&) {
     if (given == 0) throw UsageError{"find needs --serial TEXT or --name TEXT"};
     if (given > 1) throw UsageError{"find takes one of --serial and --name, once"};
     const CaseFilter filter = CaseFilter::fromArguments(args);
-    const CaseSource source = caseSource(args);
     if (const auto serial = args.value(kSerialOption.name))
-        writeMatches(source, filter, SerialQuery(QString::fromLocal8Bit(*serial)), out);
+        writeMatches(args, filter, SerialQuery(QString::fromLocal8Bit(*serial)), out);
     else
-        writeMatches(source, filter, NameQuery(QString::fromLocal8Bit(*args.value(kNameOption.name))), out);
+        writeMatches(args, filter, NameQuery(QString::fromLocal8Bit(*args.value(kNameOption.name))), out);
     return kExitOk;
 }
 
@@ -130,9 +153,11 @@ int runCheck(const Arguments& args, std::ostream& out, std::ostream&) {
 
 // --- the command table -----------------------------------------------------
 
-constexpr OptionSpec kListOptions[] = {kFromOption, kToOption, kClaimOption};
-constexpr OptionSpec kFindOptions[] = {kSerialOption, kNameOption, kFromOption, kToOption, kClaimOption};
+constexpr OptionSpec kListOptions[] = {kFromOption, kToOption, kClaimOption, kXlsxOption};
+constexpr OptionSpec kFindOptions[] = {kSerialOption, kNameOption, kFromOption, kToOption, kClaimOption, kXlsxOption};
 constexpr OptionSpec kReportOptions[] = {kFromOption, kToOption, kOutputOption};
+constexpr OptionSpec kSyncOptions[] = {kDeskOption, kDbOption, kWatchOption};
+constexpr OptionSpec kBackupOptions[] = {kKeepOption};
 
 constexpr CommandSpec kCommands[] = {
     {"list", "tamarek-cases list [FILE]",
@@ -158,6 +183,33 @@ constexpr CommandSpec kCommands[] = {
                       with a time of day or outside years 1 to 9999.
 )",
      {}, 1, 0, &runCheck},
+    {"sync", "tamarek-cases sync --desk ID --db CONNINFO [--watch] [FILE]",
+     R"(  sync --desk ID --db CONNINFO
+                      sends the cases the head office's PostgreSQL database
+                      does not hold yet for desk ID (a short name such as
+                      budapest-1), each exactly once, and says how many it
+                      sent and how many the database now holds for the desk.
+                      CONNINFO is a libpq connection string or URI; libpq's
+                      environment variables and password file work as usual.
+                      The tables are created on first use. A file that does
+                      not continue what was sent is refused and nothing sent.
+  sync --watch        the same, then keeps going: a case saved at the desk
+                      reaches the database within a second; it waits for a
+                      database that went away, and SIGTERM or Ctrl+C stop it
+                      between batches. One line for each change of state.
+)",
+     kSyncOptions, 1, 0, &runSync},
+    {"backup", "tamarek-cases backup DEST_FOLDER [--keep N] [FILE]",
+     R"(  backup DEST_FOLDER  a copy of the case file's whole records in DEST_FOLDER,
+                      named garanciális_ügyek-YYYYMMDD-HHMMSS.gar (local
+                      time), taken while desks keep saving. It is written
+                      unnamed (or under a hidden .part name), read back and
+                      compared, flushed to the disk, and only then named; a
+                      file of that name is never replaced (two backups in
+                      the same second: the second is refused). It refuses
+                      when FILE is itself one of DEST_FOLDER's backups.
+)",
+     kBackupOptions, 2, 1, &runBackup},
     {"layout-check", "tamarek-cases layout-check [FILE]",
      R"(  layout-check        every problem in a receipt layout, one a line: where it
                       is (line:column), the key at fault and what was expected.
@@ -181,7 +233,8 @@ constexpr CommandSpec kCommands[] = {
 
 constexpr std::string_view kIntro = R"(
 Reads a Tamarek case file and never changes it. FILE is the case file; without
-it, "garanciális_ügyek.gar" in the current directory.
+it, "garanciális_ügyek.gar" in the current directory. Only --xlsx and backup
+write, and only the file or folder they are given.
 
 Commands:
 )";
@@ -194,6 +247,12 @@ last). datum is yyyy-mm-dd. A field holding a comma, a double quote or a line
 break is put in double quotes; the fault description (hiba) keeps its CR LF
 line breaks inside its quotes.
 
+With --xlsx FILE, list and find write an .xlsx workbook to FILE instead, in
+the same columns: a bold header row that stays in view, with an autofilter;
+sorszam a number, datum a date shown yyyy-mm-dd, hiba with its lines in a
+wrapped cell; columns as wide as their cells. FILE is replaced only once the
+workbook is whole.
+
 Options:
   -h, --help          show this help and stop.
   --                  what follows is the FILE, even if it begins with "-".
@@ -204,16 +263,24 @@ Options:
                       yyyy-mm-dd.
   --claim TEXT        list and find: only the cases asking for this claim,
                       "Csere", "Visszavétel" or "Szervizbe átvétel".
+  --xlsx FILE         list and find: write the workbook FILE, not CSV.
+  --keep N            backup: then remove DEST_FOLDER's oldest backups
+                      beyond N (the new one counted); files with other names
+                      are never touched.
 
 Exit status:
   0  done; find also when nothing matches; check: the file is clean;
      layout-check: the layout has no problems.
   1  check: a partial record at the end, or records the desk would not have
-     written; layout-check: the layout has problems.
+     written; layout-check: the layout has problems. sync: the file does not
+     continue what the database holds for the desk (the message names the
+     desk, the position and what differs).
   2  the command line is wrong, the case file (layout-check: the layout)
-     cannot be read, or the report cannot be written. The reason is on
-     standard error, in the case file's error texts ("File not found", "File
-     access denied", "Read beyond end of file", "I/O error 21", ...).
+     cannot be read, or the report, the workbook or the backup cannot be
+     written. The reason is on standard error, in the case file's error texts
+     ("File not found", "File access denied", "Disk full", "Read beyond end
+     of file", "I/O error 21", ...). sync: the database could not be reached
+     or refused the cases; nothing of the batch is kept.
 )";
 
 std::string helpText() {

@@ -1,21 +1,12 @@
 #include "cli/csv_writer.h"
 
 #include "desk/convert.h"
-
-#include <array>
+#include "store/case_columns.h"
 
 namespace tamarek::cli {
 namespace {
 
 constexpr std::size_t kFlushAt = 64 * 1024;
-
-// The columns, in the order the shop's spreadsheets expect them; the fault
-// description comes last, as the one that may run over several lines.
-constexpr std::array<CaseField, 11> kColumns = {
-    field::sorszam, field::datum, field::name,        field::cim,       field::telsz, field::megn,
-    field::ar,      field::sku,   field::vasarlasido, field::fogyigeny, field::hiba,
-};
-static_assert(coversEveryField(kColumns));
 
 QByteArray cell(const RecordView& record, const CaseField& f) {
     switch (f.kind) {
@@ -35,15 +26,16 @@ bool needsQuotes(const QByteArray& s) {
 }  // namespace
 
 void CsvWriter::writeHeader() {
-    for (std::size_t i = 0; i < kColumns.size(); ++i) {
-        buffer_ += kColumns[i].name;
-        if (i + 1 < kColumns.size()) buffer_ += ',';
+    for (std::size_t i = 0; i < kCaseColumns.size(); ++i) {
+        buffer_ += kCaseColumns[i].name;
+        if (i + 1 < kCaseColumns.size()) buffer_ += ',';
     }
     endRow();
 }
 
 void CsvWriter::writeCase(const RecordView& record) {
-    for (std::size_t i = 0; i < kColumns.size(); ++i) field(cell(record, kColumns[i]), i + 1 == kColumns.size());
+    for (std::size_t i = 0; i < kCaseColumns.size(); ++i)
+        field(cell(record, kCaseColumns[i]), i + 1 == kCaseColumns.size());
     endRow();
 }
 

@@ -24,7 +24,7 @@ public:
     CsvWriter(const CsvWriter&) = delete;
     CsvWriter& operator=(const CsvWriter&) = delete;
 
-    // The field names as columns:
+    // The names of kCaseColumns:
     // sorszam,datum,name,cim,telsz,megn,ar,sku,vasarlasido,fogyigeny,hiba
     void writeHeader();
     // One case: the serial in decimal, the drop-off date as yyyy-mm-dd

@@ -1,14 +1,13 @@
 #include "store/case_file.h"
 
+#include "store/aligned_block.h"
 #include "store/errors.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <exception>
-#include <memory>
 #include <mutex>
-#include <new>
 #include <thread>
 #include <vector>
 
@@ -18,23 +17,11 @@ namespace {
 // 2048 records, just under 1 MiB: large enough that a scan costs few system
 // calls, small enough that memory stays flat however big the file is.
 constexpr std::size_t kScanBlockRecords = 2048;
-constexpr std::size_t kBlockAlignment = 4096;
 // A shared scan hands out blocks of this many records: fewer blocks mean
 // fewer turns to wait for. Each thread reads its block a piece at a time into
 // a buffer of its own, small enough to stay in that processor's cache.
 constexpr std::size_t kSharedScanBlockRecords = 1024;
 constexpr std::size_t kSharedScanPieceRecords = 256;
-
-// Page-aligned: the kernel copies into an aligned buffer several times
-// faster, which is most of what a scan of a large file costs.
-struct AlignedDelete {
-    void operator()(std::uint8_t* p) const { ::operator delete[](p, std::align_val_t{kBlockAlignment}); }
-};
-using ScanBlock = std::unique_ptr<std::uint8_t[], AlignedDelete>;
-ScanBlock scanBlock(std::size_t records) {
-    return ScanBlock(
-        static_cast<std::uint8_t*>(::operator new[](records * kRecordSize, std::align_val_t{kBlockAlignment})));
-}
 
 // Releases the append lock however the append ends.
 class LockGuard {
@@ -132,17 +119,17 @@ std::int64_t CaseFile::scanBlocks(TCaseRecord& buffer, Visit&& visit) {
     requireOpen();
     platform::adviseSequential(handle_);
     const std::size_t blockBytes = kScanBlockRecords * kRecordSize;
-    const ScanBlock block = scanBlock(kScanBlockRecords);
+    const AlignedBlock block(blockBytes);
     std::int64_t read = 0;
     for (;;) {
         const std::size_t got =
-            platform::readAt(handle_, position_ * static_cast<std::int64_t>(kRecordSize), block.get(), blockBytes);
+            platform::readAt(handle_, position_ * static_cast<std::int64_t>(kRecordSize), block.data(), blockBytes);
         const std::size_t records = got / kRecordSize;
         for (std::size_t i = 0; i < records; ++i) {
             ++position_;
-            visit(RecordView(block.get() + i * kRecordSize));
+            visit(RecordView(block.data() + i * kRecordSize));
         }
-        if (records > 0) std::memcpy(buffer.bytes().data(), block.get() + (records - 1) * kRecordSize, kRecordSize);
+        if (records > 0) std::memcpy(buffer.bytes().data(), block.data() + (records - 1) * kRecordSize, kRecordSize);
         read += static_cast<std::int64_t>(records);
         if (got < blockBytes) break;
     }
@@ -180,7 +167,7 @@ void CaseFile::scanInParallel(std::size_t threads, const std::function<void(std:
     };
     auto work = [&](std::size_t thread) {
         try {
-            const ScanBlock piece = scanBlock(kSharedScanPieceRecords);
+            const AlignedBlock piece(kSharedScanPieceRecords * kRecordSize);
             for (auto b = static_cast<std::int64_t>(thread); b < blocks; b += static_cast<std::int64_t>(threads)) {
                 const std::int64_t end = std::min(first + (b + 1) * perBlock, first + records);
                 for (std::int64_t start = first + b * perBlock; start < end;) {
@@ -188,11 +175,11 @@ void CaseFile::scanInParallel(std::size_t threads, const std::function<void(std:
                         std::min(static_cast<std::int64_t>(kSharedScanPieceRecords), end - start);
                     const std::size_t bytes = static_cast<std::size_t>(wanted) * kRecordSize;
                     const std::size_t got =
-                        platform::readAt(handle_, start * static_cast<std::int64_t>(kRecordSize), piece.get(), bytes);
+                        platform::readAt(handle_, start * static_cast<std::int64_t>(kRecordSize), piece.data(), bytes);
                     // Records are never removed: a short read is a file that changed under us.
                     if (got != bytes) throw IoError(IoError::ReadBeyondEnd);
                     for (std::int64_t i = 0; i < wanted; ++i)
-                        visit(thread, RecordView(piece.get() + static_cast<std::size_t>(i) * kRecordSize));
+                        visit(thread, RecordView(piece.data() + static_cast<std::size_t>(i) * kRecordSize));
                     start += wanted;
                 }
                 while (turn.load(std::memory_order_acquire) != b) {

@@ -23,10 +23,8 @@ private:
 // A failed step on the case file. `code` is one of the codes of the case
 // file's error table (docs/case-file.md), or the system's own error number
 // when the table has no entry for it.
-class IoError : public Error {
+class IoError : public Error, public IoErrorCodes {
 public:
-    using enum io_codes::Code;
-
     // Uses the table's text for `code`, or "I/O error <code>".
     explicit IoError(int code);
     // For a system error number with no entry in the table: its text names

@@ -59,6 +59,41 @@ void unlock(FileHandle handle);  // never throws
 // A hint that the file will be read from start to end.
 void adviseSequential(FileHandle handle);
 
+// For copies of the case file (the backup): what it takes to copy a file that
+// desks keep appending to, and to give the copy its name only once it is
+// whole and on the disk.
+
+// A shared lock on the append lock's byte: waits while a desk's save holds
+// it, so the size read under it ends on a whole record's end. unlock()
+// releases it.
+void lockShared(FileHandle handle);
+// A new file for reading and writing; throws when the name is taken (never
+// opens an existing file).
+FileHandle createNewFile(const std::filesystem::path& path);
+// Gives `to` the permissions of `from`, as cp does: a copy of the case file
+// holds customers' names and phone numbers and is open to no one the case
+// file is not. On Windows a new file takes its folder's permissions instead.
+void copyPermissions(FileHandle from, FileHandle to);
+// Starts putting bytes just written on the disk without waiting for them,
+// so that a syncFile after a long write waits for little more than the end.
+void startFlush(FileHandle handle, std::int64_t offset, std::int64_t size);
+// A new file in `folder` that has no name yet, for reading and writing,
+// where the system can make one (Linux, on most local file systems): a run
+// killed before it names the file leaves nothing behind. An invalid handle
+// where the system cannot; the caller then writes under a part name. Throws
+// for a folder that cannot be written.
+FileHandle createUnnamedFile(const std::filesystem::path& folder);
+// Gives a file from createUnnamedFile the name `to`, unless `to` already
+// exists: then the answer is false. Never replaces a file.
+bool nameUnnamedFile(FileHandle handle, const std::filesystem::path& to);
+// Gives `from` the name `to`, unless `to` already exists: then nothing
+// changes and the answer is false. Never replaces a file.
+bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to);
+// Gives `from` the name `to`, replacing a file of that name in one step.
+void renameReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
+// Puts a folder's entries (a file just created or renamed in it) on the disk.
+void syncFolder(const std::filesystem::path& folder);
+
 // Maps a system error number onto the case file's error table.
 [[noreturn]] void throwSystemError(int systemError);
 
@@ -70,9 +105,12 @@ void adviseSequential(FileHandle handle);
 // failReadsAfter does the same for reads: `bytes` more bytes are read, and
 // the read that would go past them fails with `error`, as does every read
 // after it.
+// refuseUnnamedFiles(true) makes createUnnamedFile answer as on a system
+// that has no unnamed files, so that a test can take the part-name road.
 namespace testing {
 void failWritesAfter(std::int64_t bytes, int error);
 void failReadsAfter(std::int64_t bytes, int error);
+void refuseUnnamedFiles(bool refuse);
 }
 
 }  // namespace tamarek::platform

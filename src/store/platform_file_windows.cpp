@@ -137,4 +137,38 @@ void unlock(FileHandle f) {
 
 void adviseSequential(FileHandle) {}
 
+void lockShared(FileHandle f) {
+    OVERLAPPED o = at(kAppendLockOffset);
+    if (!::LockFileEx(h(f), 0, 0, kLockLow, kLockHigh, &o)) throwLastError();
+}
+
+FileHandle createNewFile(const std::filesystem::path& path) { return openWith(path, CREATE_NEW); }
+
+void copyPermissions(FileHandle, FileHandle) {}
+
+// Windows writes back on its own; FlushFileBuffers does the rest.
+void startFlush(FileHandle, std::int64_t, std::int64_t) {}
+
+// Windows has no file without a name; a backup is written under a part name.
+FileHandle createUnnamedFile(const std::filesystem::path&) { return FileHandle{}; }
+
+bool nameUnnamedFile(FileHandle, const std::filesystem::path&) { throwSystemError(ERROR_INVALID_HANDLE); }
+
+bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return true;
+    const DWORD e = ::GetLastError();
+    if (e == ERROR_ALREADY_EXISTS || e == ERROR_FILE_EXISTS) return false;
+    throwSystemError(static_cast<int>(e));
+}
+
+void renameReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        throwLastError();
+}
+
+// NTFS journals its folder entries, and MOVEFILE_WRITE_THROUGH has put the
+// rename on the disk before it returned; a folder handle cannot be flushed
+// without backup rights.
+void syncFolder(const std::filesystem::path&) {}
+
 }  // namespace tamarek::platform

@@ -55,7 +55,7 @@ static_assert(std::size(kValueLabels) + 1 == kCaseFields.size(), "every field bu
 }  // namespace
 
 TForm2::TForm2(DeskDialogs& dialogs, CaseStore& store, ShortDateFormat format, QWidget* parent)
-    : QDialog(parent), browser_(*this, dialogs, store, std::move(format)), dialogs_(dialogs) {
+    : EscapeProofDialog(parent), browser_(*this, dialogs, store, std::move(format)), dialogs_(dialogs) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Tallózás"));
     setWindowFlags(Qt::Window | kCloseBoxOnly);
@@ -115,13 +115,5 @@ void TForm2::showWrapped(const QString& text) {
 
 void TForm2::hideWindow() { hide(); }
 
-void TForm2::keyPressEvent(QKeyEvent* event) {
-    // This is a window, not a dialog: Esc does not close it.
-    if (event->key() == Qt::Key_Escape) {
-        event->ignore();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
 
 }  // namespace tamarek::ui

@@ -9,6 +9,8 @@
 
 #include "desk/browse.h"
 
+#include "ui/escape_proof_dialog.h"
+
 #include <QDialog>
 
 class QLabel;
@@ -16,7 +18,7 @@ class QPushButton;
 
 namespace tamarek::ui {
 
-class TForm2 : public QDialog, public BrowseView {
+class TForm2 : public EscapeProofDialog, public BrowseView {
 public:
     // A failure of a press is shown in `dialogs`' error box.
     TForm2(DeskDialogs& dialogs, CaseStore& store, ShortDateFormat format, QWidget* parent = nullptr);
@@ -34,8 +36,6 @@ public:
     QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8, *Label9, *Label10, *Label11;
     QPushButton* Button1;
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void showWrapped(const QString& text);

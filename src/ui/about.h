@@ -3,6 +3,8 @@
 // and so does its close box, but Esc does not.
 #pragma once
 
+#include "ui/escape_proof_dialog.h"
+
 #include <QDialog>
 #include <QFrame>
 
@@ -20,7 +22,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
-class TAboutBox : public QDialog {
+class TAboutBox : public EscapeProofDialog {
 public:
     explicit TAboutBox(QWidget* parent = nullptr);
 
@@ -30,8 +32,6 @@ public:
     QLabel *ProgramIcon, *ProductName, *Copyright, *Comments;
     QPushButton* OKButton;
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
 };
 
 inline constexpr QSize kAboutClientSize{298, 213};

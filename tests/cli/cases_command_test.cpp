@@ -1,6 +1,7 @@
 // tamarek-cases run in this process: the CSV, the searches, the check and the
 // command line, compared byte for byte with what a shop would see.
 #include "case_fixture.h"
+#include "cases_run.h"
 #include "cli/cases_command.h"
 
 #include <gtest/gtest.h>
@@ -18,17 +19,8 @@ using testing::makeCase;
 using testing::setByte;
 using testing::writeCaseFile;
 
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Result runCases(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int code = cli::run(args, out, err);
-    return {code, out.str(), err.str()};
-}
+using Result = testing::CasesResult;
+using testing::runCases;
 
 const std::string kHeader = "sorszam,datum,name,cim,telsz,megn,ar,sku,vasarlasido,fogyigeny,hiba\r\n";
 

@@ -31,17 +31,6 @@ const QString kShippedProject = QStringLiteral(TAMAREK_SHARE_DIR "/Project1.rav"
 // Work in the harness's folder again after something was mounted on it.
 void reenter(DeskHarness& h) { ASSERT_TRUE(QDir::setCurrent(h.dir.path())); }
 
-void unmount(const QString& dir) { ::umount2(QFile::encodeName(dir).constData(), MNT_DETACH); }
-
-// How a test makes a path read-only: a read-only bind mount where the
-// process may mount, permission bits where it is not root. Root without a
-// mount namespace of its own ignores permission bits, so there is no way.
-bool makeReadOnly(const QString& path, bool folder) {
-    if (privateMounts()) return bindReadOnly(path);
-    if (::geteuid() != 0) return ::chmod(QFile::encodeName(path).constData(), folder ? 0555 : 0444) == 0;
-    return false;
-}
-
 struct WriteFault {
     WriteFault(std::int64_t bytes, int error) { platform::testing::failWritesAfter(bytes, error); }
     ~WriteFault() { platform::testing::failWritesAfter(-1, 0); }

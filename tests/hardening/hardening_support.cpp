@@ -12,6 +12,7 @@
 #include <random>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace tamarek::hardening {
@@ -207,5 +208,13 @@ bool bindReadOnly(const QString& path) {
     if (::mount(p.constData(), p.constData(), nullptr, MS_BIND, nullptr) != 0) return false;
     return ::mount(nullptr, p.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
 }
+
+bool makeReadOnly(const QString& path, bool folder) {
+    if (privateMounts()) return bindReadOnly(path);
+    if (::geteuid() != 0) return ::chmod(QFile::encodeName(path).constData(), folder ? 0555 : 0444) == 0;
+    return false;
+}
+
+void unmount(const QString& dir) { ::umount2(QFile::encodeName(dir).constData(), MNT_DETACH); }
 
 }  // namespace tamarek::hardening

@@ -66,4 +66,11 @@ bool mountTmpfs(const QString& dir, std::int64_t bytes);
 // itself; writes under it then fail as on a read-only disk.
 bool bindReadOnly(const QString& path);
 
+// How a test makes a path read-only: a read-only bind mount where the
+// process may mount, permission bits where it is not root. Root without a
+// mount namespace of its own ignores permission bits, so there is no way.
+bool makeReadOnly(const QString& path, bool folder);
+// Undoes a mount on `dir` made by the calls above.
+void unmount(const QString& dir);
+
 }  // namespace tamarek::hardening

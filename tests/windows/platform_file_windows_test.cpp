@@ -248,6 +248,49 @@ void errorNumbers(Tally& t) {
                         [&] { platform::throwSystemError(c.system); });
 }
 
+// What a backup and a workbook need: a new file that never opens an old one,
+// a rename that never replaces and one that does, and the backup's shared
+// lock, which waits for a save and keeps a save waiting.
+void copiesAndRenames(Tally& t, const fs::path& dir) {
+    const fs::path part = dir / L".backup.part";
+    const fs::path final = dir / fs::path(u8"garanciális_ügyek-20261222-120000.gar");
+    platform::FileHandle out = platform::createNewFile(part);
+    writeRecord(out, 0, recordOf(20));
+    t.check(readRecord(out, 0) == recordOf(20), "a new file is read back through the handle that wrote it");
+    platform::startFlush(out, 0, kRecord);
+    platform::syncFile(out);
+    platform::closeFile(out);
+    bool refused = false;
+    try {
+        platform::FileHandle again = platform::createNewFile(part);
+        platform::closeFile(again);
+    } catch (const IoError&) {
+        refused = true;
+    }
+    t.check(refused, "a new file is never made over one of that name");
+
+    t.check(platform::renameNoReplace(part, final), "the part file takes the backup's name");
+    t.check(!fs::exists(part) && fs::file_size(final) == kRecord, "the backup is under its name, whole");
+    const fs::path other = dir / L"other.part";
+    platform::FileHandle o = platform::createNewFile(other);
+    writeRecord(o, 0, recordOf(21));
+    writeRecord(o, 1, recordOf(22));
+    platform::closeFile(o);
+    t.check(!platform::renameNoReplace(other, final), "a rename onto an existing backup is refused");
+    t.check(fs::exists(other) && fs::file_size(final) == kRecord, "a refused rename changes nothing");
+    platform::renameReplacing(other, final);
+    t.check(!fs::exists(other) && fs::file_size(final) == 2 * kRecord, "a workbook's rename replaces the old file");
+    platform::syncFolder(dir);
+
+    platform::FileHandle reader = platform::openFileReadOnly(final);
+    platform::FileHandle saver = platform::openFile(final);
+    platform::lockShared(reader);
+    t.check(tryAppendLock(saver) == ERROR_LOCK_VIOLATION, "a save waits while a backup reads the record count");
+    platform::unlock(reader);
+    t.check(tryAppendLock(saver) == 0, "a save goes on once the backup has the count");
+    for (platform::FileHandle* f : {&reader, &saver}) platform::closeFile(*f);
+}
+
 }  // namespace
 
 int main() {
@@ -273,6 +316,7 @@ int main() {
     run("read-only files", [&] { readOnlyFiles(t, dir); });
     run("file held by another program", [&] { fileHeldByAnotherProgram(t, dir); });
     run("error numbers", [&] { errorNumbers(t); });
+    run("copies and renames", [&] { copiesAndRenames(t, dir); });
 
     fs::remove_all(dir, ec);
     std::printf("%d passed, %d failed\n", t.passed, t.failed);

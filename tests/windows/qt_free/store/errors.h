@@ -12,10 +12,8 @@
 
 namespace tamarek {
 
-class IoError : public std::exception {
+class IoError : public std::exception, public IoErrorCodes {
 public:
-    using enum io_codes::Code;
-
     explicit IoError(int code) : code_(code) {}
     static IoError unmapped(int systemCode) {
         IoError e(systemCode);

@@ -1,0 +1,247 @@
+#include "backup/case_backup.h"
+
+#include "backup/backup_name.h"
+#include "store/aligned_block.h"
+#include "store/case_record.h"
+#include "store/path_text.h"
+#include "store/platform_file.h"
+
+#include <algorithm>
+#include <cstring>
+#include <system_error>
+
+namespace tamarek {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Closes a file however the step that opened it ends.
+class OpenFile {
+public:
+    explicit OpenFile(platform::FileHandle h) : h_(h) {}
+    ~OpenFile() { platform::closeFile(h_); }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    platform::FileHandle get() const { return h_; }
+    void close() { platform::closeFile(h_); }
+
+private:
+    platform::FileHandle h_;
+};
+
+[[noreturn]] void fail(const QString& text) { throw BackupError(text); }
+
+[[noreturn]] void failWithSystemError(const fs::path& where, const std::error_code& ec, const QString& after) {
+    try {
+        platform::throwSystemError(ec.value());
+    } catch (const IoError& e) {
+        fail(QStringLiteral("%1: %2%3").arg(pathText(where), e.text(), after));
+    }
+}
+
+void requireFolder(const fs::path& folder) {
+    std::error_code ec;
+    const bool isFolder = fs::is_directory(folder, ec);
+    if (ec) failWithSystemError(folder, ec, QStringLiteral(" (the backup folder)"));
+    if (!isFolder) fail(QStringLiteral("%1 is not a folder").arg(pathText(folder)));
+}
+
+// The folder's backups, oldest first.
+std::vector<fs::path> backupsIn(const fs::path& folder) {
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!isBackupFileName(it->path().filename())) continue;
+        std::error_code typeError;
+        if (it->symlink_status(typeError).type() == fs::file_type::regular) found.push_back(it->path());
+    }
+    if (ec) failWithSystemError(folder, ec, QStringLiteral(" (reading the backup folder)"));
+    std::sort(found.begin(), found.end(), [](const fs::path& a, const fs::path& b) {
+        return a.filename() < b.filename();
+    });
+    return found;
+}
+
+void refuseOwnSource(const fs::path& source, const std::vector<fs::path>& backups) {
+    for (const fs::path& b : backups) {
+        std::error_code ec;
+        if (fs::equivalent(source, b, ec))
+            fail(QStringLiteral("%1 is the backup %2 itself; a backup is not taken into the folder of its own "
+                                "source, where it could replace or remove it")
+                     .arg(pathText(source), pathText(b)));
+    }
+}
+
+// The byte count of the source's whole records, read while no desk is
+// half-way through a save.
+std::int64_t wholeRecordBytes(platform::FileHandle source, std::int64_t& tailBytes) {
+    platform::lockShared(source);
+    std::int64_t size = 0;
+    try {
+        size = platform::fileSize(source);
+    } catch (...) {
+        platform::unlock(source);
+        throw;
+    }
+    platform::unlock(source);
+    const auto record = static_cast<std::int64_t>(kRecordSize);
+    tailBytes = size % record;
+    return size - tailBytes;
+}
+
+// Copies the source's first `size` bytes into `out` piece by piece, and
+// reads each piece back at once and compares it with what was read from the
+// source, while both are still in the processor's cache: the offset of the
+// first byte where the copy differs, or nothing when it holds exactly them.
+// Each stretch is sent on its way to the disk as soon as it is written.
+std::optional<std::int64_t> copyAndReadBack(platform::FileHandle source, platform::FileHandle out, std::int64_t size) {
+    constexpr std::int64_t kPiece = 1 << 20;
+    constexpr std::int64_t kFlushEvery = 64 << 20;
+    const AlignedBlock read(kPiece), readBack(kPiece);
+    std::int64_t flushed = 0;
+    for (std::int64_t at = 0; at < size;) {
+        const auto want = static_cast<std::size_t>(std::min(size - at, kPiece));
+        if (platform::readAt(source, at, read.data(), want) != want) throw IoError(IoError::ReadBeyondEnd);
+        platform::writeAt(out, at, read.data(), want);
+        const std::size_t got = platform::readAt(out, at, readBack.data(), want);
+        if (got != want || std::memcmp(read.data(), readBack.data(), want) != 0) {
+            std::size_t i = 0;
+            while (i < got && read.data()[i] == readBack.data()[i]) ++i;
+            return at + static_cast<std::int64_t>(i);
+        }
+        at += static_cast<std::int64_t>(want);
+        if (at - flushed >= kFlushEvery || at == size) {
+            platform::startFlush(out, flushed, at - flushed);
+            flushed = at;
+        }
+    }
+    const std::int64_t written = platform::fileSize(out);
+    if (written != size) return std::min(written, size);
+    return std::nullopt;
+}
+
+QString alreadyExists(const fs::path& backup) {
+    return QStringLiteral("%1 already exists (a backup taken in the same second); it was left as it is and no "
+                          "new backup was written")
+        .arg(pathText(backup));
+}
+
+const QString kNoBackup = QStringLiteral("; no backup was written");
+
+// Where the copy is written until it is whole: a file with no name yet where
+// the system has them (a killed run then leaves nothing), else a hidden part
+// file beside the backup.
+class CopyFile {
+public:
+    CopyFile(const fs::path& folder, const fs::path& backup)
+        : part_(folder / partFileName(backup.filename())), file_(create(folder)) {}
+    ~CopyFile() { discard(); }
+    CopyFile(const CopyFile&) = delete;
+    CopyFile& operator=(const CopyFile&) = delete;
+
+    platform::FileHandle get() const { return file_.get(); }
+    const fs::path& shownName() const { return part_; }
+    // Gives the copy the backup's name; false when that name is taken.
+    bool name(const fs::path& backup) {
+        if (unnamed_) {
+            named_ = platform::nameUnnamedFile(file_.get(), backup);
+        } else {
+            file_.close();
+            named_ = platform::renameNoReplace(part_, backup);
+        }
+        return named_;
+    }
+    void close() { file_.close(); }
+    // Closes the copy and, unless it has its name, removes what is left of it.
+    void discard() {
+        file_.close();
+        std::error_code ignored;
+        if (!unnamed_ && !named_) fs::remove(part_, ignored);
+    }
+
+private:
+    platform::FileHandle create(const fs::path& folder) {
+        try {
+            const platform::FileHandle h = platform::createUnnamedFile(folder);
+            unnamed_ = h.valid();
+            return unnamed_ ? h : platform::createNewFile(part_);
+        } catch (const IoError& e) {
+            fail(QStringLiteral("%1: %2 (creating the copy)%3").arg(pathText(folder), e.text(), kNoBackup));
+        }
+    }
+
+    fs::path part_;
+    bool unnamed_ = false;
+    bool named_ = false;
+    OpenFile file_;
+};
+
+// Writes the copy and gives it the backup's name once it is whole, read back
+// and on the disk; leaves nothing of it behind on any failure.
+void writeCopy(platform::FileHandle source, std::int64_t size, const fs::path& folder, const fs::path& backup) {
+    CopyFile out(folder, backup);
+    try {
+        platform::copyPermissions(source, out.get());
+        if (const auto at = copyAndReadBack(source, out.get(), size))
+            fail(QStringLiteral("%1: the copy read back differs from the case file at byte %2%3")
+                     .arg(pathText(out.shownName()))
+                     .arg(*at)
+                     .arg(kNoBackup));
+        platform::syncFile(out.get());
+        if (!out.name(backup)) fail(alreadyExists(backup));
+        out.close();
+    } catch (...) {
+        out.discard();
+        try {
+            throw;
+        } catch (const IoError& e) {
+            fail(QStringLiteral("%1: %2%3").arg(pathText(folder), e.text(), kNoBackup));
+        }
+    }
+}
+
+std::vector<fs::path> removeBeyond(const fs::path& folder, int keep, const fs::path& backup) {
+    std::vector<fs::path> older = backupsIn(folder);
+    // The new backup always stays, even when a clock set back gave it a name
+    // that sorts before older ones.
+    std::erase_if(older, [&](const fs::path& p) { return p.filename() == backup.filename(); });
+    const auto others = static_cast<std::size_t>(keep - 1);
+    std::vector<fs::path> removed;
+    for (std::size_t i = 0; i + others < older.size(); ++i) {
+        std::error_code ec;
+        fs::remove(older[i], ec);
+        if (ec)
+            failWithSystemError(older[i], ec,
+                                QStringLiteral(" (removing an old backup; the new backup %1 was written)")
+                                    .arg(pathText(backup)));
+        removed.push_back(older[i]);
+    }
+    return removed;
+}
+
+}  // namespace
+
+BackupResult takeBackup(const BackupRequest& request) {
+    OpenFile source(platform::openFileReadOnly(request.source));
+    requireFolder(request.folder);
+    refuseOwnSource(request.source, backupsIn(request.folder));
+
+    BackupResult result;
+    const fs::path name = backupFileName(request.takenAt);
+    result.backup = request.folder / name;
+    if (platform::fileExists(result.backup)) fail(alreadyExists(result.backup));
+    const std::int64_t size = wholeRecordBytes(source.get(), result.tailBytes);
+    result.records = size / static_cast<std::int64_t>(kRecordSize);
+
+    writeCopy(source.get(), size, request.folder, result.backup);
+    try {
+        platform::syncFolder(request.folder);
+    } catch (const IoError& e) {
+        fail(QStringLiteral("%1: %2 (flushing the folder after writing %3)")
+                 .arg(pathText(request.folder), e.text(), pathText(result.backup)));
+    }
+    if (request.keep) result.removed = removeBeyond(request.folder, *request.keep, result.backup);
+    return result;
+}
+
+}  // namespace tamarek

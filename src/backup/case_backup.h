@@ -1,0 +1,62 @@
+// A consistent copy of the case file, taken while desks keep saving into it.
+//
+// What a backup guarantees:
+// - The copy holds the source's whole records up to the record count taken
+//   at the start (under a shared lock, so no save is half-way then), and
+//   never a partial tail. Desks only append, so those bytes do not change
+//   while they are copied.
+// - The copy is written as a file with no name yet (where the system has
+//   them: Linux, on most local file systems) or else under a hidden part
+//   name in the folder, read back and compared with the source's records,
+//   flushed to the disk, and only then named
+//   garanciális_ügyek-YYYYMMDD-HHMMSS.gar; the folder is flushed after.
+//   A run that fails leaves nothing of the copy; a run that is killed leaves
+//   nothing either, or at most the part file, never a file under a backup's
+//   name.
+// - It never replaces a file: when a backup of that name exists (two taken
+//   in one second) it refuses.
+// - It refuses to run when the source is itself one of the folder's backups
+//   (the same file, whatever path names it), which "keep" could remove.
+// - With `keep`, it then removes the folder's oldest backups beyond that
+//   many, counting the new one, and touches no file whose name is not a
+//   backup's.
+//
+// It does not create the folder, and it does not change the source.
+#pragma once
+
+#include "store/errors.h"
+
+#include <QDateTime>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+namespace tamarek {
+
+struct BackupRequest {
+    std::filesystem::path source;  // the case file
+    std::filesystem::path folder;  // where the backup goes; must exist
+    std::optional<int> keep;       // at least 1
+    QDateTime takenAt;             // local time; names the backup
+};
+
+struct BackupResult {
+    std::filesystem::path backup;  // the new backup's full name
+    std::int64_t records = 0;
+    std::int64_t tailBytes = 0;  // the source's partial record, not copied
+    std::vector<std::filesystem::path> removed;  // by "keep", oldest first
+};
+
+// A backup that could not be made (or whose clean-up failed), with the file
+// and the reason in its text. A failure to open or read the source throws
+// the source's IoError instead.
+class BackupError : public Error {
+public:
+    using Error::Error;
+};
+
+BackupResult takeBackup(const BackupRequest& request);
+
+}  // namespace tamarek

@@ -1,0 +1,59 @@
+#include "cli/backup_command.h"
+
+#include "backup/case_backup.h"
+#include "cli/case_source.h"
+#include "cli/cases_command.h"
+#include "store/case_record.h"
+#include "store/path_text.h"
+
+#include <QDateTime>
+
+#include <charconv>
+
+namespace tamarek::cli {
+namespace {
+
+int keepCount(const std::string& text) {
+    int n = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec != std::errc() || end != text.data() + text.size() || n < 1)
+        throw UsageError{"--keep needs a whole number of backups of at least 1, not '" + text + "'"};
+    return n;
+}
+
+void writeLine(std::ostream& out, const QString& line) {
+    const QByteArray b = (line + QLatin1Char('\n')).toLocal8Bit();
+    out.write(b.constData(), b.size());
+}
+
+}  // namespace
+
+int runBackup(const Arguments& args, std::ostream& out, std::ostream&) {
+    if (args.positionals().empty()) throw UsageError{"backup needs a DEST_FOLDER"};
+    BackupRequest request;
+    request.folder = std::filesystem::path(args.positionals()[0]);
+    if (const auto keep = args.value(kKeepOption.name)) request.keep = keepCount(*keep);
+    const CaseSource source = caseSource(args, 1);
+    request.source = source.path;
+    request.takenAt = QDateTime::currentDateTime();
+
+    BackupResult result;
+    try {
+        result = takeBackup(request);
+    } catch (const BackupError& e) {
+        throw CommandFailure{e.text().toLocal8Bit().toStdString(), kExitFailure};
+    }
+    writeLine(out, QStringLiteral("backup: %1: %2 cases, %3 bytes, read back and equal to the case file")
+                       .arg(pathText(result.backup))
+                       .arg(result.records)
+                       .arg(result.records * static_cast<std::int64_t>(kRecordSize)));
+    if (result.tailBytes > 0)
+        writeLine(out, QStringLiteral("not copied: the partial record of %1 bytes at the end of %2 (the desk does "
+                                      "not count it either)")
+                           .arg(result.tailBytes)
+                           .arg(QString::fromLocal8Bit(source.shown)));
+    for (const auto& removed : result.removed) writeLine(out, QStringLiteral("removed: %1").arg(pathText(removed)));
+    return kExitOk;
+}
+
+}  // namespace tamarek::cli

@@ -1,0 +1,47 @@
+#include "cli/sync_command.h"
+
+#include "cli/case_source.h"
+#include "cli/cases_command.h"
+#include "headoffice/case_sync.h"
+#include "headoffice/case_watch.h"
+#include "headoffice/central_schema.h"
+#include "headoffice/database_connection.h"
+#include "headoffice/stop_signal.h"
+
+#include <string>
+
+namespace tamarek::cli {
+namespace {
+
+std::string required(const Arguments& args, const OptionSpec& option) {
+    const auto v = args.value(option.name);
+    if (!v) throw UsageError{"sync needs " + std::string(option.name) + " " + std::string(option.valueName)};
+    return *v;
+}
+
+}  // namespace
+
+int runSync(const Arguments& args, std::ostream& out, std::ostream&) {
+    const std::string desk = required(args, kDeskOption);
+    if (const std::string problem = headoffice::deskIdProblem(desk); !problem.empty()) throw UsageError{problem};
+    const std::string conninfo = required(args, kDbOption);
+    const CaseSource source = caseSource(args);
+    try {
+        if (args.has(kWatchOption.name)) {
+            const headoffice::StopSignal stop;
+            headoffice::watchCases({.conninfo = conninfo, .desk = desk, .caseFile = source.path, .shownFile = source.shown},
+                                   stop, out);
+        } else {
+            headoffice::DatabaseConnection db(conninfo);
+            headoffice::ensureSchema(db);
+            out << headoffice::describe(headoffice::syncCases(db, desk, source.path), desk) << '\n';
+        }
+    } catch (const headoffice::SyncRefused& e) {
+        throw CommandFailure{e.what(), kExitFindings};
+    } catch (const headoffice::DatabaseError& e) {
+        throw CommandFailure{e.what(), kExitFailure};
+    }
+    return kExitOk;
+}
+
+}  // namespace tamarek::cli

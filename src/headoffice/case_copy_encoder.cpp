@@ -1,0 +1,113 @@
+#include "headoffice/case_copy_encoder.h"
+
+#include "desk/convert.h"
+#include "headoffice/central_schema.h"
+
+#include <array>
+#include <cstring>
+
+namespace tamarek::headoffice {
+namespace {
+
+constexpr char kSignature[] = "PGCOPY\n\377\r\n";  // 11 bytes with the NUL
+constexpr std::int32_t kNull = -1;
+constexpr std::int16_t kTrailer = -1;
+// desk, position, the fields, record
+constexpr std::int16_t kColumns = 2 + static_cast<std::int16_t>(kCaseFields.size()) + 1;
+// PostgreSQL counts dates from 1 January 2000; the desk counts from
+// 30 December 1899, so the server's day 0 is the desk's day 36526.
+constexpr int kServerDayZero = 36526;
+
+// Each Windows-1250 byte in UTF-8, taken from the one decoder that list
+// uses, so the database and the CSV show the same characters.
+struct Utf8Byte {
+    std::array<char, 3> bytes;
+    std::uint8_t size;
+};
+const std::array<Utf8Byte, 256>& utf8Table() {
+    static const std::array<Utf8Byte, 256> table = [] {
+        std::array<Utf8Byte, 256> t{};
+        for (int b = 0; b < 256; ++b) {
+            const std::uint8_t byte = static_cast<std::uint8_t>(b);
+            const QByteArray utf8 = decodeText(std::span<const std::uint8_t>(&byte, 1)).toUtf8();
+            Utf8Byte& e = t[static_cast<std::size_t>(b)];
+            e.size = b == 0 ? 0 : static_cast<std::uint8_t>(utf8.size());
+            std::memcpy(e.bytes.data(), utf8.constData(), e.size);
+        }
+        return t;
+    }();
+    return table;
+}
+
+}  // namespace
+
+CaseCopyEncoder::CaseCopyEncoder(std::string_view desk) : desk_(desk) {
+    buffer_.append(kSignature, sizeof kSignature);
+    putInt32(0);  // flags
+    putInt32(0);  // header extension length
+}
+
+void CaseCopyEncoder::putInt16(std::int16_t v) {
+    const auto u = static_cast<std::uint16_t>(v);
+    buffer_ += static_cast<char>(u >> 8);
+    buffer_ += static_cast<char>(u & 0xFF);
+}
+
+void CaseCopyEncoder::putInt32(std::int32_t v) {
+    const auto u = static_cast<std::uint32_t>(v);
+    for (int shift = 24; shift >= 0; shift -= 8) buffer_ += static_cast<char>((u >> shift) & 0xFF);
+}
+
+void CaseCopyEncoder::putInt64(std::int64_t v) {
+    const auto u = static_cast<std::uint64_t>(v);
+    for (int shift = 56; shift >= 0; shift -= 8) buffer_ += static_cast<char>((u >> shift) & 0xFF);
+}
+
+void CaseCopyEncoder::putBytes(std::string_view b) {
+    putInt32(static_cast<std::int32_t>(b.size()));
+    buffer_.append(b);
+}
+
+void CaseCopyEncoder::putText(std::span<const std::uint8_t> windows1250) {
+    const auto& table = utf8Table();
+    const std::size_t lengthAt = buffer_.size();
+    putInt32(0);
+    for (std::uint8_t b : windows1250) {
+        const Utf8Byte& e = table[b];
+        buffer_.append(e.bytes.data(), e.size);
+    }
+    const auto length = static_cast<std::uint32_t>(buffer_.size() - lengthAt - 4);
+    for (int i = 0; i < 4; ++i) buffer_[lengthAt + static_cast<std::size_t>(i)] = static_cast<char>(length >> (24 - 8 * i));
+}
+
+void CaseCopyEncoder::putDate(double days) {
+    const auto date = civilDate(days);
+    if (!date) {
+        putInt32(kNull);
+        return;
+    }
+    putInt32(4);
+    putInt32(*dayNumber(date->year, date->month, date->day) - kServerDayZero);
+}
+
+void CaseCopyEncoder::addRow(std::int64_t position, const RecordView& record) {
+    putInt16(kColumns);
+    putBytes(desk_);
+    putInt32(8);
+    putInt64(position);
+    for (const CaseField& f : kCaseFields) {
+        switch (f.kind) {
+        case FieldKind::Text: putText(record.rawText(f)); break;
+        case FieldKind::Date: putDate(record.datum()); break;
+        case FieldKind::Serial:
+            putInt32(4);
+            putInt32(record.sorszam());
+            break;
+        }
+    }
+    putBytes(std::string_view(reinterpret_cast<const char*>(record.data()), kRecordSize));
+}
+
+void CaseCopyEncoder::finish() { putInt16(kTrailer); }
+
+}  // namespace tamarek::headoffice

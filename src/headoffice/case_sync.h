@@ -1,0 +1,50 @@
+// One sync of a desk's case file into the head office's database: the cases
+// the database does not hold yet, sent in one transaction.
+//
+// Contracts:
+// - Exactly once. The new rows and the desk's new count and digest are
+//   committed together, under a row lock on the desk, so two syncs of one
+//   desk at once send each case once between them, and a sync stopped at
+//   any moment (killed, the server gone) leaves either all of its rows or
+//   none; the next sync sends exactly the missing ones.
+// - The file is opened for reading only and never locked; a save at the desk
+//   is never held up. Only whole records are read, from the last one sent
+//   on: a partial record at the end (a save under way or torn) waits for the
+//   next sync.
+// - A file that does not continue what was sent (fewer records than were
+//   sent, or the last one sent is no longer the same bytes: an old backup,
+//   another desk's file under this ID) is refused with SyncRefused, and
+//   nothing is sent.
+// - Database failures throw DatabaseError and case file failures IoError;
+//   neither leaves a partial batch behind.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace tamarek::headoffice {
+
+class DatabaseConnection;
+
+class SyncRefused : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct SyncResult {
+    std::int64_t sent = 0;  // rows this sync added
+    std::int64_t held = 0;  // rows the database now holds for the desk
+};
+
+// What a desk ID may be: 1 to 64 bytes with no control characters. Returns
+// the reason when it is not, or an empty text.
+std::string deskIdProblem(const std::string& desk);
+
+SyncResult syncCases(DatabaseConnection& db, const std::string& desk, const std::filesystem::path& caseFile);
+
+// "sent 3 cases; 15 held for desk budapest-1"
+std::string describe(const SyncResult& result, const std::string& desk);
+
+}  // namespace tamarek::headoffice

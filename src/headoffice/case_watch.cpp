@@ -1,0 +1,113 @@
+#include "headoffice/case_watch.h"
+
+#include "headoffice/case_sync.h"
+#include "headoffice/central_schema.h"
+#include "headoffice/database_connection.h"
+#include "headoffice/file_watch.h"
+#include "headoffice/stop_signal.h"
+#include "store/case_record.h"
+#include "store/errors.h"
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <system_error>
+
+namespace tamarek::headoffice {
+namespace {
+
+enum class State { Starting, Watching, DatabaseAway, FileAway };
+
+// Whole records in the file now, without opening it; nothing when it cannot
+// be looked at (the sync then says why).
+std::optional<std::int64_t> wholeRecords(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) return std::nullopt;
+    return static_cast<std::int64_t>(size / kRecordSize);
+}
+
+class Watch {
+public:
+    Watch(const WatchSettings& s, const StopSignal& stop, std::ostream& out)
+        : s_(s), stop_(stop), out_(out), files_(s.caseFile), backoff_(s.firstBackoff) {}
+
+    void run() {
+        while (!stop_.requested()) {
+            if (!step()) {
+                stop_.sleepFor(backoff_);
+                backoff_ = std::min(backoff_ * 2, s_.maxBackoff);
+                continue;
+            }
+            backoff_ = s_.firstBackoff;
+            state_ = State::Watching;
+            if (!announced_) {
+                say("watching " + s_.shownFile + " for desk " + s_.desk);
+                announced_ = true;
+            }
+            files_.waitForChange(s_.periodicCheck, stop_);
+        }
+        say("stopped; " + std::to_string(held_) + " held for desk " + s_.desk);
+    }
+
+private:
+    // One attempt: connect when needed, sync when the file has grown (or on
+    // any doubt). False when it has to be tried again.
+    bool step() {
+        try {
+            if (!db_ || !db_->alive()) {
+                db_.reset();
+                auto db = std::make_unique<DatabaseConnection>(s_.conninfo);
+                ensureSchema(*db);
+                db_ = std::move(db);
+                synced_ = false;
+            }
+            const auto records = wholeRecords(s_.caseFile);
+            if (synced_ && records && *records == held_) return true;
+            const SyncResult r = syncCases(*db_, s_.desk, s_.caseFile);
+            if (state_ == State::DatabaseAway) say("database reachable again");
+            if (state_ == State::FileAway) say("the case file can be read again");
+            held_ = r.held;
+            if (r.sent > 0 || !announced_) say(describe(r, s_.desk));
+            synced_ = true;
+            return true;
+        } catch (const DatabaseError& e) {
+            const bool lost = e.kind() == DatabaseError::Kind::Connection;
+            if (lost) db_.reset();
+            enter(State::DatabaseAway,
+                  (lost ? "database unreachable: " : "the database refused the cases: ") + std::string(e.what()) +
+                      "; trying again");
+        } catch (const IoError& e) {
+            enter(State::FileAway, "cannot read the case file " + s_.shownFile + ": " + e.text().toStdString() +
+                                       "; trying again");
+        }
+        return false;
+    }
+
+    void enter(State state, const std::string& line) {
+        if (state_ == state) return;
+        state_ = state;
+        say(line);
+    }
+
+    void say(const std::string& line) { out_ << line << std::endl; }
+
+    const WatchSettings& s_;
+    const StopSignal& stop_;
+    std::ostream& out_;
+    FileWatch files_;
+    std::unique_ptr<DatabaseConnection> db_;
+    State state_ = State::Starting;
+    std::chrono::milliseconds backoff_;
+    std::int64_t held_ = 0;
+    bool synced_ = false;     // held_ is what the database holds
+    bool announced_ = false;  // the first sync is done and said
+};
+
+}  // namespace
+
+void watchCases(const WatchSettings& settings, const StopSignal& stop, std::ostream& out) {
+    Watch(settings, stop, out).run();
+}
+
+}  // namespace tamarek::headoffice

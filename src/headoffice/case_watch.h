@@ -1,0 +1,44 @@
+// `sync --watch`: syncs a desk's case file, then keeps it synced until told
+// to stop.
+//
+// It prints one line when something changes for the person watching the
+// service's log, never one per attempt:
+//   sent N cases; M held for desk ID      after the first sync and each batch
+//   watching FILE for desk ID            once the first sync is done
+//   database unreachable: REASON; ...    when the database goes away
+//   the database refused the cases: ...  when it answers but will not take
+//                                        them (a missing privilege, a full disk)
+//   cannot read the case file FILE: ...  when the file cannot be read
+//   database reachable again             when it takes cases again (the batch follows)
+//   the case file can be read again      when the file is back
+//   stopped; M held for desk ID          after SIGTERM or SIGINT
+//
+// While the database or the file cannot be reached it tries again with a
+// growing pause (a quarter of a second, doubled up to `maxBackoff`). A file
+// that does not continue what was sent ends the watch with SyncRefused: it
+// will not mend itself, and a person has to look.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+namespace tamarek::headoffice {
+
+class StopSignal;
+
+struct WatchSettings {
+    std::string conninfo;
+    std::string desk;
+    std::filesystem::path caseFile;
+    std::string shownFile;  // how the file is named in the lines above
+    std::chrono::milliseconds periodicCheck{2000};
+    std::chrono::milliseconds firstBackoff{250};
+    std::chrono::milliseconds maxBackoff{8000};
+};
+
+// Returns once a stop is requested; throws SyncRefused.
+void watchCases(const WatchSettings& settings, const StopSignal& stop, std::ostream& out);
+
+}  // namespace tamarek::headoffice

@@ -1,0 +1,77 @@
+#include "headoffice/central_schema.h"
+
+#include "headoffice/database_connection.h"
+
+namespace tamarek::headoffice {
+namespace {
+
+// Any fixed number does; it only has to be the same in every sync so that
+// two first syncs do not both create the tables.
+constexpr const char* kSchemaLockSql = "SELECT pg_advisory_xact_lock(7310036583871000001)";
+
+// ", name text NOT NULL, cim text NOT NULL, ..., sorszam integer NOT NULL"
+std::string fieldColumns(bool withTypes) {
+    std::string s;
+    for (const CaseField& f : kCaseFields) {
+        s += ", ";
+        s += f.name;
+        if (!withTypes) continue;
+        switch (f.kind) {
+        case FieldKind::Text: s += " text NOT NULL"; break;
+        case FieldKind::Date: s += " date"; break;  // NULL when the stored value is no date
+        case FieldKind::Serial: s += " integer NOT NULL"; break;
+        }
+    }
+    return s;
+}
+
+}  // namespace
+
+const std::string& copyCasesSql() {
+    static const std::string sql =
+        "COPY cases (desk, position" + fieldColumns(false) + ", record) FROM STDIN (FORMAT binary)";
+    return sql;
+}
+
+const std::string& createSchemaSql() {
+    static const std::string sql =
+        "CREATE TABLE tamarek_schema (version integer NOT NULL);"
+        "INSERT INTO tamarek_schema (version) VALUES (" + std::to_string(kSchemaVersion) + ");"
+        // Desk IDs compare byte by byte: the same ID whatever the server's
+        // locale, and the primary key's index is kept without collation
+        // rules (a first sync of a million cases is a fifth faster or more).
+        "CREATE TABLE desks ("
+        " desk text COLLATE \"C\" PRIMARY KEY,"
+        " sent bigint NOT NULL DEFAULT 0 CHECK (sent >= 0),"
+        " last_digest bytea,"
+        " updated_at timestamptz NOT NULL DEFAULT now());"
+        "CREATE TABLE cases ("
+        " desk text COLLATE \"C\" NOT NULL,"
+        " position bigint NOT NULL CHECK (position >= 0)" +
+        fieldColumns(true) +
+        ", record bytea NOT NULL CHECK (length(record) = " + std::to_string(kRecordSize) + "),"
+        " received_at timestamptz NOT NULL DEFAULT now(),"
+        " PRIMARY KEY (desk, position));";
+    return sql;
+}
+
+void ensureSchema(DatabaseConnection& db) {
+    try {
+        db.run("BEGIN");
+        db.run(kSchemaLockSql);
+        const QueryResult exists = db.exec("SELECT to_regclass('tamarek_schema') IS NOT NULL");
+        if (exists.text(0, 0) != "t") db.run(createSchemaSql().c_str());
+        const QueryResult version = db.exec("SELECT max(version) FROM tamarek_schema");
+        db.run("COMMIT");
+        const long long found = version.isNull(0, 0) ? 0 : version.integer(0, 0);
+        if (found != kSchemaVersion)
+            throw DatabaseError(DatabaseError::Kind::Statement,
+                                "the database's tables are of version " + std::to_string(found) +
+                                    "; this tamarek-cases knows version " + std::to_string(kSchemaVersion));
+    } catch (...) {
+        db.abandon();
+        throw;
+    }
+}
+
+}  // namespace tamarek::headoffice

@@ -1,0 +1,108 @@
+// One connection to the head office's PostgreSQL database, through libpq.
+//
+// Contracts:
+// - Every failure throws DatabaseError with one line of text that says what
+//   went wrong. The text never holds the password: neither the one written in
+//   the connection string nor the one in PGPASSWORD, whatever libpq's own
+//   message echoes back.
+// - Texts reach the server only as bound parameters (exec) or as COPY data
+//   (copyIn); the SQL given to exec is always a constant of this library.
+// - The client encoding is UTF-8 and the session's time zone is the
+//   server's, so texts and timestamps mean the same on every desk.
+// - TLS is whatever the connection string's sslmode (or PGSSLMODE) asks for;
+//   nothing here weakens it.
+#pragma once
+
+#include <libpq-fe.h>
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tamarek::headoffice {
+
+class DatabaseError : public std::runtime_error {
+public:
+    // Whether the connection itself is gone (the server stopped, the network
+    // dropped): a watching sync waits and connects again.
+    enum class Kind { Connection, Statement };
+    DatabaseError(Kind kind, const std::string& text) : std::runtime_error(text), kind_(kind) {}
+    Kind kind() const { return kind_; }
+
+private:
+    Kind kind_;
+};
+
+// A statement's answer; rows and columns count from 0.
+class QueryResult {
+public:
+    explicit QueryResult(PGresult* result) : result_(result, &PQclear) {}
+    int rows() const { return PQntuples(result_.get()); }
+    bool isNull(int row, int column) const { return PQgetisnull(result_.get(), row, column) != 0; }
+    std::string_view text(int row, int column) const;
+    // A bytea column requested in binary form.
+    std::string_view bytes(int row, int column) const { return text(row, column); }
+    long long integer(int row, int column) const;
+
+private:
+    std::unique_ptr<PGresult, decltype(&PQclear)> result_;
+};
+
+// A parameter of a statement, sent as text or as raw bytes.
+struct Param {
+    std::string_view value;
+    bool binary = false;
+    static Param bytes(std::string_view b) { return {b, true}; }
+};
+
+class DatabaseConnection {
+public:
+    // Connects; throws DatabaseError (Connection) for a connection string
+    // libpq cannot read, a server that cannot be reached or refuses the role.
+    explicit DatabaseConnection(const std::string& conninfo);
+    ~DatabaseConnection();
+    DatabaseConnection(const DatabaseConnection&) = delete;
+    DatabaseConnection& operator=(const DatabaseConnection&) = delete;
+
+    // Runs one statement with bound parameters ($1, $2, ...); results come
+    // back in binary form when `binaryResult` is set.
+    QueryResult exec(const char* sql, const std::vector<Param>& params = {}, bool binaryResult = false);
+
+    // Runs constant SQL of one or more statements with no parameters.
+    void run(const char* sql);
+
+    // Leaves whatever was under way: a COPY is cancelled and an open
+    // transaction rolled back, so nothing of it is kept. Never throws.
+    void abandon() noexcept;
+
+    // COPY ... FROM STDIN: starts it, takes the data in pieces, ends it.
+    // Any failure throws; the surrounding transaction is then aborted and
+    // none of the rows sent so far are kept.
+    void copyBegin(const char* sql);
+    void copyData(const char* data, std::size_t size);
+    void copyEnd();
+
+    // True while the server still answers on this connection.
+    bool alive() const;
+
+    // `text` with every form of the password taken out.
+    std::string scrub(std::string text) const;
+
+private:
+    [[noreturn]] void fail(const char* what, PGresult* result = nullptr) const;
+
+    PGconn* conn_ = nullptr;
+    std::vector<std::string> secrets_;
+};
+
+// The passwords a connection string (and PGPASSWORD) carries, in the forms a
+// message could echo them: as given and percent-encoded as in a URI.
+std::vector<std::string> passwordsIn(const std::string& conninfo);
+// Replaces each secret in `text` by "****".
+std::string scrubSecrets(std::string text, const std::vector<std::string>& secrets);
+
+}  // namespace tamarek::headoffice

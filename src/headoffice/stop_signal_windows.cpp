@@ -1,0 +1,54 @@
+#include "headoffice/stop_signal.h"
+
+#include <windows.h>
+
+#include <atomic>
+#include <stdexcept>
+
+namespace tamarek::headoffice {
+namespace {
+
+// The console handler runs on a thread of its own; it only sets the flag and
+// the event that a wait in the watch loop is sleeping on.
+std::atomic<bool> stopRequested{false};
+HANDLE wakeEvent = nullptr;
+
+BOOL WINAPI onConsoleEvent(DWORD event) {
+    switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+    case CTRL_CLOSE_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+        stopRequested.store(true);
+        SetEvent(wakeEvent);
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+}  // namespace
+
+StopSignal::StopSignal() {
+    wakeEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!wakeEvent) throw std::runtime_error("cannot set up the stop signal");
+    stopRequested.store(false);
+    SetConsoleCtrlHandler(onConsoleEvent, TRUE);
+}
+
+StopSignal::~StopSignal() {
+    SetConsoleCtrlHandler(onConsoleEvent, FALSE);
+    CloseHandle(wakeEvent);
+    wakeEvent = nullptr;
+}
+
+bool StopSignal::requested() const { return stopRequested.load(); }
+
+std::intptr_t StopSignal::wakeHandle() const { return reinterpret_cast<std::intptr_t>(wakeEvent); }
+
+void StopSignal::sleepFor(std::chrono::milliseconds timeout) const {
+    if (requested()) return;
+    WaitForSingleObject(wakeEvent, static_cast<DWORD>(timeout.count()));
+}
+
+}  // namespace tamarek::headoffice

@@ -1,0 +1,89 @@
+// tamarek-cases backup on the command line: what it says, where it looks for
+// the case file, and its exit status for a wrong command line, a missing case
+// file and a refused backup.
+#include "case_fixture.h"
+#include "cases_run.h"
+#include "cli/cases_command.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+
+namespace tamarek {
+namespace {
+
+using namespace testing;  // tamarek::testing: the case files and runCases
+
+class BackupCommand : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("mentés"))); }
+    std::string folder() const { return dir.filePath(QStringLiteral("mentés")).toStdString(); }
+    QStringList backups() const { return QDir(dir.filePath(QStringLiteral("mentés"))).entryList(QDir::Files); }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(BackupCommand, SaysWhatItWroteAndWhatItLeftOut) {
+    const std::string file = writeCaseFile(dir, {makeCase(1, QStringLiteral("Kovács Dani")),
+                                                 makeCase(2, QStringLiteral("Nagy Éva"))}, QByteArray(10, 'x'));
+    const CasesResult r = runCases({"backup", folder(), file});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    ASSERT_EQ(backups().size(), 1);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^garanciális_ügyek-20[0-9]{6}-[0-9]{6}\\.gar$"))
+                    .match(backups()[0])
+                    .hasMatch())
+        << backups()[0].toStdString();
+    EXPECT_EQ(r.out, "backup: " + folder() + "/" + backups()[0].toStdString() +
+                         ": 2 cases, 976 bytes, read back and equal to the case file\n"
+                         "not copied: the partial record of 10 bytes at the end of " + file +
+                         " (the desk does not count it either)\n");
+}
+
+TEST_F(BackupCommand, WrongCommandLinesMissingFilesAndRefusalsExitWith2) {
+    const std::string file = writeCaseFile(dir, {makeCase(1, QStringLiteral("Kovács Dani"))});
+    const std::string ownBackup = folder() + "/garanciális_ügyek-20260101-080000.gar";
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(file), QString::fromStdString(ownBackup)));
+    const std::string tryHelp = "\nTry 'tamarek-cases --help'.\n";
+    struct Case {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"backup"}, "tamarek-cases: backup needs a DEST_FOLDER" + tryHelp},
+        {{"backup", folder(), "--keep", "0", file},
+         "tamarek-cases: --keep needs a whole number of backups of at least 1, not '0'" + tryHelp},
+        {{"backup", folder(), "--keep=2x", file},
+         "tamarek-cases: --keep needs a whole number of backups of at least 1, not '2x'" + tryHelp},
+        {{"backup", folder(), "--keep"}, "tamarek-cases: option '--keep' needs a N" + tryHelp},
+        {{"backup", folder(), dir.filePath("nincs.gar").toStdString()},
+         "tamarek-cases: " + dir.filePath("nincs.gar").toStdString() + ": File not found\n"},
+        {{"backup", folder(), ownBackup, "--keep", "1"},
+         "tamarek-cases: " + ownBackup + " is the backup " + ownBackup +
+             " itself; a backup is not taken into the folder of its own source, where it could replace or remove "
+             "it\n"},
+    };
+    for (const Case& c : cases) {
+        const CasesResult r = runCases(c.args);
+        EXPECT_EQ(r.code, 2) << c.err;
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(r.out, "");
+    }
+    EXPECT_EQ(backups(), QStringList{QStringLiteral("garanciális_ügyek-20260101-080000.gar")});
+}
+
+TEST_F(BackupCommand, WithoutAFileItBacksUpTheDesksOwnFileInTheWorkingFolder) {
+    writeCaseFile(dir, {makeCase(1, QStringLiteral("Kovács Dani"))}, {}, QStringLiteral("garanciális_ügyek.gar"));
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    const CasesResult r = runCases({"backup", "mentés", "--keep", "1"});
+    QDir::setCurrent(before);
+    EXPECT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(backups().size(), 1);
+    EXPECT_EQ(QFileInfo(dir.filePath(QStringLiteral("mentés/")) + backups()[0]).size(), 488);
+}
+
+}  // namespace
+}  // namespace tamarek

@@ -1,0 +1,301 @@
+// tamarek-cases sync against a real PostgreSQL server: what it prints, its
+// exit status, and the rows the database holds afterwards, byte for byte.
+#include "case_records.h"
+#include "central_test_db.h"
+#include "desk_cases.h"
+#include "sync_program.h"
+
+#include "desk/convert.h"
+#include "store/case_file.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <functional>
+
+#include <unistd.h>
+
+namespace tamarek {
+namespace {
+
+using testing::caseRecord;
+using testing::CaseFields;
+using testing::fileRecords;
+using testing::numberedCases;
+using testing::saveAtDesk;
+using testing::Outcome;
+using testing::runCases;
+using testing::syncArgs;
+using testing::TestDatabase;
+
+const std::string kDesk = "budapest-1";
+
+struct SyncStep {
+    std::function<void(const QString& file)> change;  // what happens to the file before this sync
+    int code;
+    std::string out;
+    std::string err;
+    std::int64_t held;  // rows the database holds for the desk afterwards
+};
+
+struct SyncCase {
+    const char* name;
+    std::vector<SyncStep> steps;
+};
+
+auto fileOf(std::vector<TCaseRecord> records, QByteArray tail = {}) {
+    return [records, tail](const QString& path) { ASSERT_TRUE(testing::writeCaseFile(path, records, false, tail)); };
+}
+auto saves(int from, int to) {
+    return [from, to](const QString& path) { saveAtDesk(path, from, to); };
+}
+auto unchanged() {
+    return [](const QString&) {};
+}
+
+std::string refusal(const std::string& why) {
+    return "tamarek-cases: desk " + kDesk + ": the case file does not continue what was sent: " + why +
+           "; nothing was sent\n";
+}
+
+std::vector<TCaseRecord> lastOneRenamed() {
+    std::vector<TCaseRecord> r = numberedCases(0, 4);
+    r[2].setText(field::name, QStringLiteral("Kovács Dany2"));
+    return r;
+}
+
+const std::vector<SyncCase> kSyncCases = {
+    {"FirstSyncOfASmallFile", {{fileOf(numberedCases(0, 3)), 0, "sent 3 cases; 3 held for desk budapest-1\n", "", 3}}},
+    {"EmptyFileSendsNothing", {{fileOf({}), 0, "sent 0 cases; 0 held for desk budapest-1\n", "", 0}}},
+    {"NextSyncAfterMoreSavesSendsOnlyThem",
+     {{fileOf(numberedCases(0, 3)), 0, "sent 3 cases; 3 held for desk budapest-1\n", "", 3},
+      {saves(3, 5), 0, "sent 2 cases; 5 held for desk budapest-1\n", "", 5},
+      {saves(5, 6), 0, "sent 1 case; 6 held for desk budapest-1\n", "", 6}}},
+    {"RepeatedSyncSendsNothing",
+     {{fileOf(numberedCases(0, 3)), 0, "sent 3 cases; 3 held for desk budapest-1\n", "", 3},
+      {unchanged(), 0, "sent 0 cases; 3 held for desk budapest-1\n", "", 3}}},
+    {"PartialTailWaitsUntilTheSaveThatOverwritesIt",
+     {{fileOf(numberedCases(0, 2), QByteArray(200, '\x55')), 0, "sent 2 cases; 2 held for desk budapest-1\n", "", 2},
+      {saves(2, 3), 0, "sent 1 case; 3 held for desk budapest-1\n", "", 3}}},
+    {"OldBackupWithFewerRecordsIsRefused",
+     {{fileOf(numberedCases(0, 3)), 0, "sent 3 cases; 3 held for desk budapest-1\n", "", 3},
+      {fileOf(numberedCases(0, 1)), 1, "",
+       refusal("it holds 1 whole record but 3 were sent, so positions 1 to 2 are missing from it"), 3},
+      {fileOf(numberedCases(0, 2)), 1, "",
+       refusal("it holds 2 whole records but 3 were sent, so position 2 is missing from it"), 3}}},
+    {"ChangedLastSentRecordIsRefusedAndNothingAfterItSent",
+     {{fileOf(numberedCases(0, 3)), 0, "sent 3 cases; 3 held for desk budapest-1\n", "", 3},
+      {fileOf(lastOneRenamed()), 1, "",
+       refusal("the record at position 2 is not the one sent (it differs from the record sent in name)"), 3}}},
+    {"AnotherDesksFileUnderTheSameIdIsRefused",
+     {{fileOf(numberedCases(0, 3)), 0, "sent 3 cases; 3 held for desk budapest-1\n", "", 3},
+      {fileOf({caseRecord({.name = QStringLiteral("Tóth Ede"), .telsz = QStringLiteral("0670999"), .datum = 46001,
+                           .sorszam = 90}),
+               caseRecord({.sorszam = 91}), caseRecord({.sorszam = 92}), caseRecord({.sorszam = 93})}),
+       1, "",
+       refusal("the record at position 2 is not the one sent (it differs from the record sent in name, sorszam)"),
+       3}}},
+};
+
+void PrintTo(const SyncCase& c, std::ostream* os) { *os << c.name; }
+
+class SyncSteps : public ::testing::TestWithParam<SyncCase> {};
+
+TEST_P(SyncSteps, PrintsHoldsAndRefusesAsExpected) {
+    QTemporaryDir dir;
+    TestDatabase central;
+    const QString file = dir.filePath(QStringLiteral("garanciális_ügyek.gar"));
+    std::vector<std::string> sent;
+    int n = 0;
+    for (const SyncStep& step : GetParam().steps) {
+        SCOPED_TRACE("step " + std::to_string(++n));
+        step.change(file);
+        const Outcome r = runCases(syncArgs(kDesk, central.conninfo(), file));
+        EXPECT_EQ(r.code, step.code);
+        EXPECT_EQ(r.out, step.out);
+        EXPECT_EQ(r.err, step.err);
+        if (step.code == 0) {
+            const auto records = fileRecords(file);
+            sent.assign(records.begin(), records.begin() + step.held);
+        }
+        // A refused file changes nothing: the database still holds what was
+        // sent before, byte for byte.
+        EXPECT_EQ(central.records(kDesk), sent);
+        EXPECT_EQ(central.sent(kDesk), step.held);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sync, SyncSteps, ::testing::ValuesIn(kSyncCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Sync, ColumnsAreDecodedAsListDecodesThem) {
+    QTemporaryDir dir;
+    TestDatabase central;
+    const QString file = dir.filePath(QStringLiteral("cases.gar"));
+    TCaseRecord plain = caseRecord({.cim = QStringLiteral("Győr, Árpád út 5."),
+                                    .hiba = QStringLiteral("Zörög,\r\nnem \"indul\"\ttab\\"),
+                                    .fogyigeny = QStringLiteral("Szervizbe átvétel"),
+                                    .datum = 45292,
+                                    .sorszam = -7});
+    // Bytes no desk writes: a zero byte and a byte Windows-1250 leaves
+    // undefined in the name, a length byte beyond its field, no date.
+    TCaseRecord odd = caseRecord({.sorszam = 2147483647});
+    const std::uint8_t name[] = {6, 'a', 'b', 0, 'c', 0x98, 0xF5};
+    std::copy(std::begin(name), std::end(name), odd.bytes().begin() + field::name.offset);
+    odd.bytes()[field::telsz.offset] = 200;
+    odd.setDatum(std::numeric_limits<double>::quiet_NaN());
+    ASSERT_TRUE(testing::writeCaseFile(file, {plain, odd}));
+
+    ASSERT_EQ(runCases(syncArgs(kDesk, central.conninfo(), file)).code, 0);
+
+    const auto rows = central.db().exec(
+        "SELECT sorszam, coalesce(datum::text, 'NULL'), name, cim, telsz, ar, sku, megn, hiba, vasarlasido, "
+        "fogyigeny FROM cases WHERE desk = $1 ORDER BY position",
+        {{kDesk}});
+    ASSERT_EQ(rows.rows(), 2);
+    const TCaseRecord* records[] = {&plain, &odd};
+    for (int i = 0; i < 2; ++i) {
+        const RecordView r = records[i]->view();
+        EXPECT_EQ(rows.integer(i, 0), r.sorszam());
+        const QString date = isoDate(r.datum());
+        EXPECT_EQ(rows.text(i, 1), date.isEmpty() ? "NULL" : date.toStdString());
+        int column = 2;
+        for (const CaseField& f : kCaseFields) {
+            if (f.kind != FieldKind::Text) continue;
+            EXPECT_EQ(rows.text(i, column++), r.text(f).remove(QChar(0)).toStdString()) << f.name;
+        }
+    }
+    EXPECT_EQ(rows.text(0, 1), "2024-01-01");
+    EXPECT_EQ(rows.text(0, 3), "Győr, Árpád út 5.");
+    EXPECT_EQ(rows.text(1, 2), "abc\xC2\x98ő");  // the zero byte left out
+    EXPECT_EQ(rows.text(1, 1), "NULL");
+    EXPECT_EQ(central.records(kDesk), fileRecords(file));
+}
+
+struct BadConnection {
+    const char* name;
+    std::string conninfo;  // {server} stands for the test server's socket folder
+    std::string errStart;
+};
+
+TEST(Sync, AWrongConninfoGivesOneLineWithoutThePasswordAndExit2) {
+    QTemporaryDir dir;
+    TestDatabase central;
+    const QString file = dir.filePath(QStringLiteral("cases.gar"));
+    ASSERT_TRUE(testing::writeCaseFile(file, numberedCases(0, 2)));
+    const std::string socket = central.conninfo().substr(5, central.conninfo().find(' ') - 5);
+    const BadConnection cases[] = {
+        {"unknown keyword", "host=/nowhere passwd=sekrit", "tamarek-cases: the connection string (--db) cannot be read: "},
+        {"bad URI", "postgresql://clerk:sek%zzrit@localhost/db", "tamarek-cases: the connection string (--db) cannot be read: "},
+        {"no server there", "host=/nowhere user=clerk password=sekrit",
+         "tamarek-cases: cannot connect to the database: connection to server on socket \"/nowhere/.s.PGSQL.5432\" failed: "},
+        {"no such database", "host=" + socket + " user=tamarek password=sekrit dbname=nodb",
+         "tamarek-cases: cannot connect to the database: "},
+        {"no such role, URI", "postgresql://ghost:sekrit@/postgres?host=" + socket,
+         "tamarek-cases: cannot connect to the database: "},
+    };
+    for (const BadConnection& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome r = runCases(syncArgs(kDesk, c.conninfo, file));
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err.rfind(c.errStart, 0), 0u) << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
+        EXPECT_EQ(r.err.find("sekrit"), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("zzrit"), std::string::npos) << r.err;
+    }
+}
+
+// TLS is libpq's, asked for with sslmode: this server takes TCP connections
+// only with TLS, and the sync checks its certificate.
+TEST(Sync, TravelsOverTlsWhenSslmodeAsksForItAndIsRefusedWithoutIt) {
+    QTemporaryDir dir;
+    testing::OwnServer server(dir.filePath(QStringLiteral("server")), 20000 + ::getpid() % 30000);
+    TestDatabase central(server.folder());
+    const QString file = dir.filePath(QStringLiteral("cases.gar"));
+    ASSERT_TRUE(testing::writeCaseFile(file, numberedCases(0, 2)));
+
+    const Outcome plain = runCases(syncArgs(kDesk, central.conninfo() + " sslmode=disable", file));
+    EXPECT_EQ(plain.code, 2);
+    EXPECT_NE(plain.err.find("no encryption"), std::string::npos) << plain.err;
+    const Outcome tls = runCases(
+        syncArgs(kDesk, central.conninfo() + " sslmode=verify-full sslrootcert=" + server.certificate(), file));
+    EXPECT_EQ(tls.code, 0) << tls.err;
+    EXPECT_EQ(tls.out, "sent 2 cases; 2 held for desk budapest-1\n");
+    EXPECT_EQ(central.records(kDesk), fileRecords(file));
+}
+
+TEST(Sync, TheCommandLineIsCheckedBeforeAnythingIsSent) {
+    const struct {
+        QStringList args;
+        std::string err;
+    } cases[] = {
+        {{"sync", "--db", "x"}, "tamarek-cases: sync needs --desk ID\n"},
+        {{"sync", "--desk", "a"}, "tamarek-cases: sync needs --db CONNINFO\n"},
+        {{"sync", "--desk", "", "--db", "x"}, "tamarek-cases: the desk ID is empty\n"},
+        {{"sync", "--desk", "a\tb", "--db", "x"}, "tamarek-cases: the desk ID holds a control character\n"},
+        {{"sync", "--desk", QString(65, QLatin1Char('d')), "--db", "x"},
+         "tamarek-cases: the desk ID is longer than 64 bytes\n"},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = runCases(c.args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.err, c.err + "Try 'tamarek-cases --help'.\n");
+    }
+}
+
+TEST(Sync, AMissingCaseFileIsNamedWithTheDesksErrorText) {
+    QTemporaryDir dir;
+    TestDatabase central;
+    const QString file = dir.filePath(QStringLiteral("nincs.gar"));
+    const Outcome r = runCases(syncArgs(kDesk, central.conninfo(), file));
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, "tamarek-cases: " + file.toStdString() + ": File not found\n");
+    EXPECT_EQ(central.sent(kDesk), -1);
+}
+
+// The role docs/head-office.md sets up for the desks: it may read, insert
+// and update these tables and nothing else, and a sync needs no more.
+TEST(Sync, ARoleThatMayOnlyInsertAndUpdateSyncsAndOneThatMayNotIsRefusedCleanly) {
+    QTemporaryDir dir;
+    TestDatabase central;
+    const QString file = dir.filePath(QStringLiteral("cases.gar"));
+    ASSERT_TRUE(testing::writeCaseFile(file, numberedCases(0, 3)));
+    ASSERT_EQ(runCases(syncArgs("first", central.conninfo(), file)).code, 0);  // the owner creates the tables
+    const std::string desks = "desk_" + central.name();
+    const std::string reader = "reader_" + central.name();
+    central.db().run(("CREATE ROLE " + desks + " LOGIN; CREATE ROLE " + reader + " LOGIN;"
+                      "GRANT SELECT, INSERT, UPDATE ON cases, desks TO " + desks + ";"
+                      "GRANT SELECT ON tamarek_schema TO " + desks + ";"
+                      "GRANT SELECT ON cases, desks, tamarek_schema TO " + reader + ";")
+                         .c_str());
+
+    const Outcome ok = runCases(syncArgs(kDesk, central.conninfo() + " user=" + desks, file));
+    EXPECT_EQ(ok.code, 0) << ok.err;
+    EXPECT_EQ(ok.out, "sent 3 cases; 3 held for desk budapest-1\n");
+    saveAtDesk(file, 3, 4);
+    const Outcome refused = runCases(syncArgs(kDesk, central.conninfo() + " user=" + reader, file));
+    EXPECT_EQ(refused.code, 2);
+    EXPECT_EQ(refused.err,
+              "tamarek-cases: the database refused a statement: ERROR: permission denied for table desks\n");
+    EXPECT_EQ(central.rowCount(kDesk), 3);
+    EXPECT_EQ(central.sent(kDesk), 3);
+}
+
+TEST(Sync, TablesOfAnotherVersionAreLeftAlone) {
+    QTemporaryDir dir;
+    TestDatabase central;
+    const QString file = dir.filePath(QStringLiteral("cases.gar"));
+    ASSERT_TRUE(testing::writeCaseFile(file, numberedCases(0, 1)));
+    ASSERT_EQ(runCases(syncArgs(kDesk, central.conninfo(), file)).code, 0);
+    central.db().run("UPDATE tamarek_schema SET version = 2");
+    saveAtDesk(file, 1, 2);
+    const Outcome r = runCases(syncArgs(kDesk, central.conninfo(), file));
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, "tamarek-cases: the database's tables are of version 2; this tamarek-cases knows version 1\n");
+    EXPECT_EQ(central.rowCount(kDesk), 1);
+}
+
+}  // namespace
+}  // namespace tamarek

@@ -1,0 +1,116 @@
+// sync --watch: a case saved at the desk reaches the database within a
+// second, a database that goes away and comes back is waited for with one
+// line for each change, and SIGTERM or SIGINT stop it cleanly.
+#include "central_test_db.h"
+#include "desk_cases.h"
+#include "sync_program.h"
+
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+namespace tamarek {
+namespace {
+
+using testing::fileRecords;
+using testing::OwnServer;
+using testing::syncArgs;
+using testing::TestDatabase;
+using testing::Watcher;
+using Clock = std::chrono::steady_clock;
+
+// A desk's case file in a folder of its own, and a database of the
+// suite's server to watch it into.
+class SyncWatch : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    TestDatabase central;
+    const QString file = dir.filePath(QStringLiteral("garanciális_ügyek.gar"));
+};
+
+// A watch on a file of `cases` cases (two or more), once it has said its first sync.
+void expectStarted(Watcher& watch, int cases, const QString& file) {
+    EXPECT_EQ(watch.nextLine(), "sent " + std::to_string(cases) + " cases; " + std::to_string(cases) + " held for desk w");
+    EXPECT_EQ(watch.nextLine(), "watching " + file.toStdString() + " for desk w");
+}
+
+TEST_F(SyncWatch, SeesACaseSavedAtTheDeskWithinOneSecond) {
+    ASSERT_TRUE(testing::writeCaseFile(file, testing::numberedCases(0, 2)));
+    Watcher watch(syncArgs("w", central.conninfo(), file));
+    expectStarted(watch, 2, file);
+
+    for (int i = 2; i < 5; ++i) {
+        const auto saved = Clock::now();
+        testing::saveAtDesk(file, i, i + 1);
+        while (central.sent("w") < i + 1 && Clock::now() - saved < std::chrono::seconds(5))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - saved);
+        EXPECT_LT(took.count(), 1000) << "case " << i;
+        EXPECT_EQ(watch.nextLine(), "sent 1 case; " + std::to_string(i + 1) + " held for desk w");
+    }
+    EXPECT_EQ(watch.stop(SIGTERM), 0);
+    EXPECT_EQ(watch.nextLine(), "stopped; 5 held for desk w");
+    EXPECT_EQ(watch.rest(), "");
+    EXPECT_EQ(central.records("w"), fileRecords(file));
+}
+
+TEST_F(SyncWatch, WaitsForACaseFileThatIsNotThereYet) {
+    Watcher watch(syncArgs("w", central.conninfo(), file));
+    EXPECT_EQ(watch.nextLine(), "cannot read the case file " + file.toStdString() + ": File not found; trying again");
+    ASSERT_TRUE(testing::writeCaseFile(file, testing::numberedCases(0, 1)));
+    EXPECT_EQ(watch.nextLine(), "the case file can be read again");
+    EXPECT_EQ(watch.nextLine(), "sent 1 case; 1 held for desk w");
+    EXPECT_EQ(watch.nextLine(), "watching " + file.toStdString() + " for desk w");
+    EXPECT_EQ(watch.stop(SIGTERM), 0);
+    EXPECT_EQ(watch.nextLine(), "stopped; 1 held for desk w");
+}
+
+TEST_F(SyncWatch, AFileThatNoLongerContinuesWhatWasSentEndsTheWatchWithStatus1) {
+    ASSERT_TRUE(testing::writeCaseFile(file, testing::numberedCases(0, 3)));
+    Watcher watch(syncArgs("w", central.conninfo(), file));
+    expectStarted(watch, 3, file);
+    // An old backup put back in one step (renamed over the file), so the
+    // watch cannot catch it half-written.
+    const QString backup = dir.filePath(QStringLiteral("backup.gar"));
+    ASSERT_TRUE(testing::writeCaseFile(backup, testing::numberedCases(0, 2)));
+    std::filesystem::rename(backup.toStdString(), file.toStdString());
+    EXPECT_EQ(watch.exitCode(), 1);
+    EXPECT_EQ(watch.rest(), "tamarek-cases: desk w: the case file does not continue what was sent: it holds 2 whole "
+                            "records but 3 were sent, so position 2 is missing from it; nothing was sent\n");
+    EXPECT_EQ(central.sent("w"), 3);
+}
+
+TEST(SyncWatchOwnServer, WaitsForAStoppedServerWithOneLineAndSendsWhenItIsBack) {
+    QTemporaryDir dir;
+    OwnServer server(dir.filePath(QStringLiteral("server")));
+    TestDatabase central(server.folder());
+    const QString file = dir.filePath(QStringLiteral("cases.gar"));
+    ASSERT_TRUE(testing::writeCaseFile(file, testing::numberedCases(0, 2)));
+    Watcher watch(syncArgs("w", central.conninfo(), file));
+    expectStarted(watch, 2, file);
+
+    central.disconnect();
+    ASSERT_EQ(server.script("halt"), 0);
+    testing::saveAtDesk(file, 2, 3);
+    const std::string away = watch.nextLine();
+    EXPECT_EQ(away.rfind("database unreachable: ", 0), 0u) << away;
+    EXPECT_EQ(away.substr(away.size() - 14), "; trying again") << away;
+    // Several attempts fail meanwhile; none of them prints a line.
+    EXPECT_EQ(watch.nextLine(std::chrono::milliseconds(1500)), "(none)");
+    testing::saveAtDesk(file, 3, 4);
+    ASSERT_EQ(server.script("resume"), 0);
+    EXPECT_EQ(watch.nextLine(), "database reachable again");
+    EXPECT_EQ(watch.nextLine(), "sent 2 cases; 4 held for desk w");
+
+    EXPECT_EQ(watch.stop(SIGINT), 0);
+    EXPECT_EQ(watch.nextLine(), "stopped; 4 held for desk w");
+    EXPECT_EQ(watch.rest(), "");
+    EXPECT_EQ(central.records("w"), fileRecords(file));
+}
+
+}  // namespace
+}  // namespace tamarek
