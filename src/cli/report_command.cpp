@@ -6,11 +6,21 @@
 #include "manager_report/manager_report.h"
 #include "store/errors.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <future>
 #include <system_error>
+#include <thread>
+#include <vector>
 
 namespace tamarek::cli {
+namespace {
+
+// Past four threads the report waits on adding the parts in file order, not
+// on reading; the machine is left to whatever else runs on it.
+constexpr std::size_t kReportThreads = 4;
+
+}  // namespace
 
 int runReport(const Arguments& args, std::ostream&, std::ostream&) {
     const CaseFilter filter = CaseFilter::fromArguments(args);
@@ -26,10 +36,17 @@ int runReport(const Arguments& args, std::ostream&, std::ostream&) {
     const auto bytes = std::filesystem::file_size(source.path, ec);
     manager::CaseTally tally(ec ? 0 : static_cast<std::size_t>(bytes / kRecordSize));
     // Qt starts (on this thread, as it must) while the cases are counted.
+    // The counting is shared out: each thread gathers the cases of its
+    // blocks into a part, and the parts are added in file order.
+    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kReportThreads);
+    std::vector<manager::CaseTally::Part> parts(threads);
     std::future<void> counted = std::async(std::launch::async, [&] {
-        scanCases(source, [&](const RecordView& r) {
-            if (filter.matches(r)) tally.add(r);
-        });
+        scanCasesInParallel(
+            source, threads,
+            [&](std::size_t thread, const RecordView& r) {
+                if (filter.matches(r)) parts[thread].add(r);
+            },
+            [&](std::size_t thread) { tally.add(parts[thread]); });
     });
     const manager::ReportApplication application;
     counted.get();  // an unreadable case file fails here

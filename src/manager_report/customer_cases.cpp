@@ -13,7 +13,10 @@ constexpr std::uint64_t kMaxDigits = 13;
 
 }  // namespace
 
-CustomerCases::CustomerCases(std::size_t expectedCases) : table_(expectedCases) {}
+CustomerCases::CustomerCases(std::size_t expectedCases)
+    : shards_{Shard(expectedCases / kShards), Shard(expectedCases / kShards)} {
+    static_assert(kShards == 2);
+}
 
 std::uint64_t CustomerCases::phoneKey(std::span<const std::uint8_t> telsz) {
     std::uint64_t value = 0;
@@ -29,53 +32,71 @@ std::uint64_t CustomerCases::phoneKey(std::span<const std::uint8_t> telsz) {
 void CustomerCases::add(std::uint64_t phoneKey, CaseMention mention) {
     if (phoneKey == 0) return;
     const std::uint64_t hash = mixBits(phoneKey);
-    table_.prefetch(hash);
-    if (pendingCount_ == kLookahead) {
-        settle(pending_[pendingFirst_]);
-        pendingFirst_ = (pendingFirst_ + 1) % kLookahead;
-        --pendingCount_;
-    }
-    pending_[(pendingFirst_ + pendingCount_) % kLookahead] = Pending{phoneKey, hash, mention};
-    ++pendingCount_;
+    shards_[shardOf(hash)].add(Pending{phoneKey, hash, mention});
 }
 
-void CustomerCases::settle(const Pending& p) const {
-    auto [slot, inserted] = table_.slotFor(p.hash, [&p](const Slot& s) { return s.phone() == p.phone; });
+void CustomerCases::addToShard(std::size_t shard, std::uint64_t phoneKey, CaseMention mention) {
+    if (phoneKey == 0) return;
+    const std::uint64_t hash = mixBits(phoneKey);
+    if (shardOf(hash) == shard) shards_[shard].add(Pending{phoneKey, hash, mention});
+}
+
+void CustomerCases::Shard::add(const Pending& p) {
+    table.prefetch(p.hash);
+    if (pendingCount == kLookahead) {
+        settle(pending[pendingFirst]);
+        pendingFirst = (pendingFirst + 1) % kLookahead;
+        --pendingCount;
+    }
+    pending[(pendingFirst + pendingCount) % kLookahead] = p;
+    ++pendingCount;
+}
+
+void CustomerCases::Shard::settle(const Pending& p) {
+    auto [slot, inserted] = table.slotFor(p.hash, [&p](const Slot& s) { return s.phone() == p.phone; });
     if (inserted) {
         *slot = Slot{p.phone | (1ULL << kPhoneBits), p.mention};
         return;
     }
     const std::uint64_t count = slot->countField();
-    if (count == 1) ++repeats_;
+    if (count == 1) ++repeats;
     if (count < kCountLimit)
         slot->phoneAndCount += 1ULL << kPhoneBits;
     else
-        ++beyondCountLimit_[p.phone];
-    if (count < kKeptCases) later_.push_back(Later{p.phone, p.mention});
+        ++beyondCountLimit[p.phone];
+    if (count < kKeptCases) later.push_back(Later{p.phone, p.mention});
 }
 
-void CustomerCases::settleAll() const {
-    for (; pendingCount_ > 0; --pendingCount_) {
-        settle(pending_[pendingFirst_]);
-        pendingFirst_ = (pendingFirst_ + 1) % kLookahead;
+void CustomerCases::Shard::settleAll() {
+    for (; pendingCount > 0; --pendingCount) {
+        settle(pending[pendingFirst]);
+        pendingFirst = (pendingFirst + 1) % kLookahead;
     }
 }
 
-std::int64_t CustomerCases::casesOf(const Slot& s) const {
+void CustomerCases::settleAll() const {
+    for (Shard& shard : shards_) shard.settleAll();
+}
+
+std::int64_t CustomerCases::Shard::casesOf(const Slot& s) const {
     const auto count = static_cast<std::int64_t>(s.countField());
     if (s.countField() < kCountLimit) return count;
-    const auto beyond = beyondCountLimit_.find(s.phone());
-    return count + (beyond == beyondCountLimit_.end() ? 0 : beyond->second);
+    const auto beyond = beyondCountLimit.find(s.phone());
+    return count + (beyond == beyondCountLimit.end() ? 0 : beyond->second);
 }
 
 std::size_t CustomerCases::customers() const {
     settleAll();
-    return table_.size();
+    std::size_t n = 0;
+    for (const Shard& shard : shards_) n += shard.table.size();
+    return n;
 }
 
 std::size_t CustomerCases::repeatCustomers() const {
     settleAll();
-    return repeats_;
+    std::size_t n = 0;
+    for (const Shard& shard : shards_) n += shard.repeats;
+    return n;
 }
 
 std::vector<RepeatCustomer> CustomerCases::topRepeats(std::size_t limit) const {
@@ -93,17 +114,18 @@ std::vector<RepeatCustomer> CustomerCases::topRepeats(std::size_t limit) const {
     };
     std::vector<Ranked> best;
     if (limit == 0) return {};
-    table_.forEach([&](const Slot& s) {
-        if (s.countField() < 2) return;
-        const Ranked r{casesOf(s), &s};
-        if (best.size() == limit && !better(r, best.front())) return;
-        if (best.size() == limit) {
-            std::pop_heap(best.begin(), best.end(), better);
-            best.pop_back();
-        }
-        best.push_back(r);
-        std::push_heap(best.begin(), best.end(), better);
-    });
+    for (const Shard& shard : shards_)
+        shard.table.forEach([&](const Slot& s) {
+            if (s.countField() < 2) return;
+            const Ranked r{shard.casesOf(s), &s};
+            if (best.size() == limit && !better(r, best.front())) return;
+            if (best.size() == limit) {
+                std::pop_heap(best.begin(), best.end(), better);
+                best.pop_back();
+            }
+            best.push_back(r);
+            std::push_heap(best.begin(), best.end(), better);
+        });
     std::sort(best.begin(), best.end(), better);
 
     std::vector<RepeatCustomer> top;
@@ -116,10 +138,11 @@ std::vector<RepeatCustomer> CustomerCases::topRepeats(std::size_t limit) const {
                        r.cases,
                        {r.slot->first}});
     }
-    for (const Later& l : later_) {
-        const auto it = row.find(l.phone);
-        if (it != row.end()) top[it->second].kept.push_back(l.mention);
-    }
+    for (const Shard& shard : shards_)
+        for (const Later& l : shard.later) {
+            const auto it = row.find(l.phone);
+            if (it != row.end()) top[it->second].kept.push_back(l.mention);
+        }
     return top;
 }
 

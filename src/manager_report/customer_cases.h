@@ -5,8 +5,8 @@
 // Built for a million cases in one pass. Every customer costs one 16-byte
 // slot: the phone's digits as a number with the count of cases beside it,
 // and the serial and day of the first case. A customer's later cases, up to
-// kKeptCases in all, go to one shared list in file order; beyond that they
-// are only counted. A shop of a million one-time customers thus needs about
+// kKeptCases in all, go to a list in file order (one per shard of the
+// phones); beyond that they are only counted. A shop of a million one-time customers thus needs about
 // 20 MB, and every repeat case 16 bytes more.
 //
 // Does not decide which customers a report shows or how; topRepeats() only
@@ -55,6 +55,12 @@ public:
     static std::uint64_t phoneKey(std::span<const std::uint8_t> telsz);
 
     void add(std::uint64_t phoneKey, CaseMention mention);
+    // The customers are split into kShards by their phone, each counted on
+    // its own: the same as add(), for the phones of `shard` only (the others
+    // are left to their own shard's calls). Calls for different shards may
+    // run on different threads at once.
+    static constexpr std::size_t kShards = 2;
+    void addToShard(std::size_t shard, std::uint64_t phoneKey, CaseMention mention);
 
     std::size_t customers() const;
     std::size_t repeatCustomers() const;
@@ -85,22 +91,30 @@ private:
         CaseMention mention;
     };
 
-    void settle(const Pending& p) const;
-    void settleAll() const;
-    std::int64_t casesOf(const Slot& s) const;
-
     // A case is settled into the table kLookahead cases after it came, its
     // slot asked for when it came: the table's memory is not waited on. The
     // answers settle the rest first, so this is only a delay, never a change.
     static constexpr std::size_t kLookahead = 16;
-    mutable std::array<Pending, kLookahead> pending_{};
-    mutable std::size_t pendingFirst_ = 0;
-    mutable std::size_t pendingCount_ = 0;
 
-    mutable FlatTable<Slot> table_;
-    mutable std::deque<Later> later_;  // a deque: growing never holds two copies
-    mutable std::unordered_map<std::uint64_t, std::int64_t> beyondCountLimit_;
-    mutable std::size_t repeats_ = 0;
+    struct Shard {
+        explicit Shard(std::size_t expectedCases) : table(expectedCases) {}
+        void add(const Pending& p);
+        void settle(const Pending& p);
+        void settleAll();
+        std::int64_t casesOf(const Slot& s) const;
+
+        std::array<Pending, kLookahead> pending{};
+        std::size_t pendingFirst = 0;
+        std::size_t pendingCount = 0;
+        FlatTable<Slot> table;
+        std::deque<Later> later;  // a deque: growing never holds two copies
+        std::unordered_map<std::uint64_t, std::int64_t> beyondCountLimit;
+        std::size_t repeats = 0;
+    };
+    static std::size_t shardOf(std::uint64_t hash) { return hash % kShards; }
+    void settleAll() const;
+
+    mutable std::array<Shard, kShards> shards_;
 };
 
 }  // namespace tamarek::manager

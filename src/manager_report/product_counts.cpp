@@ -1,6 +1,7 @@
 #include "manager_report/product_counts.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace tamarek::manager {
@@ -35,31 +36,59 @@ std::array<std::uint64_t, 2> words(const std::array<std::uint8_t, field::sku.siz
     return w;
 }
 
+std::uint64_t hashOfWords(const std::array<std::uint64_t, 2>& w) { return mixBits(w[0] ^ mixBits(w[1])); }
+
+// The low `bytes` bytes of a little-endian word kept, the rest zero.
+std::uint64_t lowBytes(std::uint64_t word, std::size_t bytes) {
+    return bytes >= sizeof(word) ? word : word & ((1ULL << (8 * bytes)) - 1);
+}
+
 }  // namespace
 
-std::uint64_t ProductCounts::hashOf(const SkuBytes& sku) {
-    const auto w = words(sku);
-    return mixBits(w[0] ^ mixBits(w[1]));
+std::uint64_t ProductCounts::hashOf(const SkuBytes& sku) { return hashOfWords(words(sku)); }
+
+ProductCounts::Key ProductCounts::keyOf(std::span<const std::uint8_t> skuText) {
+    Key key;
+    store(key.sku, trimBlanks(skuText));
+    key.hash = hashOf(key.sku);
+    return key;
+}
+
+ProductCounts::Key ProductCounts::keyOf(const RecordView& record) {
+    const std::span<const std::uint8_t> text = record.rawText(field::sku);
+    // Most SKUs have no blanks to drop: their key is the stored field with
+    // the bytes past the text cleared, made in two words.
+    if constexpr (std::endian::native == std::endian::little) {
+        if (!text.empty() && text.front() != ' ' && text.back() != ' ') {
+            std::array<std::uint64_t, 2> w;
+            static_assert(sizeof(w) == field::sku.size);
+            std::memcpy(w.data(), record.data() + field::sku.offset, sizeof(w));
+            const std::size_t stored = text.size() + 1;  // with the length byte
+            w[0] = (lowBytes(w[0], stored) & ~0xFFULL) | text.size();
+            w[1] = stored > sizeof(w[0]) ? lowBytes(w[1], stored - sizeof(w[0])) : 0;
+            Key key;
+            std::memcpy(key.sku.data(), w.data(), sizeof(w));
+            key.hash = hashOfWords(w);
+            return key;
+        }
+    }
+    return keyOf(text);
 }
 
 void ProductCounts::add(const RecordView& record, std::size_t claim) {
-    add(record.rawText(field::sku), record.data() + field::megn.offset, claim);
+    add(keyOf(record), record.data() + field::megn.offset, claim);
 }
 
-void ProductCounts::add(std::span<const std::uint8_t> skuText, const std::uint8_t* storedDesignation,
-                        std::size_t claim) {
-    const std::span<const std::uint8_t> sku = trimBlanks(skuText);
-    if (sku.empty()) return;
-    SkuBytes key;
-    store(key, sku);
-    const std::uint64_t hash = hashOf(key);
-    const auto keyWords = words(key);
+void ProductCounts::add(const Key& key, const std::uint8_t* storedDesignation, std::size_t claim) {
+    if (key.none()) return;
+    const std::uint64_t hash = key.hash;
+    const auto keyWords = words(key.sku);
     auto holds = [&keyWords](const Slot& s) { return words(s.sku) == keyWords; };
     Slot* slot = nullptr;
     if (table_.size() < kMaxProducts) {
         bool inserted = false;
         std::tie(slot, inserted) = table_.slotFor(hash, holds);
-        if (inserted) slot->sku = key;
+        if (inserted) slot->sku = key.sku;
     } else if (!(slot = table_.find(hash, holds))) {
         ++untracked_;
         return;

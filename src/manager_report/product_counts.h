@@ -27,13 +27,26 @@ struct ProductCount {
 };
 
 class ProductCounts {
+    // As stored: a length byte, then the bytes, zero-padded.
+    using SkuBytes = std::array<std::uint8_t, field::sku.size>;
+
 public:
     static constexpr std::size_t kMaxProducts = 50000;
 
+    // A SKU as the table looks it up, worked out from the field's text on
+    // whichever thread reads the case: blanks dropped, and its hash.
+    struct Key {
+        SkuBytes sku;
+        std::uint64_t hash;
+        bool none() const { return sku[0] == 0; }  // no SKU: no product
+    };
+    static Key keyOf(std::span<const std::uint8_t> skuText);
+    static Key keyOf(const RecordView& record);  // the same, of the record's SKU
+
     void add(const RecordView& record, std::size_t claim);
-    // The same from the fields themselves: the SKU's text, and the
+    // The same from the fields themselves: the SKU's key, and the
     // designation's field as stored (its length byte first).
-    void add(std::span<const std::uint8_t> sku, const std::uint8_t* storedDesignation, std::size_t claim);
+    void add(const Key& key, const std::uint8_t* storedDesignation, std::size_t claim);
 
     std::size_t products() const { return table_.size(); }
     std::int64_t untrackedCases() const { return untracked_; }
@@ -41,8 +54,7 @@ public:
     std::vector<ProductCount> top(std::size_t limit) const;
 
 private:
-    // Both as stored: a length byte, then the bytes, zero-padded.
-    using SkuBytes = std::array<std::uint8_t, field::sku.size>;
+    // As stored, like the SKU.
     using DesignationBytes = std::array<std::uint8_t, field::megn.size + 1>;  // + 1 rounds the slot to 64 bytes
     struct Slot {
         SkuBytes sku;
