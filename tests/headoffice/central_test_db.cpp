@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace tamarek::testing {
@@ -51,7 +52,11 @@ std::string OwnServer::certificate() const {
 TestDatabase::TestDatabase(const std::string& folder)
     : server_(serverConninfo(folder.empty() ? suiteServerFolder() : folder)) {
     static std::atomic<int> counter{0};
-    name_ = "t" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+    // Through a stream: GCC 12's optimizer warns of a false overlap when a
+    // short literal is copied into a string here.
+    std::ostringstream name;
+    name << 't' << ::getpid() << '_' << counter++;
+    name_ = name.str();
     headoffice::DatabaseConnection admin(server_);
     admin.run(("CREATE DATABASE " + name_).c_str());
     conninfo_ = server_ + " dbname=" + name_;
