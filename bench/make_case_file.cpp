@@ -15,8 +15,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     try {
-        if (shop) tamarek::bench::writeShopCaseFile(argv[4], std::atoll(argv[3]), std::atoi(argv[2]));
-        else tamarek::bench::writeCaseFile(argv[2], std::atoll(argv[1]));
+        if (shop)
+            tamarek::bench::writeShopCaseFile(argv[4], std::atoll(argv[3]), std::atoi(argv[2]));
+        else
+            tamarek::bench::writeCaseFile(argv[2], std::atoll(argv[1]));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "make_case_file: %s\n", e.what());
         return 1;

@@ -101,14 +101,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t len = std::min<std::size_t>(raw.size() - from, size > 2 ? 1 + data[2] % 4 : 2);
         nameBytes = QByteArray(reinterpret_cast<const char*>(raw.data() + from), static_cast<qsizetype>(len));
     }
-    const QString nameText = decodeText({reinterpret_cast<const std::uint8_t*>(nameBytes.constData()),
-                                         static_cast<std::size_t>(nameBytes.size())});
+    const QString nameText = decodeText(
+        {reinterpret_cast<const std::uint8_t*>(nameBytes.constData()), static_cast<std::size_t>(nameBytes.size())});
 
     h.dialogs.inputAnswers = {serialText};
     runGuarded(h.dialogs, [&] { h.desk.keresClick(); });
     if (!errorShown(h)) {
-        const QString want =
-            expectedName(data, count, [&](const RecordView& r) { return QString::number(r.sorszam()) == serialText; });
+        const QString want = expectedName(
+            data, count, [&](const RecordView& r) { return QString::number(r.sorszam()) == serialText; });
         require(h.form.text(Input::Editn) == want);
         require(h.dialogs.seen.last().startsWith(want.isEmpty() ? "notice: " : "input: "));
     }

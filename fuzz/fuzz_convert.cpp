@@ -21,12 +21,9 @@ void require(bool ok) {
 }
 
 const ShortDateFormat kFormats[] = {
-    {QStringLiteral("yyyy. MM. dd."), QLatin1Char('.')},
-    {QStringLiteral("dd.MM.yyyy"), QLatin1Char('.')},
-    {QStringLiteral("M/d/yyyy"), QLatin1Char('/')},
-    {QStringLiteral("MM/dd/yy"), QLatin1Char('/')},
-    {QStringLiteral("yyyy-MM-dd"), QLatin1Char('-')},
-    {QStringLiteral("d-M-yy"), QLatin1Char('-')},
+    {QStringLiteral("yyyy. MM. dd."), QLatin1Char('.')}, {QStringLiteral("dd.MM.yyyy"), QLatin1Char('.')},
+    {QStringLiteral("M/d/yyyy"), QLatin1Char('/')},      {QStringLiteral("MM/dd/yy"), QLatin1Char('/')},
+    {QStringLiteral("yyyy-MM-dd"), QLatin1Char('-')},    {QStringLiteral("d-M-yy"), QLatin1Char('-')},
 };
 
 bool twoDigitYear(const ShortDateFormat& f) { return !f.pattern.contains(QStringLiteral("yyy")); }

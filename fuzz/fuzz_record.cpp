@@ -32,10 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::uint8_t bytes[kRecordSize] = {};
     std::memcpy(bytes, data, std::min(size, kRecordSize));
     const RecordView record(bytes);
-    const QString wanted =
-        size > kRecordSize ? QString::fromUtf8(reinterpret_cast<const char*>(data) + kRecordSize,
-                                               static_cast<qsizetype>(size - kRecordSize))
-                           : QString();
+    const QString wanted = size > kRecordSize ? QString::fromUtf8(reinterpret_cast<const char*>(data) + kRecordSize,
+                                                                  static_cast<qsizetype>(size - kRecordSize))
+                                              : QString();
 
     for (TextField f : kTextFields) {
         const auto raw = record.rawText(f);

@@ -12,8 +12,7 @@ bool installQtHungarian(QCoreApplication& application, const QString& folder) {
     auto* translator = new QTranslator(&application);
     // Hungarian whatever the machine's locale: the desk is Hungarian, and a
     // shop's PC set up in English must not give it English dialogs.
-    if (!translator->load(QStringLiteral("qtbase_hu"), folder) ||
-        !QCoreApplication::installTranslator(translator)) {
+    if (!translator->load(QStringLiteral("qtbase_hu"), folder) || !QCoreApplication::installTranslator(translator)) {
         delete translator;
         return false;
     }

@@ -19,9 +19,9 @@ std::filesystem::path backupFileName(const QDateTime& takenAt) {
 }
 
 bool isBackupFileName(const std::filesystem::path& fileName) {
-    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape(stem()) + QStringLiteral("-[0-9]{8}-[0-9]{6}") +
-        QRegularExpression::escape(extension())));
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QRegularExpression::escape(stem()) + QStringLiteral("-[0-9]{8}-[0-9]{6}") +
+                                            QRegularExpression::escape(extension())));
     return pattern.match(pathText(fileName)).hasMatch();
 }
 

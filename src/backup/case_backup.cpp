@@ -56,9 +56,8 @@ std::vector<fs::path> backupsIn(const fs::path& folder) {
         if (it->symlink_status(typeError).type() == fs::file_type::regular) found.push_back(it->path());
     }
     if (ec) failWithSystemError(folder, ec, QStringLiteral(" (reading the backup folder)"));
-    std::sort(found.begin(), found.end(), [](const fs::path& a, const fs::path& b) {
-        return a.filename() < b.filename();
-    });
+    std::sort(found.begin(), found.end(),
+              [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
     return found;
 }
 
@@ -121,8 +120,9 @@ std::optional<std::int64_t> copyAndReadBack(platform::FileHandle source, platfor
 }
 
 QString alreadyExists(const fs::path& backup) {
-    return QStringLiteral("%1 already exists (a backup taken in the same second); it was left as it is and no "
-                          "new backup was written")
+    return QStringLiteral(
+               "%1 already exists (a backup taken in the same second); it was left as it is and no "
+               "new backup was written")
         .arg(pathText(backup));
 }
 
@@ -211,9 +211,9 @@ std::vector<fs::path> removeBeyond(const fs::path& folder, int keep, const fs::p
         std::error_code ec;
         fs::remove(older[i], ec);
         if (ec)
-            failWithSystemError(older[i], ec,
-                                QStringLiteral(" (removing an old backup; the new backup %1 was written)")
-                                    .arg(pathText(backup)));
+            failWithSystemError(
+                older[i], ec,
+                QStringLiteral(" (removing an old backup; the new backup %1 was written)").arg(pathText(backup)));
         removed.push_back(older[i]);
     }
     return removed;

@@ -45,7 +45,7 @@ struct BackupRequest {
 struct BackupResult {
     std::filesystem::path backup;  // the new backup's full name
     std::int64_t records = 0;
-    std::int64_t tailBytes = 0;  // the source's partial record, not copied
+    std::int64_t tailBytes = 0;                  // the source's partial record, not copied
     std::vector<std::filesystem::path> removed;  // by "keep", oldest first
 };
 

@@ -11,8 +11,8 @@ std::optional<int> dayOption(const Arguments& args, const OptionSpec& option) {
     const auto text = args.value(option.name);
     if (!text) return std::nullopt;
     const auto day = parseIsoDay(*text);
-    if (!day) throw UsageError{"option '" + std::string(option.name) + "': '" + *text +
-                               "' is not a date written yyyy-mm-dd"};
+    if (!day)
+        throw UsageError{"option '" + std::string(option.name) + "': '" + *text + "' is not a date written yyyy-mm-dd"};
     return day;
 }
 

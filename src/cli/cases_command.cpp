@@ -65,12 +65,14 @@ void writeMatches(const Arguments& args, const CaseFilter& filter, const Query& 
         // The workbook replaces its FILE: never the case file it is made from.
         std::error_code ec;
         if (std::filesystem::equivalent(source.path, std::filesystem::path(*xlsx), ec))
-            throw CommandFailure{*xlsx + " is the case file itself; the workbook is not written over it",
-                                 kExitFailure};
+            throw CommandFailure{*xlsx + " is the case file itself; the workbook is not written over it", kExitFailure};
         std::optional<CaseWorkbook> book;
         try {
             scanCases(
-                source, [&](const RecordView& r) { if (wanted(r)) book->writeCase(r); },
+                source,
+                [&](const RecordView& r) {
+                    if (wanted(r)) book->writeCase(r);
+                },
                 [&] { book.emplace(std::filesystem::path(*xlsx)); });
             book->finish();
         } catch (const WorkbookError& e) {
@@ -80,7 +82,10 @@ void writeMatches(const Arguments& args, const CaseFilter& filter, const Query& 
     }
     std::optional<CsvWriter> csv;
     scanCases(
-        source, [&](const RecordView& r) { if (wanted(r)) csv->writeCase(r); },
+        source,
+        [&](const RecordView& r) {
+            if (wanted(r)) csv->writeCase(r);
+        },
         [&] {
             csv.emplace(out);
             csv->writeHeader();
@@ -174,7 +179,8 @@ constexpr CommandSpec kCommands[] = {
                       An empty TEXT finds nothing.
 )",
      kFindOptions, 1, 0, &runFind},
-    {"check", "tamarek-cases check [FILE]",
+    {"check",
+     "tamarek-cases check [FILE]",
      R"(  check               the number of whole records, the size of a partial
                       record at the end of the file, and each record that the
                       desk would not have written: a text whose length byte
@@ -182,7 +188,10 @@ constexpr CommandSpec kCommands[] = {
                       "Visszavétel" and "Szervizbe átvétel", a drop-off date
                       with a time of day or outside years 1 to 9999.
 )",
-     {}, 1, 0, &runCheck},
+     {},
+     1,
+     0,
+     &runCheck},
     {"sync", "tamarek-cases sync --desk ID --db CONNINFO [--watch] [FILE]",
      R"(  sync --desk ID --db CONNINFO
                       sends the cases the head office's PostgreSQL database
@@ -210,13 +219,17 @@ constexpr CommandSpec kCommands[] = {
                       when FILE is itself one of DEST_FOLDER's backups.
 )",
      kBackupOptions, 2, 1, &runBackup},
-    {"layout-check", "tamarek-cases layout-check [FILE]",
+    {"layout-check",
+     "tamarek-cases layout-check [FILE]",
      R"(  layout-check        every problem in a receipt layout, one a line: where it
                       is (line:column), the key at fault and what was expected.
                       Here FILE is the layout; without it, "Project1.rav" in
                       the current directory.
 )",
-     {}, 1, std::nullopt, &runLayoutCheck},
+     {},
+     1,
+     std::nullopt,
+     &runLayoutCheck},
     {"report", "tamarek-cases report [--from DATE] [--to DATE] [-o FILE.pdf|FILE.png] [FILE]",
      R"(  report              the manager's report on one A4 page, in Hungarian: the
                       number of cases and of each claim, a chart of the cases

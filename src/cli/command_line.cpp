@@ -49,7 +49,8 @@ Arguments parseArguments(std::span<const std::string> words, std::span<const Opt
                 if (eq != std::string::npos) {
                     value = a.substr(eq + 1);
                 } else {
-                    if (i + 1 == words.size()) throw UsageError{"option '" + key + "' needs a " + std::string(spec->valueName)};
+                    if (i + 1 == words.size())
+                        throw UsageError{"option '" + key + "' needs a " + std::string(spec->valueName)};
                     value = words[++i];
                 }
             }

@@ -29,8 +29,8 @@ int runSync(const Arguments& args, std::ostream& out, std::ostream&) {
     try {
         if (args.has(kWatchOption.name)) {
             const headoffice::StopSignal stop;
-            headoffice::watchCases({.conninfo = conninfo, .desk = desk, .caseFile = source.path, .shownFile = source.shown},
-                                   stop, out);
+            headoffice::watchCases(
+                {.conninfo = conninfo, .desk = desk, .caseFile = source.path, .shownFile = source.shown}, stop, out);
         } else {
             headoffice::DatabaseConnection db(conninfo);
             headoffice::ensureSchema(db);

@@ -76,8 +76,8 @@ int currentYear(const DeskEnvironment& env) {
 
 }  // namespace
 
-CaseDesk::CaseDesk(EntryForm& form, DeskDialogs& dialogs, ReceiptPrinter& receipt, AppControl& app,
-                   CaseStore& store, DeskEnvironment env)
+CaseDesk::CaseDesk(EntryForm& form, DeskDialogs& dialogs, ReceiptPrinter& receipt, AppControl& app, CaseStore& store,
+                   DeskEnvironment env)
     : form_(form), dialogs_(dialogs), receipt_(receipt), app_(app), store_(store), env_(std::move(env)) {}
 
 void CaseDesk::FormCreate() {
@@ -181,10 +181,9 @@ void CaseDesk::findCase(const QString& prompt, const QString& defaultText, const
 }
 
 void CaseDesk::keresClick() {
-    findCase(text::kSerialPrompt, text::kSerialDefault, text::kSerialNotFound,
-                 [](const QString& wanted) {
-                     return [q = SerialQuery(wanted)](const RecordView& r) { return q.matches(r); };
-                 });
+    findCase(text::kSerialPrompt, text::kSerialDefault, text::kSerialNotFound, [](const QString& wanted) {
+        return [q = SerialQuery(wanted)](const RecordView& r) { return q.matches(r); };
+    });
 }
 
 void CaseDesk::Mvkeresse1Click() {

@@ -23,9 +23,9 @@ struct CaseStore;
 
 // What start-up reads from its surroundings; tests pass their own.
 struct DeskEnvironment {
-    QString userName;             // USERNAME, empty when unset
-    ShortDateFormat dateFormat;   // the user's short date format
-    std::function<int()> today;   // today's day number
+    QString userName;            // USERNAME, empty when unset
+    ShortDateFormat dateFormat;  // the user's short date format
+    std::function<int()> today;  // today's day number
 };
 
 // The texts the clerk sees from the desk.

@@ -77,7 +77,8 @@ std::int32_t strToInt(const QString& text) {
         ++i;
     }
     bool hex = false;
-    if (i < text.size() && (text[i] == QLatin1Char('$') || text[i] == QLatin1Char('x') || text[i] == QLatin1Char('X'))) {
+    if (i < text.size() &&
+        (text[i] == QLatin1Char('$') || text[i] == QLatin1Char('x') || text[i] == QLatin1Char('X'))) {
         hex = true;
         ++i;
     } else if (i + 1 < text.size() && text[i] == QLatin1Char('0') &&
@@ -213,9 +214,24 @@ double parseDate(const QString& text, const ShortDateFormat& format, int current
         }
     } else {
         switch (order) {
-        case DateOrder::MDY: m = n[0]; d = n[1]; y = n[2]; yearDigits = digits[2]; break;
-        case DateOrder::DMY: d = n[0]; m = n[1]; y = n[2]; yearDigits = digits[2]; break;
-        case DateOrder::YMD: y = n[0]; m = n[1]; d = n[2]; yearDigits = digits[0]; break;
+        case DateOrder::MDY:
+            m = n[0];
+            d = n[1];
+            y = n[2];
+            yearDigits = digits[2];
+            break;
+        case DateOrder::DMY:
+            d = n[0];
+            m = n[1];
+            y = n[2];
+            yearDigits = digits[2];
+            break;
+        case DateOrder::YMD:
+            y = n[0];
+            m = n[1];
+            d = n[2];
+            yearDigits = digits[0];
+            break;
         }
         if (yearDigits <= 2) {
             const int base = currentYear - 50;

@@ -33,7 +33,8 @@ ShortDateFormat shortDateFormatFromStrftime(const QString& f) {
         // Glibc's flags ("%-d", "%Ey") only change padding or era.
         bool unpadded = false;
         while ((conversion == QLatin1Char('-') || conversion == QLatin1Char('_') || conversion == QLatin1Char('0') ||
-                conversion == QLatin1Char('E') || conversion == QLatin1Char('O')) && i + 1 < f.size()) {
+                conversion == QLatin1Char('E') || conversion == QLatin1Char('O')) &&
+               i + 1 < f.size()) {
             unpadded = unpadded || conversion == QLatin1Char('-');
             conversion = f[++i];
         }
@@ -44,13 +45,17 @@ ShortDateFormat shortDateFormatFromStrftime(const QString& f) {
         case u'y': field(year, "yy"); break;
         case u'Y': field(year, "yyyy"); break;
         case u'D':
-            field(month, "MM"); literal(QLatin1Char('/'));
-            field(day, "dd"); literal(QLatin1Char('/'));
+            field(month, "MM");
+            literal(QLatin1Char('/'));
+            field(day, "dd");
+            literal(QLatin1Char('/'));
             field(year, "yy");
             break;
         case u'F':
-            field(year, "yyyy"); literal(QLatin1Char('-'));
-            field(month, "MM"); literal(QLatin1Char('-'));
+            field(year, "yyyy");
+            literal(QLatin1Char('-'));
+            field(month, "MM");
+            literal(QLatin1Char('-'));
             field(day, "dd");
             break;
         default: ok = false; break;

@@ -1,8 +1,8 @@
 #include "desk/platform_locale.h"
 
-#include <clocale>
 #include <langinfo.h>
 #include <locale.h>
+#include <clocale>
 
 namespace tamarek::platform {
 

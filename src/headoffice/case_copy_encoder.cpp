@@ -77,7 +77,8 @@ void CaseCopyEncoder::putText(std::span<const std::uint8_t> windows1250) {
         buffer_.append(e.bytes.data(), e.size);
     }
     const auto length = static_cast<std::uint32_t>(buffer_.size() - lengthAt - 4);
-    for (int i = 0; i < 4; ++i) buffer_[lengthAt + static_cast<std::size_t>(i)] = static_cast<char>(length >> (24 - 8 * i));
+    for (int i = 0; i < 4; ++i)
+        buffer_[lengthAt + static_cast<std::size_t>(i)] = static_cast<char>(length >> (24 - 8 * i));
 }
 
 void CaseCopyEncoder::putDate(double days) {

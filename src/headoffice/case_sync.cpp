@@ -54,14 +54,14 @@ std::string differingFields(const std::uint8_t* file, const std::uint8_t* sent) 
 void refuseMismatch(DatabaseConnection& db, const std::string& desk, std::int64_t position,
                     const std::uint8_t* fileRecord) {
     const std::string at = std::to_string(position);
-    const QueryResult sent =
-        db.exec("SELECT record FROM cases WHERE desk = $1 AND position = $2", {{desk}, {at}}, true);
+    const QueryResult sent = db.exec("SELECT record FROM cases WHERE desk = $1 AND position = $2", {{desk}, {at}},
+                                     true);
     std::string what = "its bytes are not those sent";
     if (sent.rows() == 1 && sent.bytes(0, 0).size() == kRecordSize)
         what = "it differs from the record sent in " +
                differingFields(fileRecord, reinterpret_cast<const std::uint8_t*>(sent.bytes(0, 0).data()));
-    throw SyncRefused("desk " + desk + ": the case file does not continue what was sent: the record at position " +
-                      at + " is not the one sent (" + what + "); nothing was sent");
+    throw SyncRefused("desk " + desk + ": the case file does not continue what was sent: the record at position " + at +
+                      " is not the one sent (" + what + "); nothing was sent");
 }
 
 // What the database holds for the desk, read under the desk's row lock.
@@ -76,7 +76,8 @@ DeskState lockDesk(DatabaseConnection& db, const std::string& desk) {
     // has committed, and then reads the count that one left.
     const QueryResult row = db.exec("SELECT sent, last_digest FROM desks WHERE desk = $1 FOR UPDATE", {{desk}}, true);
     DeskState state;
-    for (const char c : row.bytes(0, 0)) state.sent = (state.sent << 8) | static_cast<std::uint8_t>(c);  // int8, big-endian
+    for (const char c : row.bytes(0, 0))
+        state.sent = (state.sent << 8) | static_cast<std::uint8_t>(c);  // int8, big-endian
     if (!row.isNull(0, 1)) state.lastDigest = std::string(row.bytes(0, 1));
     return state;
 }
@@ -128,8 +129,8 @@ std::string deskIdProblem(const std::string& desk) {
 }
 
 std::string describe(const SyncResult& result, const std::string& desk) {
-    return "sent " + plural(result.sent, "case", "cases") + "; " + std::to_string(result.held) +
-           " held for desk " + desk;
+    return "sent " + plural(result.sent, "case", "cases") + "; " + std::to_string(result.held) + " held for desk " +
+           desk;
 }
 
 SyncResult syncCases(DatabaseConnection& db, const std::string& desk, const std::filesystem::path& caseFile) {

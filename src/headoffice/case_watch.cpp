@@ -74,12 +74,11 @@ private:
         } catch (const DatabaseError& e) {
             const bool lost = e.kind() == DatabaseError::Kind::Connection;
             if (lost) db_.reset();
-            enter(State::DatabaseAway,
-                  (lost ? "database unreachable: " : "the database refused the cases: ") + std::string(e.what()) +
-                      "; trying again");
+            enter(State::DatabaseAway, (lost ? "database unreachable: " : "the database refused the cases: ") +
+                                           std::string(e.what()) + "; trying again");
         } catch (const IoError& e) {
-            enter(State::FileAway, "cannot read the case file " + s_.shownFile + ": " + e.text().toStdString() +
-                                       "; trying again");
+            enter(State::FileAway,
+                  "cannot read the case file " + s_.shownFile + ": " + e.text().toStdString() + "; trying again");
         }
         return false;
     }

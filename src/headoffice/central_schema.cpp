@@ -28,15 +28,17 @@ std::string fieldColumns(bool withTypes) {
 }  // namespace
 
 const std::string& copyCasesSql() {
-    static const std::string sql =
-        "COPY cases (desk, position" + fieldColumns(false) + ", record) FROM STDIN (FORMAT binary)";
+    static const std::string sql = "COPY cases (desk, position" + fieldColumns(false) +
+                                   ", record) FROM STDIN (FORMAT binary)";
     return sql;
 }
 
 const std::string& createSchemaSql() {
     static const std::string sql =
         "CREATE TABLE tamarek_schema (version integer NOT NULL);"
-        "INSERT INTO tamarek_schema (version) VALUES (" + std::to_string(kSchemaVersion) + ");"
+        "INSERT INTO tamarek_schema (version) VALUES (" +
+        std::to_string(kSchemaVersion) +
+        ");"
         // Desk IDs compare byte by byte: the same ID whatever the server's
         // locale, and the primary key's index is kept without collation
         // rules (a first sync of a million cases is a fifth faster or more).
@@ -48,8 +50,8 @@ const std::string& createSchemaSql() {
         "CREATE TABLE cases ("
         " desk text COLLATE \"C\" NOT NULL,"
         " position bigint NOT NULL CHECK (position >= 0)" +
-        fieldColumns(true) +
-        ", record bytea NOT NULL CHECK (length(record) = " + std::to_string(kRecordSize) + "),"
+        fieldColumns(true) + ", record bytea NOT NULL CHECK (length(record) = " + std::to_string(kRecordSize) +
+        "),"
         " received_at timestamptz NOT NULL DEFAULT now(),"
         " PRIMARY KEY (desk, position));";
     return sql;

@@ -35,7 +35,8 @@ void FileWatch::waitForChange(std::chrono::milliseconds fallback, const StopSign
     const auto deadline = std::chrono::steady_clock::now() + fallback;
     for (;;) {
         if (stop.requested()) return;
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                                std::chrono::steady_clock::now());
         if (left.count() <= 0) return;
         const int fd = static_cast<int>(handle_);
         std::array<pollfd, 2> fds = {{{fd, POLLIN, 0}, {static_cast<int>(stop.wakeHandle()), POLLIN, 0}}};

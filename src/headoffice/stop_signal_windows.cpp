@@ -22,8 +22,7 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
         stopRequested.store(true);
         SetEvent(wakeEvent);
         return TRUE;
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }
 

@@ -93,9 +93,7 @@ QString memberPath(const QString& parent, const QString& key) {
     return parent + QLatin1String("[\"") + quoted + QLatin1String("\"]");
 }
 
-QString elementPath(const QString& parent, qsizetype index) {
-    return parent + u'[' + QString::number(index) + u']';
-}
+QString elementPath(const QString& parent, qsizetype index) { return parent + u'[' + QString::number(index) + u']'; }
 
 std::vector<qsizetype> locatePaths(const QByteArray& json, const std::vector<QString>& paths) {
     // Only the wanted paths and their ancestors are kept: a large file has

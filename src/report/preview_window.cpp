@@ -51,8 +51,7 @@ PreviewWindow::PreviewWindow(std::vector<RenderedPage> pages, QString documentNa
                    auto slot) {
         QAction* a = bar->addAction(style()->standardIcon(icon), text, this, slot);
         a->setShortcut(key);
-        a->setToolTip(key.isEmpty() ? tip
-                                    : QStringLiteral("%1 (%2)").arg(tip, key.toString(QKeySequence::NativeText)));
+        a->setToolTip(key.isEmpty() ? tip : QStringLiteral("%1 (%2)").arg(tip, key.toString(QKeySequence::NativeText)));
         return a;
     };
     add(QStyle::SP_FileDialogDetailedView, QStringLiteral("Nyomtatás..."), QStringLiteral("A nyugta nyomtatása"),
@@ -81,8 +80,8 @@ PreviewWindow::PreviewWindow(std::vector<RenderedPage> pages, QString documentNa
         &PreviewWindow::zoomIn)
         ->setObjectName(QStringLiteral("zoomIn"));
     bar->addSeparator();
-    add(QStyle::SP_DialogCloseButton, QStringLiteral("Bezárás"), QStringLiteral("Az előnézet bezárása"),
-        QKeySequence(), &QDialog::accept)
+    add(QStyle::SP_DialogCloseButton, QStringLiteral("Bezárás"), QStringLiteral("Az előnézet bezárása"), QKeySequence(),
+        &QDialog::accept)
         ->setObjectName(QStringLiteral("close"));
     pageLabel_->setObjectName(QStringLiteral("pageLabel"));
     pageLabel_->setContentsMargins(8, 0, 8, 0);

@@ -20,9 +20,7 @@ std::vector<int> sheetsToPrint(const QPrinter& printer, int pageCount, int curre
     std::vector<int> range;
     switch (printer.printRange()) {
     case QPrinter::CurrentPage:
-    case QPrinter::Selection:
-        range.push_back(currentPage);
-        break;
+    case QPrinter::Selection: range.push_back(currentPage); break;
     case QPrinter::PageRange:
         for (int p = std::max(1, printer.fromPage()); p <= std::min(pageCount, printer.toPage()); ++p)
             range.push_back(p - 1);

@@ -62,8 +62,8 @@ QString lineText(const QString& text, const std::pair<qsizetype, qsizetype>& spa
     return s;
 }
 
-void placeLines(TextOp& op, const QString& text, const Lines& lines, qsizetype count, const QRectF& box,
-                HAlign align, double top) {
+void placeLines(TextOp& op, const QString& text, const Lines& lines, qsizetype count, const QRectF& box, HAlign align,
+                double top) {
     const QFontMetricsF fm(op.font);
     for (qsizetype k = 0; k < count; ++k) {
         TextRun run{QPointF(), lineText(text, lines.spans[k])};
@@ -160,7 +160,9 @@ ReportGenerator::ReportGenerator(const Report& report, ReportParameters params)
     for (int c = 0; c < copies; ++c) planCopy(c);
 }
 
-QString ReportGenerator::copyName(int copy) const { return copy < report_.copies.size() ? report_.copies[copy] : QString(); }
+QString ReportGenerator::copyName(int copy) const {
+    return copy < report_.copies.size() ? report_.copies[copy] : QString();
+}
 
 QString ReportGenerator::expand(const QString& text, const PagePlan& plan, bool lineBreaks) const {
     const QString expanded = expandPlaceholders(text, [&](const QString& name) -> QString {
@@ -219,7 +221,8 @@ void ReportGenerator::planCopy(int copy) {
             }
             const qsizetype end = std::min<qsizetype>(next + fit, lines.spans.size());
             const qsizetype from = lines.spans[next].first;
-            const qsizetype to = end < static_cast<qsizetype>(lines.spans.size()) ? lines.spans[end].first : rest.size();
+            const qsizetype to = end < static_cast<qsizetype>(lines.spans.size()) ? lines.spans[end].first
+                                                                                  : rest.size();
             pages.back().segments.push_back({p.item, rest.mid(from, to - from), y});
             y += (end - next) * lines.lineHeight;
             next = end;

@@ -43,7 +43,7 @@ public:
 private:
     struct PagePlan {
         int copy;
-        int pageInCopy;   // from 1; every page after the first is a continuation page
+        int pageInCopy;  // from 1; every page after the first is a continuation page
         int pagesInCopy;
         std::vector<Segment> segments;
     };

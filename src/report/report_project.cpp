@@ -66,8 +66,10 @@ QString quoted(QString s) {
     QString out = QStringLiteral("\"");
     for (const QChar c : s) {
         if (c == u'"' || c == u'\\') out += u'\\';
-        if (c.unicode() < 0x20) out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-        else out += c;
+        if (c.unicode() < 0x20)
+            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            out += c;
     }
     return out + (cut ? QStringLiteral("…\"") : QStringLiteral("\""));
 }
@@ -241,12 +243,12 @@ private:
     std::optional<Item> item(const Node& n) {
         if (!expectObject(n)) return std::nullopt;
         const std::optional<Kind> kind = pick<Kind>(n, "type",
-                                                {{"text", Kind::Text},
-                                                 {"line", Kind::Line},
-                                                 {"box", Kind::Box},
-                                                 {"image", Kind::Image},
-                                                 {"barcode", Kind::Barcode}},
-                                                Need::Required);
+                                                    {{"text", Kind::Text},
+                                                     {"line", Kind::Line},
+                                                     {"box", Kind::Box},
+                                                     {"image", Kind::Image},
+                                                     {"barcode", Kind::Barcode}},
+                                                    Need::Required);
         if (!kind) return std::nullopt;  // its other keys mean nothing without a kind
         switch (*kind) {
         case Kind::Text: {
@@ -342,9 +344,9 @@ private:
                                QPageLayout::Portrait);
         const Node margins = member(n, "margins");
         if (margins.present() && expectObject(margins)) {
-            for (const auto& [key, set] : {std::pair{"left", &QMarginsF::setLeft}, std::pair{"top", &QMarginsF::setTop},
-                                           std::pair{"right", &QMarginsF::setRight},
-                                           std::pair{"bottom", &QMarginsF::setBottom}})
+            for (const auto& [key, set] :
+                 {std::pair{"left", &QMarginsF::setLeft}, std::pair{"top", &QMarginsF::setTop},
+                  std::pair{"right", &QMarginsF::setRight}, std::pair{"bottom", &QMarginsF::setBottom}})
                 (p.marginsMm.*set)(number(margins, key, kMargin, Need::Optional));
         }
         // Whether the margins leave room can only be told of a page whose
@@ -376,8 +378,10 @@ private:
             if (count > kMaxCopies) problem(copies, QStringLiteral("at most %1 copies").arg(kMaxCopies));
             for (qsizetype i = 0; i < count; ++i) {
                 const Node c = element(copies, i);
-                if (c.value.isString()) r.copies << c.value.toString();
-                else problem(c, QStringLiteral("a text"));
+                if (c.value.isString())
+                    r.copies << c.value.toString();
+                else
+                    problem(c, QStringLiteral("a text"));
             }
         }
         r.items = items(n);
@@ -414,9 +418,7 @@ QSizeF PageSetup::sizeMm() const {
     return orientation == QPageLayout::Landscape ? s.transposed() : s;
 }
 
-QRectF PageSetup::contentMm() const {
-    return QRectF(QPointF(0, 0), sizeMm()).marginsRemoved(marginsMm);
-}
+QRectF PageSetup::contentMm() const { return QRectF(QPointF(0, 0), sizeMm()).marginsRemoved(marginsMm); }
 
 const Report& Project::activeReport() const {
     for (const Report& r : reports)

@@ -89,8 +89,8 @@ void CaseFile::seek(std::int64_t record) {
 void CaseFile::read(TCaseRecord& buffer) {
     requireOpen();
     RecordBytes bytes;
-    const std::size_t n =
-        platform::readAt(handle_, position_ * static_cast<std::int64_t>(kRecordSize), bytes.data(), kRecordSize);
+    const std::size_t n = platform::readAt(handle_, position_ * static_cast<std::int64_t>(kRecordSize), bytes.data(),
+                                           kRecordSize);
     if (n != kRecordSize) throw IoError(IoError::ReadBeyondEnd);
     buffer.bytes() = bytes;
     ++position_;
@@ -122,8 +122,8 @@ std::int64_t CaseFile::scanBlocks(TCaseRecord& buffer, Visit&& visit) {
     const AlignedBlock block(blockBytes);
     std::int64_t read = 0;
     for (;;) {
-        const std::size_t got =
-            platform::readAt(handle_, position_ * static_cast<std::int64_t>(kRecordSize), block.data(), blockBytes);
+        const std::size_t got = platform::readAt(handle_, position_ * static_cast<std::int64_t>(kRecordSize),
+                                                 block.data(), blockBytes);
         const std::size_t records = got / kRecordSize;
         for (std::size_t i = 0; i < records; ++i) {
             ++position_;
@@ -151,8 +151,8 @@ void CaseFile::scanInParallel(std::size_t threads, const std::function<void(std:
     const std::int64_t records = std::max<std::int64_t>(count() - first, 0);
     const auto perBlock = static_cast<std::int64_t>(kSharedScanBlockRecords);
     const std::int64_t blocks = (records + perBlock - 1) / perBlock;
-    threads = static_cast<std::size_t>(std::clamp<std::int64_t>(static_cast<std::int64_t>(threads), 1,
-                                                                std::max<std::int64_t>(blocks, 1)));
+    threads = static_cast<std::size_t>(
+        std::clamp<std::int64_t>(static_cast<std::int64_t>(threads), 1, std::max<std::int64_t>(blocks, 1)));
 
     // A thread waits its turn by looking, not by sleeping: a turn passes
     // every few microseconds, and being woken takes longer than that.
@@ -171,11 +171,11 @@ void CaseFile::scanInParallel(std::size_t threads, const std::function<void(std:
             for (auto b = static_cast<std::int64_t>(thread); b < blocks; b += static_cast<std::int64_t>(threads)) {
                 const std::int64_t end = std::min(first + (b + 1) * perBlock, first + records);
                 for (std::int64_t start = first + b * perBlock; start < end;) {
-                    const std::int64_t wanted =
-                        std::min(static_cast<std::int64_t>(kSharedScanPieceRecords), end - start);
+                    const std::int64_t wanted = std::min(static_cast<std::int64_t>(kSharedScanPieceRecords),
+                                                         end - start);
                     const std::size_t bytes = static_cast<std::size_t>(wanted) * kRecordSize;
-                    const std::size_t got =
-                        platform::readAt(handle_, start * static_cast<std::int64_t>(kRecordSize), piece.data(), bytes);
+                    const std::size_t got = platform::readAt(handle_, start * static_cast<std::int64_t>(kRecordSize),
+                                                             piece.data(), bytes);
                     // Records are never removed: a short read is a file that changed under us.
                     if (got != bytes) throw IoError(IoError::ReadBeyondEnd);
                     for (std::int64_t i = 0; i < wanted; ++i)

@@ -1,7 +1,7 @@
 #include "store/case_record.h"
 
-#include <QStringDecoder>
 #include <QList>
+#include <QStringDecoder>
 #include <QStringEncoder>
 
 #include <algorithm>

@@ -169,8 +169,7 @@ private:
 };
 
 // The three claims the desk offers, in the order of the claim selector.
-inline constexpr std::array<const char16_t*, 3> kClaimTexts = {
-    u"Csere", u"Visszavétel", u"Szervizbe átvétel"};
+inline constexpr std::array<const char16_t*, 3> kClaimTexts = {u"Csere", u"Visszavétel", u"Szervizbe átvétel"};
 
 // Which of kClaimTexts the record's claim is, compared as stored bytes (the
 // desk writes exactly these sequences); nothing for any other claim.

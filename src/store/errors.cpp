@@ -17,6 +17,8 @@ QString IoError::textFor(int code) {
 
 IoError::IoError(int code) : IoError(code, textFor(code)) {}
 
-IoError IoError::unmapped(int systemCode) { return IoError(systemCode, QStringLiteral("I/O error %1").arg(systemCode)); }
+IoError IoError::unmapped(int systemCode) {
+    return IoError(systemCode, QStringLiteral("I/O error %1").arg(systemCode));
+}
 
 }  // namespace tamarek

@@ -25,10 +25,10 @@ struct FileHandle {
 bool fileExists(const std::filesystem::path& path);
 // Both open the file for reading and writing, shared with other processes
 // (a second desk on the same file may read and write at the same time).
-FileHandle createFile(const std::filesystem::path& path);  // creates or truncates
-FileHandle openFile(const std::filesystem::path& path);    // must exist
+FileHandle createFile(const std::filesystem::path& path);        // creates or truncates
+FileHandle openFile(const std::filesystem::path& path);          // must exist
 FileHandle openFileReadOnly(const std::filesystem::path& path);  // must exist; reading only
-void closeFile(FileHandle& handle);                        // never throws
+void closeFile(FileHandle& handle);                              // never throws
 
 std::int64_t fileSize(FileHandle handle);
 // Reads up to `size` bytes at `offset`; fewer only at the end of the file.
@@ -111,6 +111,6 @@ namespace testing {
 void failWritesAfter(std::int64_t bytes, int error);
 void failReadsAfter(std::int64_t bytes, int error);
 void refuseUnnamedFiles(bool refuse);
-}
+}  // namespace testing
 
 }  // namespace tamarek::platform

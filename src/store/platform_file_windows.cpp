@@ -162,8 +162,7 @@ bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::p
 }
 
 void renameReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        throwLastError();
+    if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) throwLastError();
 }
 
 // NTFS journals its folder entries, and MOVEFILE_WRITE_THROUGH has put the

@@ -115,5 +115,4 @@ void TForm2::showWrapped(const QString& text) {
 
 void TForm2::hideWindow() { hide(); }
 
-
 }  // namespace tamarek::ui

@@ -36,7 +36,6 @@ public:
     QLabel *Label1, *Label2, *Label3, *Label4, *Label5, *Label6, *Label7, *Label8, *Label9, *Label10, *Label11;
     QPushButton* Button1;
 
-
 private:
     void showWrapped(const QString& text);
 

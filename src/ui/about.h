@@ -31,7 +31,6 @@ public:
     BevelPanel* Panel1;
     QLabel *ProgramIcon, *ProductName, *Copyright, *Comments;
     QPushButton* OKButton;
-
 };
 
 inline constexpr QSize kAboutClientSize{298, 213};

@@ -2,13 +2,13 @@
 
 #include "desk/convert.h"
 #include "store/case_record.h"
+#include "ui/Unit2.h"
 #include "ui/about.h"
 #include "ui/anchors.h"
 #include "ui/claim_box.h"
 #include "ui/dialogs.h"
 #include "ui/look.h"
 #include "ui/month_calendar.h"
-#include "ui/Unit2.h"
 
 #include <QAction>
 #include <QFrame>
@@ -41,8 +41,8 @@ QDate dateOfDay(int day) {
 
 }  // namespace
 
-TForm1::TForm1(ModalDialogs& dialogs, ReceiptPrinter& receipt, AppControl& app, CaseStore& store,
-               DeskEnvironment env, QWidget* parent)
+TForm1::TForm1(ModalDialogs& dialogs, ReceiptPrinter& receipt, AppControl& app, CaseStore& store, DeskEnvironment env,
+               QWidget* parent)
     : QMainWindow(parent), dialogs_(dialogs), desk_(*this, dialogs, receipt, app, store, std::move(env)) {
     build(desk_.environment());
     bind();
@@ -152,7 +152,7 @@ void TForm1::build(const DeskEnvironment& env) {
     SB1Panel->setTextFormat(Qt::PlainText);
     SB1->addWidget(SB1Panel, 1);
     anchors->add(SB1, {0, kMainClientSize.height() - kStatusBarHeight, kMainClientSize.width(), kStatusBarHeight},
-                  kAlongBottom);
+                 kAlongBottom);
 
     File1 = menuBar()->addMenu(QStringLiteral("File"));
     File1->setObjectName(QStringLiteral("File1"));
@@ -167,8 +167,8 @@ void TForm1::build(const DeskEnvironment& env) {
     Nvjegy1 = item("Nvjegy1", QStringLiteral("Névjegy"), nullptr);
 
     // The clerk tabs down the case's inputs, then through the buttons.
-    QWidget* const order[] = {Editn, Editc, Editt, Editmegnev, Editaru, Editsku, Editvasido, hiba, ment,
-                              torol, kilep, print, keres, Editd, editid, CB1, MonthCalendar1};
+    QWidget* const order[] = {Editn, Editc, Editt, Editmegnev, Editaru, Editsku, Editvasido, hiba,          ment,
+                              torol, kilep, print, keres,      Editd,   editid,  CB1,        MonthCalendar1};
     for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
     Editn->setFocus();
     adjustSize();

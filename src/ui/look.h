@@ -23,8 +23,8 @@ void useWhite(QWidget* widget);
 
 // The title bar of the desk's dialogs and of the browse window: the caption
 // and the close box, with no minimize or maximize button.
-inline constexpr Qt::WindowFlags kCloseBoxOnly =
-    Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+inline constexpr Qt::WindowFlags kCloseBoxOnly = Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
 // A stored multi-line text, its lines broken by CR LF, a lone CR or a lone
 // LF, with every line broken by LF, as Qt's text widgets expect.

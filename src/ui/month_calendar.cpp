@@ -12,8 +12,7 @@ namespace {
 constexpr int kTodayLineHeight = 16;
 }
 
-MonthCalendar::MonthCalendar(QDate selected, QDate today, const QString& todayLine, QWidget* parent)
-    : QWidget(parent) {
+MonthCalendar::MonthCalendar(QDate selected, QDate today, const QString& todayLine, QWidget* parent) : QWidget(parent) {
     grid_ = new QCalendarWidget(this);
     grid_->setObjectName(QStringLiteral("grid"));
     grid_->setFont(deskFont(10));

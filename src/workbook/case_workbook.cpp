@@ -32,9 +32,7 @@ constexpr double kLastSpreadsheetDay = 2958465;
 
 std::size_t widthCap(const CaseField& column) { return column == field::hiba ? kWrappedTextCap : kTextCap; }
 
-QString sheetName(int number) {
-    return number == 1 ? QStringLiteral("Ügyek") : QStringLiteral("Ügyek %1").arg(number);
-}
+QString sheetName(int number) { return number == 1 ? QStringLiteral("Ügyek") : QStringLiteral("Ügyek %1").arg(number); }
 
 std::vector<QString> headers() {
     std::vector<QString> h;
@@ -77,9 +75,7 @@ struct CaseWorkbook::Writer {
 };
 
 CaseWorkbook::CaseWorkbook(std::filesystem::path file, std::uint32_t casesPerSheet)
-    : file_(std::move(file)),
-      part_(file_.parent_path() / partFileName(file_)),
-      casesPerSheet_(casesPerSheet),
+    : file_(std::move(file)), part_(file_.parent_path() / partFileName(file_)), casesPerSheet_(casesPerSheet),
       writer_(std::make_unique<Writer>()) {
     try {
         platform::FileHandle h = platform::createNewFile(part_);

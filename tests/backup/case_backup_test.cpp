@@ -1,8 +1,8 @@
 // Backups of a case file in one process: what lands in the folder, what is
 // refused, and what "keep" removes. The backups taken while desks save, and
 // the killed, full-disk and read-only runs, are in the hardening tests.
-#include "backup/backup_name.h"
 #include "backup/case_backup.h"
+#include "backup/backup_name.h"
 #include "case_records.h"
 #include "store/path_text.h"
 #include "store/platform_file.h"
@@ -80,10 +80,10 @@ protected:
 TEST(BackupName, IsTheCaseFileNameWithTheLocalTimeAndNothingElseMatches) {
     EXPECT_EQ(pathText(backupFileName(kNoon)), QStringLiteral("garanciális_ügyek-20261222-120005.gar"));
     EXPECT_TRUE(isBackupFileName(backupFileName(kNoon)));
-    for (const char* other : {"garanciális_ügyek.gar", "garanciális_ügyek-20261222-120005.gar.bak",
-                              "garanciális_ügyek-2026122-120005.gar", "garanciális_ügyek-20261222-120005-2.gar",
-                              "x-garanciális_ügyek-20261222-120005.gar", "garancialis_ugyek-20261222-120005.gar",
-                              ".garanciális_ügyek-20261222-120005.gar.123.part"})
+    for (const char* other :
+         {"garanciális_ügyek.gar", "garanciális_ügyek-20261222-120005.gar.bak", "garanciális_ügyek-2026122-120005.gar",
+          "garanciális_ügyek-20261222-120005-2.gar", "x-garanciális_ügyek-20261222-120005.gar",
+          "garancialis_ugyek-20261222-120005.gar", ".garanciális_ügyek-20261222-120005.gar.123.part"})
         EXPECT_FALSE(isBackupFileName(textPath(QString::fromUtf8(other)))) << other;
     EXPECT_FALSE(isBackupFileName(partFileName(backupFileName(kNoon))));
 }
@@ -164,7 +164,9 @@ TEST_P(CaseBackupTest, RefusesWhenTheSourceIsOneOfTheFoldersBackupsByAnyName) {
     const fs::path link = textPath(root.filePath(QStringLiteral("másik név.gar")));
     fs::create_hard_link(inFolder, link);
     for (const fs::path& asGiven : {inFolder, link}) {
-        EXPECT_EQ(backupFailure([&] { takeBackup({asGiven, folder, 1, kNoon}); }),
+        EXPECT_EQ(backupFailure([&] {
+                      takeBackup({asGiven, folder, 1, kNoon});
+                  }),
                   pathText(asGiven) + QStringLiteral(" is the backup ") + pathText(inFolder) +
                       QStringLiteral(" itself; a backup is not taken into the folder of its own source, where it "
                                      "could replace or remove it"));
@@ -182,9 +184,13 @@ TEST_P(CaseBackupTest, AMissingSourceOrFolderSaysWhichAndWritesNothing) {
     }
     ASSERT_TRUE(writeCaseFile(pathText(source), cases(1)));
     const fs::path missing = folder / "nincs";
-    EXPECT_EQ(backupFailure([&] { takeBackup({source, missing, std::nullopt, kNoon}); }),
+    EXPECT_EQ(backupFailure([&] {
+                  takeBackup({source, missing, std::nullopt, kNoon});
+              }),
               pathText(missing) + QStringLiteral(": File not found (the backup folder)"));
-    EXPECT_EQ(backupFailure([&] { takeBackup({source, source, std::nullopt, kNoon}); }),
+    EXPECT_EQ(backupFailure([&] {
+                  takeBackup({source, source, std::nullopt, kNoon});
+              }),
               pathText(source) + QStringLiteral(" is not a folder"));
     EXPECT_TRUE(namesIn(folder).empty());
 }
@@ -222,7 +228,6 @@ TEST_P(CaseBackupTest, NamingTheCopyNeverReplacesAFile) {
     EXPECT_EQ(namesIn(folder), std::set<QString>{pathText(taken.filename())});
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, CaseBackupTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& road) {
-                             return road.param ? "Unnamed" : "PartFile";
-                         });
+INSTANTIATE_TEST_SUITE_P(Roads, CaseBackupTest, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& road) {
+    return road.param ? "Unnamed" : "PartFile";
+});

@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace tamarek {
 namespace {
 
@@ -26,8 +25,9 @@ protected:
 };
 
 TEST_F(BackupCommand, SaysWhatItWroteAndWhatItLeftOut) {
-    const std::string file = writeCaseFile(dir, {makeCase(1, QStringLiteral("Kovács Dani")),
-                                                 makeCase(2, QStringLiteral("Nagy Éva"))}, QByteArray(10, 'x'));
+    const std::string file = writeCaseFile(
+        dir, {makeCase(1, QStringLiteral("Kovács Dani")), makeCase(2, QStringLiteral("Nagy Éva"))},
+        QByteArray(10, 'x'));
     const CasesResult r = runCases({"backup", folder(), file});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
@@ -38,8 +38,8 @@ TEST_F(BackupCommand, SaysWhatItWroteAndWhatItLeftOut) {
         << backups()[0].toStdString();
     EXPECT_EQ(r.out, "backup: " + folder() + "/" + backups()[0].toStdString() +
                          ": 2 cases, 976 bytes, read back and equal to the case file\n"
-                         "not copied: the partial record of 10 bytes at the end of " + file +
-                         " (the desk does not count it either)\n");
+                         "not copied: the partial record of 10 bytes at the end of " +
+                         file + " (the desk does not count it either)\n");
 }
 
 TEST_F(BackupCommand, WrongCommandLinesMissingFilesAndRefusalsExitWith2) {

@@ -1,8 +1,8 @@
 // tamarek-cases run in this process: the CSV, the searches, the check and the
 // command line, compared byte for byte with what a shop would see.
+#include "cli/cases_command.h"
 #include "case_fixture.h"
 #include "cases_run.h"
-#include "cli/cases_command.h"
 
 #include <gtest/gtest.h>
 
@@ -89,9 +89,9 @@ TEST_F(CasesCommand, ListShowsADateThatIsNoDateAsAnEmptyField) {
 }
 
 TEST_F(CasesCommand, FindBySerialComparesTheSerialWrittenInDecimal) {
-    const std::string path = writeCaseFile(dir, {makeCase(7, QStringLiteral("Első")), makeCase(70, QStringLiteral("Hetven")),
-                                                 makeCase(-3, QStringLiteral("Negatív")),
-                                                 makeCase(7, QStringLiteral("Második"))});
+    const std::string path = writeCaseFile(
+        dir, {makeCase(7, QStringLiteral("Első")), makeCase(70, QStringLiteral("Hetven")),
+              makeCase(-3, QStringLiteral("Negatív")), makeCase(7, QStringLiteral("Második"))});
     const struct {
         std::string text;
         std::vector<std::string> names;
@@ -116,10 +116,10 @@ TEST_F(CasesCommand, FindBySerialComparesTheSerialWrittenInDecimal) {
 }
 
 TEST_F(CasesCommand, FindByNameFoldsOnlyAToZ) {
-    const std::string path =
-        writeCaseFile(dir, {makeCase(1, QStringLiteral("Antal")), makeCase(2, QStringLiteral("Kovács Dani")),
-                            makeCase(3, QStringLiteral("Kánya")), makeCase(4, QStringLiteral("KOVÁCS ÉVA")),
-                            makeCase(5, QStringLiteral("Névtelen Béla"))});
+    const std::string path = writeCaseFile(
+        dir, {makeCase(1, QStringLiteral("Antal")), makeCase(2, QStringLiteral("Kovács Dani")),
+              makeCase(3, QStringLiteral("Kánya")), makeCase(4, QStringLiteral("KOVÁCS ÉVA")),
+              makeCase(5, QStringLiteral("Névtelen Béla"))});
     const struct {
         std::string text;
         std::vector<std::string> names;
@@ -143,8 +143,8 @@ TEST_F(CasesCommand, FindByNameFoldsOnlyAToZ) {
 
 TEST_F(CasesCommand, FindTakesItsTextInEitherFormAndAFileAfterDoubleDash) {
     const std::string path = writeCaseFile(dir, {makeCase(-3, QStringLiteral("Negatív"))});
-    const std::string dashed =
-        writeCaseFile(dir, {makeCase(-3, QStringLiteral("Negatív"))}, {}, QStringLiteral("-cases.gar"));
+    const std::string dashed = writeCaseFile(dir, {makeCase(-3, QStringLiteral("Negatív"))}, {},
+                                             QStringLiteral("-cases.gar"));
     const QString before = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
     const Result afterDashes = runCases({"find", "--serial=-3", "--", "-cases.gar"});
@@ -190,8 +190,9 @@ TEST_F(CasesCommand, CheckReportsEachRecordTheDeskWouldNotHaveWritten) {
     setByte(claimTooLong, field::fogyigeny.offset, 20);
     const std::string path = writeCaseFile(
         dir,
-        {makeCase(1, QStringLiteral("A")), longName, lowerClaim, claimTooLong, makeCase(5, QStringLiteral("E"), 45000.5),
-         makeCase(6, QStringLiteral("F"), -693594.0), makeCase(7, QStringLiteral("G"), 2958466.0),
+        {makeCase(1, QStringLiteral("A")), longName, lowerClaim, claimTooLong,
+         makeCase(5, QStringLiteral("E"), 45000.5), makeCase(6, QStringLiteral("F"), -693594.0),
+         makeCase(7, QStringLiteral("G"), 2958466.0),
          makeCase(8, QStringLiteral("H"), std::numeric_limits<double>::quiet_NaN()),
          makeCase(9, QStringLiteral("I"), -std::numeric_limits<double>::infinity()),
          makeCase(10, QStringLiteral("J"), 3e9 + 0.5)},
@@ -286,8 +287,8 @@ TEST_F(CasesCommand, HelpExplainsEveryCommandAndTheColumns) {
           "tamarek-cases find --name TEXT [FILE]", "tamarek-cases check [FILE]", "\"garanciális_ügyek.gar\"",
           "sorszam,datum,name,cim,telsz,megn,ar,sku,vasarlasido,fogyigeny,hiba", "Exit status:"})
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"-h"}, {"help"}, {"list", "--help"},
-                                                 {"find", "-h"}, {"check", "x.gar", "--help"}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"-h"}, {"help"}, {"list", "--help"}, {"find", "-h"}, {"check", "x.gar", "--help"}}) {
         const Result r = runCases(args);
         EXPECT_EQ(r.code, 0);
         EXPECT_EQ(r.out, help.out);

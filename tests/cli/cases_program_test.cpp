@@ -1,7 +1,7 @@
 // The built tamarek-cases, started as a shop starts it: its exit status and
 // the bytes on its standard output and error.
-#include "case_fixture.h"
 #include "cases_program.h"
+#include "case_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,10 @@ namespace {
 
 class FakeBrowseView : public BrowseView {
 public:
-    void showCase(const CaseValues& v) override { shown << v[field::name]; last = v; }
+    void showCase(const CaseValues& v) override {
+        shown << v[field::name];
+        last = v;
+    }
     void hideWindow() override { ++hides; }
     QStringList shown;
     CaseValues last;
@@ -28,7 +31,9 @@ protected:
         for (const QString& n : names) records.push_back(caseRecord({.name = n, .datum = 2.0, .sorszam = serial++}));
         ASSERT_TRUE(writeCaseFile(h.casePath(), records, append));
     }
-    void press() { runGuarded(h.dialogs, [&] { browser.Button1Click(); }); }
+    void press() {
+        runGuarded(h.dialogs, [&] { browser.Button1Click(); });
+    }
 
     DeskHarness h;
     FakeBrowseView view;

@@ -41,16 +41,37 @@ TEST(StrToInt, AcceptsWhatTheDeskAlwaysAccepted) {
         std::optional<std::int32_t> value;
     };
     const Case cases[] = {
-        {"0", 0},           {"42", 42},           {"   42", 42},        {"+42", 42},
-        {"-42", -42},       {"007", 7},           {"2147483647", INT32_MAX},
-        {"-2147483648", INT32_MIN},               {"$FF", 255},         {"$ff", 255},
-        {"x1A", 26},        {"X1a", 26},          {"0x10", 16},         {"0X10", 16},
-        {"-$10", -16},      {"$FFFFFFFF", -1},    {"$80000000", INT32_MIN},
+        {"0", 0},
+        {"42", 42},
+        {"   42", 42},
+        {"+42", 42},
+        {"-42", -42},
+        {"007", 7},
+        {"2147483647", INT32_MAX},
+        {"-2147483648", INT32_MIN},
+        {"$FF", 255},
+        {"$ff", 255},
+        {"x1A", 26},
+        {"X1a", 26},
+        {"0x10", 16},
+        {"0X10", 16},
+        {"-$10", -16},
+        {"$FFFFFFFF", -1},
+        {"$80000000", INT32_MIN},
         {"$000000001", 1},  // leading zeros are not significant
-        {"", std::nullopt}, {" ", std::nullopt},  {"12a", std::nullopt}, {"42 ", std::nullopt},
-        {"2147483648", std::nullopt},             {"-2147483649", std::nullopt},
-        {"$100000000", std::nullopt},             {"$", std::nullopt},  {"0x", std::nullopt},
-        {"+", std::nullopt}, {"--1", std::nullopt}, {"1.5", std::nullopt}, {"١٢", std::nullopt},
+        {"", std::nullopt},
+        {" ", std::nullopt},
+        {"12a", std::nullopt},
+        {"42 ", std::nullopt},
+        {"2147483648", std::nullopt},
+        {"-2147483649", std::nullopt},
+        {"$100000000", std::nullopt},
+        {"$", std::nullopt},
+        {"0x", std::nullopt},
+        {"+", std::nullopt},
+        {"--1", std::nullopt},
+        {"1.5", std::nullopt},
+        {"١٢", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(tryInt(c.text), c.value) << '"' << c.text << '"';
 }
@@ -105,9 +126,9 @@ TEST(Dates, ReadByTheFormatsFieldOrder) {
         {"12/22/2026", &kUs, day(2026, 12, 22)},
         {"2/29/2024", &kUs, day(2024, 2, 29)},
         {"12/22/26", &kC, day(2026, 12, 22)},
-        {"1/1/75", &kC, day(2075, 1, 1)},   // 49 years ahead
-        {"1/1/76", &kC, day(1976, 1, 1)},   // 50 years back
-        {"1/1/0026", &kC, day(26, 1, 1)},   // four digits are taken as typed
+        {"1/1/75", &kC, day(2075, 1, 1)},  // 49 years ahead
+        {"1/1/76", &kC, day(1976, 1, 1)},  // 50 years back
+        {"1/1/0026", &kC, day(26, 1, 1)},  // four digits are taken as typed
         {"1/1/9999", &kC, day(9999, 1, 1)},
         {"2/29/2023", &kUs, std::nullopt},
         {"13/1/2026", &kUs, std::nullopt},
@@ -154,10 +175,10 @@ TEST(ShortDateFormatFromLocale, NumericFormatsAreTakenOthersFallBackToIso) {
         {"%F", "yyyy-MM-dd", '-'},
         {"%e/%m/%Y", "d/MM/yyyy", '/'},
         {"%-m/%-d/%Y", "M/d/yyyy", '/'},
-        {"%d %b %Y", "yyyy-MM-dd", '-'},   // month name
-        {"%d.%m/%Y", "yyyy-MM-dd", '-'},   // two separators
-        {"%d.%m.", "yyyy-MM-dd", '-'},     // no year
-        {"%Y%m%d", "yyyy-MM-dd", '-'},     // no separator
+        {"%d %b %Y", "yyyy-MM-dd", '-'},  // month name
+        {"%d.%m/%Y", "yyyy-MM-dd", '-'},  // two separators
+        {"%d.%m.", "yyyy-MM-dd", '-'},    // no year
+        {"%Y%m%d", "yyyy-MM-dd", '-'},    // no separator
     };
     for (const Case& c : cases) {
         const ShortDateFormat f = shortDateFormatFromStrftime(QString::fromUtf8(c.strftime));

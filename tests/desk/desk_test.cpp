@@ -20,7 +20,9 @@ TCaseRecord storedCase(const QString& name, std::int32_t serial) {
     return caseRecord({.name = name, .sorszam = serial});
 }
 
-QString hexAt(const QByteArray& bytes, int offset, int n) { return QString::fromLatin1(bytes.mid(offset, n).toHex(' ')); }
+QString hexAt(const QByteArray& bytes, int offset, int n) {
+    return QString::fromLatin1(bytes.mid(offset, n).toHex(' '));
+}
 
 }  // namespace
 
@@ -225,8 +227,8 @@ TEST(MentClick, AFailedReceiptLeavesTheCaseSavedAndTheInputsFilled) {
     h.receipt.failWith = QStringLiteral("Invalid Project Format");
     runGuarded(h.dialogs, [&] { h.desk.mentClick(); });
     EXPECT_EQ(h.caseBytes().size(), 488);
-    EXPECT_EQ(h.dialogs.seen, (Seen{QStringLiteral("notice: Az adatok mentve."),
-                                    QStringLiteral("error: Invalid Project Format.")}));
+    EXPECT_EQ(h.dialogs.seen,
+              (Seen{QStringLiteral("notice: Az adatok mentve."), QStringLiteral("error: Invalid Project Format.")}));
     EXPECT_FALSE(h.form.saveVisible);
     EXPECT_EQ(h.form.text(Input::Editn), QStringLiteral("Kovács Dani"));
 }
@@ -252,14 +254,16 @@ TEST(PrintClick, PrintsWhatTheInputsShowWithTheVisibleClaim) {
     h.form.type(Input::Editd, QString());
     runGuarded(h.dialogs, [&] { h.desk.printClick(); });
     ASSERT_EQ(h.receipt.runs.size(), 1u);
-    EXPECT_EQ(h.receipt.runs[0].back(), (ReceiptParam{QStringLiteral("fogyigeny"), QStringLiteral("Szervizbe átvétel")}));
+    EXPECT_EQ(h.receipt.runs[0].back(),
+              (ReceiptParam{QStringLiteral("fogyigeny"), QStringLiteral("Szervizbe átvétel")}));
     EXPECT_EQ(h.receipt.runs[0][8], (ReceiptParam{QStringLiteral("datum"), QString()}));
     EXPECT_EQ(h.caseBytes().size(), 0);
     EXPECT_TRUE(h.dialogs.seen.isEmpty());
 
     h.form.setClaimText(QString());
     runGuarded(h.dialogs, [&] { h.desk.printClick(); });
-    EXPECT_EQ(h.dialogs.seen, Seen{QStringLiteral("notice: Nincs nyomtatandó adat vagy nem adtál meg minden adatot !!!")});
+    EXPECT_EQ(h.dialogs.seen,
+              Seen{QStringLiteral("notice: Nincs nyomtatandó adat vagy nem adtál meg minden adatot !!!")});
     EXPECT_EQ(h.receipt.runs.size(), 1u);
 }
 

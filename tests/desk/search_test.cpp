@@ -28,11 +28,10 @@ TCaseRecord caseOf(const QString& name, std::int32_t serial, const QString& clai
 class SearchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(writeCaseFile(h.casePath(), {caseOf(QStringLiteral("Antal"), 7),
-                                                 caseOf(QStringLiteral("Kovács Dani"), 4),
-                                                 caseOf(QStringLiteral("Kánya"), 4, QStringLiteral("Szervizbe átvétel")),
-                                                 caseOf(QStringLiteral("KOVÁCS ÉVA"), -3),
-                                                 caseOf(QStringLiteral("Név Nélküli"), 9)}));
+        ASSERT_TRUE(writeCaseFile(
+            h.casePath(), {caseOf(QStringLiteral("Antal"), 7), caseOf(QStringLiteral("Kovács Dani"), 4),
+                           caseOf(QStringLiteral("Kánya"), 4, QStringLiteral("Szervizbe átvétel")),
+                           caseOf(QStringLiteral("KOVÁCS ÉVA"), -3), caseOf(QStringLiteral("Név Nélküli"), 9)}));
         h.desk.FormCreate();
         h.form.type(Input::Editn, QStringLiteral("félig beírt"));
         h.form.pickClaim(0);
@@ -86,7 +85,7 @@ TEST_F(SearchTest, NameMatchesPartsWithOnlyAsciiLettersFolded) {
         const char* shown;  // the last match in file order, or "" for none
     };
     const Case cases[] = {
-        {"an", "Kovács Dani"},   // ANTAL and KOVáCS DANI; not KáNYA
+        {"an", "Kovács Dani"},  // ANTAL and KOVáCS DANI; not KáNYA
         {"ANT", "Antal"},
         {"ács", "Kovács Dani"},  // not KOVÁCS ÉVA
         {"kov", "KOVÁCS ÉVA"},   // both

@@ -163,10 +163,10 @@ TEST(BackupSafety, ABackupKilledAtAnyMomentLeavesNoFileUnderABackupsName) {
         EXPECT_TRUE(name.startsWith(QLatin1Char('.')) && name.endsWith(QStringLiteral(".part"))) << name.toStdString();
     const auto partsLeft = left.size();
     EXPECT_GT(killedBeforeTheName, 0);
-    std::printf("backup killed: %d rounds over a %d-case copy of %.0f ms; %d killed before the name, %d finished, "
-                "%lld part files left by the kills\n",
-                kRounds, kCases, whole.count() / 1000.0, killedBeforeTheName, finished,
-                static_cast<long long>(partsLeft));
+    std::printf(
+        "backup killed: %d rounds over a %d-case copy of %.0f ms; %d killed before the name, %d finished, "
+        "%lld part files left by the kills\n",
+        kRounds, kCases, whole.count() / 1000.0, killedBeforeTheName, finished, static_cast<long long>(partsLeft));
 }
 
 TEST(BackupSafety, AFullOrReadOnlyDiskGivesExit2AClearMessageAndNoFile) {
@@ -188,7 +188,8 @@ TEST(BackupSafety, AFullOrReadOnlyDiskGivesExit2AClearMessageAndNoFile) {
     EXPECT_EQ(entries(full), QStringList());
     r = runCases({"backup", readOnly, path});
     EXPECT_EQ(r.code, 2);
-    EXPECT_EQ(r.err, "tamarek-cases: " + readOnly + ": File access denied (creating the copy); no backup was written\n");
+    EXPECT_EQ(r.err,
+              "tamarek-cases: " + readOnly + ": File access denied (creating the copy); no backup was written\n");
     EXPECT_EQ(entries(readOnly), QStringList());
 
     // The workbook of the same cases: a disk too small for it, a folder that
@@ -197,7 +198,8 @@ TEST(BackupSafety, AFullOrReadOnlyDiskGivesExit2AClearMessageAndNoFile) {
     r = runCases({"list", "--xlsx", xlsx, path});
     EXPECT_EQ(r.code, 2);
     // libxlsxwriter says its part first; the last line is the program's.
-    EXPECT_TRUE(r.err.endsWith("\ntamarek-cases: " + xlsx + ": Disk full (Zip generic error ZIP_ERRNO while creating "
+    EXPECT_TRUE(r.err.endsWith("\ntamarek-cases: " + xlsx +
+                               ": Disk full (Zip generic error ZIP_ERRNO while creating "
                                "the xlsx file); nothing was written\n"))
         << r.err.toStdString();
     EXPECT_EQ(entries(tiny), QStringList());

@@ -33,7 +33,8 @@ TEST(Concurrency, SixteenDesksSavingAtOnceLoseNothingAndTearNothing) {
     const auto start = std::chrono::steady_clock::now();
     std::vector<std::unique_ptr<QProcess>> savers, readers;
     for (int r = 0; r < kReaders; ++r)
-        readers.push_back(startWorker({"TAMAREK_HARDENING_WORKER=read", "TAMAREK_CASE_FILE=" + path, "TAMAREK_SCANS=150"}));
+        readers.push_back(
+            startWorker({"TAMAREK_HARDENING_WORKER=read", "TAMAREK_CASE_FILE=" + path, "TAMAREK_SCANS=150"}));
     for (int s = 0; s < kSavers; ++s)
         savers.push_back(startWorker({"TAMAREK_HARDENING_WORKER=save", "TAMAREK_CASE_FILE=" + path,
                                       QStringLiteral("TAMAREK_CASES=%1").arg(kCasesEach),
@@ -68,7 +69,8 @@ TEST(Concurrency, SixteenDesksSavingAtOnceLoseNothingAndTearNothing) {
     }
     for (std::int32_t serial : confirmed) EXPECT_EQ(onFile[serial], 1) << "serial " << serial;
     EXPECT_EQ(onFile.size(), confirmed.size());
-    std::printf("concurrency: %d processes saved %d cases each in %.1f s (%.0f saves/s) beside %d scanning readers; "
-                "%zu cases on file, each once and whole\n",
-                kSavers, kCasesEach, seconds, kSavers * kCasesEach / seconds, kReaders, onFile.size());
+    std::printf(
+        "concurrency: %d processes saved %d cases each in %.1f s (%.0f saves/s) beside %d scanning readers; "
+        "%zu cases on file, each once and whole\n",
+        kSavers, kCasesEach, seconds, kSavers * kCasesEach / seconds, kReaders, onFile.size());
 }

@@ -83,7 +83,8 @@ TEST(CrashSafety, KilledSavesLoseNoConfirmedCaseAndLeaveOnlyATailTheNextSaveOver
         ++onFile[r.sorszam()];
     }
     for (const auto& [serial, times] : onFile) EXPECT_EQ(times, 1) << "serial " << serial << " saved twice";
-    for (std::int32_t serial : confirmed) EXPECT_EQ(onFile.count(serial), 1u) << "confirmed serial " << serial << " lost";
+    for (std::int32_t serial : confirmed)
+        EXPECT_EQ(onFile.count(serial), 1u) << "confirmed serial " << serial << " lost";
     // Every case on file but the last few of each saver was confirmed; a
     // case not confirmed is one whose saver died between writing and telling.
     EXPECT_LE(onFile.size() - confirmed.size(), std::size_t{kRounds * kSaversPerRound});
@@ -107,7 +108,8 @@ TEST(CrashSafety, KilledSavesLoseNoConfirmedCaseAndLeaveOnlyATailTheNextSaveOver
     ASSERT_EQ(after.size(), (before + 1) * static_cast<qsizetype>(kRecordSize));
     EXPECT_EQ(caseDefect(recordAt(after, before)), QString());
 
-    std::printf("crash safety: %d rounds of %d savers killed, %zu cases on file, %zu confirmed and all present, "
-                "%d injected torn writes, %d rounds ended on a torn tail\n",
-                kRounds, kSaversPerRound, onFile.size(), confirmed.size(), tearsInjected, tornTailsSeen);
+    std::printf(
+        "crash safety: %d rounds of %d savers killed, %zu cases on file, %zu confirmed and all present, "
+        "%d injected torn writes, %d rounds ended on a torn tail\n",
+        kRounds, kSaversPerRound, onFile.size(), confirmed.size(), tearsInjected, tornTailsSeen);
 }

@@ -68,12 +68,13 @@ TEST(EdgeText, CharactersAreStoredByteForByteOrAsAQuestionMark) {
         QByteArray bytes;
         QString readBack;  // what a search shows of it again
     } cases[] = {
-        {QString::fromUtf8("\x01\t\x1a\x7f"), "\x01\t\x1a\x7f", QString::fromUtf8("\x01\t\x1a\x7f")},  // control characters stay
-        {QStringLiteral("€őűŁ"), "\x80\xF5\xFB\xA3", QStringLiteral("€őűŁ")},         // in the code page
-        {QStringLiteral("Жa中b"), "?a?b", QStringLiteral("?a?b")},                      // outside it
-        {QString::fromUtf8("x\xF0\x9F\x98\x80y"), "x?y", QStringLiteral("x?y")},      // one character, two UTF-16 units
-        {QString(QChar(0xD800)) + "z", "?z", QStringLiteral("?z")},                    // a lone surrogate
-        {QStringLiteral("<b>&amp;</b>{{name}}"), "<b>&amp;</b>{{name}}",            // markup is text
+        {QString::fromUtf8("\x01\t\x1a\x7f"), "\x01\t\x1a\x7f",
+         QString::fromUtf8("\x01\t\x1a\x7f")},                                    // control characters stay
+        {QStringLiteral("€őűŁ"), "\x80\xF5\xFB\xA3", QStringLiteral("€őűŁ")},     // in the code page
+        {QStringLiteral("Жa中b"), "?a?b", QStringLiteral("?a?b")},                // outside it
+        {QString::fromUtf8("x\xF0\x9F\x98\x80y"), "x?y", QStringLiteral("x?y")},  // one character, two UTF-16 units
+        {QString(QChar(0xD800)) + "z", "?z", QStringLiteral("?z")},               // a lone surrogate
+        {QStringLiteral("<b>&amp;</b>{{name}}"), "<b>&amp;</b>{{name}}",          // markup is text
          QStringLiteral("<b>&amp;</b>{{name}}")},
     };
     for (const auto& c : cases) {
@@ -137,7 +138,8 @@ TEST(EdgeText, TheReceiptPrintsEveryValueWholeAndLiterally) {
     EXPECT_TRUE(flat.contains(markup)) << "markup is printed as it stands, its placeholder not filled";
     EXPECT_TRUE(flat.contains("Kenyérpirító <i>X</i>"));
     for (const char* line : {"első sor", "második sor", "harmadik sor"})
-        EXPECT_TRUE(text.contains(QStringLiteral("%1\n").arg(QString::fromUtf8(line)))) << line << " on a line of its own";
+        EXPECT_TRUE(text.contains(QStringLiteral("%1\n").arg(QString::fromUtf8(line))))
+            << line << " on a line of its own";
     for (int i : {0, 749, 1499}) EXPECT_TRUE(flat.contains(QStringLiteral("szó%1").arg(i))) << "word " << i;
     EXPECT_TRUE(flat.contains("12 990 Ft €"));
 }

@@ -14,10 +14,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 using namespace tamarek;
 using namespace tamarek::hardening;
@@ -47,7 +47,8 @@ TEST(ReadOnly, ACaseFileThatCannotBeWrittenIsRefusedAtStartUpAndOnSaving) {
     DeskHarness h;
     writeCases(h.casePath(), 2);
     const QByteArray before = h.caseBytes();
-    if (!makeReadOnly(h.casePath(), false)) GTEST_SKIP() << "root without CAP_SYS_ADMIN: no way to make a file read-only";
+    if (!makeReadOnly(h.casePath(), false))
+        GTEST_SKIP() << "root without CAP_SYS_ADMIN: no way to make a file read-only";
     reenter(h);
 
     h.desk.FormCreate();
@@ -74,7 +75,8 @@ TEST(ReadOnly, ACaseFileThatCannotBeWrittenIsRefusedAtStartUpAndOnSaving) {
 
 TEST(ReadOnly, AFolderWhereTheCaseFileCannotBeCreated) {
     DeskHarness h;
-    if (!makeReadOnly(h.dir.path(), true)) GTEST_SKIP() << "root without CAP_SYS_ADMIN: no way to make a folder read-only";
+    if (!makeReadOnly(h.dir.path(), true))
+        GTEST_SKIP() << "root without CAP_SYS_ADMIN: no way to make a folder read-only";
     reenter(h);
     h.desk.FormCreate();
     EXPECT_EQ(h.dialogs.seen, Seen{"error: File access denied."});
@@ -142,10 +144,8 @@ TEST(DiskFull, AWriteFaultPartWayShowsTheErrorTextAndTheNextSaveOverwritesTheTai
         int error;
         const char* shown;
     } cases[] = {
-        {ENOSPC, "error: Disk full."},
-        {EDQUOT, "error: Disk full."},
-        {EROFS, "error: File access denied."},
-        {EIO, "error: I/O error 5."},  // the system's 5, not the table's
+        {ENOSPC, "error: Disk full."},         {EDQUOT, "error: Disk full."},
+        {EROFS, "error: File access denied."}, {EIO, "error: I/O error 5."},  // the system's 5, not the table's
         {EFBIG, "error: I/O error 27."},
     };
     for (const auto& c : cases) {
@@ -206,8 +206,8 @@ TEST(ReadFault, AStartUpReadThatFailsKeepsTheCountTheRecordsReadBeforeItProposed
         std::int64_t recordsReadable;
         const char* proposed;
     } cases[] = {
-        {0, "0"},            // before the first record: the "0" of the step before
-        {4000, "5000"},      // after some: the record count, as each record read proposes it
+        {0, "0"},        // before the first record: the "0" of the step before
+        {4000, "5000"},  // after some: the record count, as each record read proposes it
     };
     for (const auto& c : cases) {
         DeskHarness h;

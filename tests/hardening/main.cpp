@@ -13,8 +13,9 @@ int main(int argc, char** argv) {
     // Before any thread exists: a mount namespace can only be left alone by
     // a process that is still single-threaded.
     if (!tamarek::hardening::enterPrivateMountNamespace())
-        std::fprintf(stderr, "hardening: no private mount namespace here (needs root with CAP_SYS_ADMIN); "
-                             "the tests on a real full or read-only disk will skip\n");
+        std::fprintf(stderr,
+                     "hardening: no private mount namespace here (needs root with CAP_SYS_ADMIN); "
+                     "the tests on a real full or read-only disk will skip\n");
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

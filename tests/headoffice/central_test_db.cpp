@@ -17,8 +17,9 @@ namespace tamarek::testing {
 std::string suiteServerFolder() {
     const char* folder = std::getenv("TAMAREK_TEST_PG");
     if (!folder || !*folder)
-        throw std::runtime_error("TAMAREK_TEST_PG is not set: run these tests through ctest, whose fixture "
-                                 "starts the server");
+        throw std::runtime_error(
+            "TAMAREK_TEST_PG is not set: run these tests through ctest, whose fixture "
+            "starts the server");
     return folder;
 }
 
@@ -79,8 +80,8 @@ headoffice::DatabaseConnection& TestDatabase::db() {
 
 std::vector<std::string> TestDatabase::records(const std::string& desk) {
     // The primary key makes positions unique; a gap would make this false.
-    const auto dense =
-        db().exec("SELECT count(*) = coalesce(max(position) + 1, 0) FROM cases WHERE desk = $1", {{desk}});
+    const auto dense = db().exec("SELECT count(*) = coalesce(max(position) + 1, 0) FROM cases WHERE desk = $1",
+                                 {{desk}});
     if (dense.text(0, 0) != "t") return {"positions with gaps"};
     const auto r = db().exec("SELECT record FROM cases WHERE desk = $1 ORDER BY position", {{desk}}, true);
     std::vector<std::string> out;

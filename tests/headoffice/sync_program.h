@@ -20,8 +20,8 @@ struct Outcome {
 };
 
 inline QStringList syncArgs(const std::string& desk, const std::string& conninfo, const QString& file) {
-    return {QStringLiteral("sync"), QStringLiteral("--desk"), QString::fromStdString(desk), QStringLiteral("--db"),
-            QString::fromStdString(conninfo), file};
+    return {QStringLiteral("sync"), QStringLiteral("--desk"),         QString::fromStdString(desk),
+            QStringLiteral("--db"), QString::fromStdString(conninfo), file};
 }
 
 inline Outcome runCases(const QStringList& args) {
@@ -55,8 +55,8 @@ public:
     std::string nextLine(std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
         const auto deadline = std::chrono::steady_clock::now() + timeout;
         while (!p_.canReadLine()) {
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                                    std::chrono::steady_clock::now());
             if (left.count() <= 0 || !p_.waitForReadyRead(static_cast<int>(left.count()))) {
                 if (!p_.canReadLine()) return "(none)";
             }

@@ -26,13 +26,14 @@ using testing::TestDatabase;
 // A desk saving a case every couple of milliseconds until told to stop.
 class SavingDesk {
 public:
-    SavingDesk(const QString& path, int firstSerial) : thread_([this, path, firstSerial] {
-        for (int i = firstSerial; !stop_; ++i) {
-            testing::saveAtDesk(path, i, i + 1);
-            ++saved_;
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-    }) {}
+    SavingDesk(const QString& path, int firstSerial)
+        : thread_([this, path, firstSerial] {
+              for (int i = firstSerial; !stop_; ++i) {
+                  testing::saveAtDesk(path, i, i + 1);
+                  ++saved_;
+                  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+              }
+          }) {}
     ~SavingDesk() { finish(); }
     int finish() {
         stop_ = true;
@@ -89,8 +90,8 @@ TEST(SyncStress, FiftySyncsKilledAtRandomMomentsLeaveEveryRecordExactlyOnce) {
     EXPECT_EQ(central.records("k"), onFile) << "seed " << seed;
     EXPECT_EQ(central.sent("k"), static_cast<std::int64_t>(onFile.size()));
     std::cout << "kill test: " << killed << " of 50 syncs killed while running, " << committed
-              << " runs committed a batch, " << saved
-              << " cases saved meanwhile, " << onFile.size() << " records held, each once (seed " << seed << ")\n";
+              << " runs committed a batch, " << saved << " cases saved meanwhile, " << onFile.size()
+              << " records held, each once (seed " << seed << ")\n";
     ::testing::Test::RecordProperty("killed", killed);
 }
 
@@ -107,8 +108,8 @@ TEST(SyncStress, FourDesksAtOnceAndTwoSyncsOfOneDeskSendEachCaseOnce) {
     std::vector<std::unique_ptr<QProcess>> syncs;
     auto start = [&](int d) {
         syncs.push_back(std::make_unique<QProcess>());
-        syncs.back()->start(QStringLiteral(TAMAREK_CASES_EXE),
-                            syncArgs("desk-" + std::to_string(d), central.conninfo(), files[static_cast<std::size_t>(d)]));
+        syncs.back()->start(QStringLiteral(TAMAREK_CASES_EXE), syncArgs("desk-" + std::to_string(d), central.conninfo(),
+                                                                        files[static_cast<std::size_t>(d)]));
     };
     for (int d = 0; d < kDesks; ++d) start(d);
     start(0);  // a second sync of desk-0, at the same moment as the first
@@ -122,8 +123,10 @@ TEST(SyncStress, FourDesksAtOnceAndTwoSyncsOfOneDeskSendEachCaseOnce) {
         const QString out = QString::fromUtf8(syncs[i]->readAllStandardOutput());
         const QRegularExpressionMatch m = line.match(out);
         ASSERT_TRUE(m.hasMatch()) << out.toStdString();
-        if (m.captured(3) == QLatin1String("0")) sentByDesk0 += m.captured(1).toLongLong();
-        else EXPECT_EQ(m.captured(1).toLongLong(), kCases);
+        if (m.captured(3) == QLatin1String("0"))
+            sentByDesk0 += m.captured(1).toLongLong();
+        else
+            EXPECT_EQ(m.captured(1).toLongLong(), kCases);
     }
     EXPECT_EQ(sentByDesk0, kCases);
     for (int d = 0; d < kDesks; ++d) {

@@ -19,13 +19,13 @@
 namespace tamarek {
 namespace {
 
-using testing::caseRecord;
 using testing::CaseFields;
+using testing::caseRecord;
 using testing::fileRecords;
 using testing::numberedCases;
-using testing::saveAtDesk;
 using testing::Outcome;
 using testing::runCases;
+using testing::saveAtDesk;
 using testing::syncArgs;
 using testing::TestDatabase;
 
@@ -90,12 +90,13 @@ const std::vector<SyncCase> kSyncCases = {
        refusal("the record at position 2 is not the one sent (it differs from the record sent in name)"), 3}}},
     {"AnotherDesksFileUnderTheSameIdIsRefused",
      {{fileOf(numberedCases(0, 3)), 0, "sent 3 cases; 3 held for desk budapest-1\n", "", 3},
-      {fileOf({caseRecord({.name = QStringLiteral("Tóth Ede"), .telsz = QStringLiteral("0670999"), .datum = 46001,
+      {fileOf({caseRecord({.name = QStringLiteral("Tóth Ede"),
+                           .telsz = QStringLiteral("0670999"),
+                           .datum = 46001,
                            .sorszam = 90}),
                caseRecord({.sorszam = 91}), caseRecord({.sorszam = 92}), caseRecord({.sorszam = 93})}),
        1, "",
-       refusal("the record at position 2 is not the one sent (it differs from the record sent in name, sorszam)"),
-       3}}},
+       refusal("the record at position 2 is not the one sent (it differs from the record sent in name, sorszam)"), 3}}},
 };
 
 void PrintTo(const SyncCase& c, std::ostream* os) { *os << c.name; }
@@ -186,10 +187,13 @@ TEST(Sync, AWrongConninfoGivesOneLineWithoutThePasswordAndExit2) {
     ASSERT_TRUE(testing::writeCaseFile(file, numberedCases(0, 2)));
     const std::string socket = central.conninfo().substr(5, central.conninfo().find(' ') - 5);
     const BadConnection cases[] = {
-        {"unknown keyword", "host=/nowhere passwd=sekrit", "tamarek-cases: the connection string (--db) cannot be read: "},
-        {"bad URI", "postgresql://clerk:sek%zzrit@localhost/db", "tamarek-cases: the connection string (--db) cannot be read: "},
+        {"unknown keyword", "host=/nowhere passwd=sekrit",
+         "tamarek-cases: the connection string (--db) cannot be read: "},
+        {"bad URI", "postgresql://clerk:sek%zzrit@localhost/db",
+         "tamarek-cases: the connection string (--db) cannot be read: "},
         {"no server there", "host=/nowhere user=clerk password=sekrit",
-         "tamarek-cases: cannot connect to the database: connection to server on socket \"/nowhere/.s.PGSQL.5432\" failed: "},
+         "tamarek-cases: cannot connect to the database: connection to server on socket \"/nowhere/.s.PGSQL.5432\" "
+         "failed: "},
         {"no such database", "host=" + socket + " user=tamarek password=sekrit dbname=nodb",
          "tamarek-cases: cannot connect to the database: "},
         {"no such role, URI", "postgresql://ghost:sekrit@/postgres?host=" + socket,
@@ -265,10 +269,16 @@ TEST(Sync, ARoleThatMayOnlyInsertAndUpdateSyncsAndOneThatMayNotIsRefusedCleanly)
     ASSERT_EQ(runCases(syncArgs("first", central.conninfo(), file)).code, 0);  // the owner creates the tables
     const std::string desks = "desk_" + central.name();
     const std::string reader = "reader_" + central.name();
-    central.db().run(("CREATE ROLE " + desks + " LOGIN; CREATE ROLE " + reader + " LOGIN;"
-                      "GRANT SELECT, INSERT, UPDATE ON cases, desks TO " + desks + ";"
-                      "GRANT SELECT ON tamarek_schema TO " + desks + ";"
-                      "GRANT SELECT ON cases, desks, tamarek_schema TO " + reader + ";")
+    central.db().run(("CREATE ROLE " + desks + " LOGIN; CREATE ROLE " + reader +
+                      " LOGIN;"
+                      "GRANT SELECT, INSERT, UPDATE ON cases, desks TO " +
+                      desks +
+                      ";"
+                      "GRANT SELECT ON tamarek_schema TO " +
+                      desks +
+                      ";"
+                      "GRANT SELECT ON cases, desks, tamarek_schema TO " +
+                      reader + ";")
                          .c_str());
 
     const Outcome ok = runCases(syncArgs(kDesk, central.conninfo() + " user=" + desks, file));

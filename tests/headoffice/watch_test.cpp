@@ -34,7 +34,8 @@ protected:
 
 // A watch on a file of `cases` cases (two or more), once it has said its first sync.
 void expectStarted(Watcher& watch, int cases, const QString& file) {
-    EXPECT_EQ(watch.nextLine(), "sent " + std::to_string(cases) + " cases; " + std::to_string(cases) + " held for desk w");
+    EXPECT_EQ(watch.nextLine(),
+              "sent " + std::to_string(cases) + " cases; " + std::to_string(cases) + " held for desk w");
     EXPECT_EQ(watch.nextLine(), "watching " + file.toStdString() + " for desk w");
 }
 
@@ -79,8 +80,9 @@ TEST_F(SyncWatch, AFileThatNoLongerContinuesWhatWasSentEndsTheWatchWithStatus1) 
     ASSERT_TRUE(testing::writeCaseFile(backup, testing::numberedCases(0, 2)));
     std::filesystem::rename(backup.toStdString(), file.toStdString());
     EXPECT_EQ(watch.exitCode(), 1);
-    EXPECT_EQ(watch.rest(), "tamarek-cases: desk w: the case file does not continue what was sent: it holds 2 whole "
-                            "records but 3 were sent, so position 2 is missing from it; nothing was sent\n");
+    EXPECT_EQ(watch.rest(),
+              "tamarek-cases: desk w: the case file does not continue what was sent: it holds 2 whole "
+              "records but 3 were sent, so position 2 is missing from it; nothing was sent\n");
     EXPECT_EQ(central.sent("w"), 3);
 }
 

@@ -164,7 +164,8 @@ TEST(CaseTally, PartsAddedInFileOrderCountAsTheCasesAddedOneByOne) {
     EXPECT_EQ(inParts.claims(), oneByOne.claims());
     EXPECT_EQ(inParts.months(), oneByOne.months());
     EXPECT_EQ(inParts.undatedCases(), oneByOne.undatedCases());
-    const std::vector<ProductCount> products = inParts.products().top(10), expectedProducts = oneByOne.products().top(10);
+    const std::vector<ProductCount> products = inParts.products().top(10),
+                                    expectedProducts = oneByOne.products().top(10);
     ASSERT_EQ(products.size(), 5u);
     for (std::size_t i = 0; i < products.size(); ++i) {
         EXPECT_EQ(products[i].sku, expectedProducts[i].sku);

@@ -101,7 +101,8 @@ TEST(LayoutProblems, EachMistakeIsOneLineNamingItsPlaceAndWhatWasExpected) {
          "found 148"},
         {kGoodText, R"({"orientation": "landscape"})",
          R"(Project1.rav:5:33: reports[0].page.size: missing, expected a size name such as "A4" or {"width": ..., "height": ...} in mm)"},
-        {kGoodText, R"("A4")", R"(Project1.rav:5:33: reports[0].page: expected an object with the page's "size", found "A4")"},
+        {kGoodText, R"("A4")",
+         R"(Project1.rav:5:33: reports[0].page: expected an object with the page's "size", found "A4")"},
     };
     for (const auto& c : cases) {
         const QByteArray json = c.page ? withItem(c.item, c.page) : withItem(c.item);
@@ -119,23 +120,26 @@ TEST(LayoutProblems, WhatIsNotAProjectOfOursIsOneLine) {
         {"", "Project1.rav:1:1: not valid JSON: illegal value"},
         {"[1, 2, 3]", R"(Project1.rav:1:1: expected an object with "format": "tamarek-report", found a list of 3)"},
         // A comma left out between two items points at the second.
-        {"{\"reports\": [\n  {\"name\": \"a\"}\n  {\"name\": \"b\"}\n]}", "Project1.rav:3:3: not valid JSON: missing value separator"},
-        {"{\"reports\": [\n  {\"name\": \"a\"},\n]}", "Project1.rav:3:1: not valid JSON: object is missing after a comma"},
+        {"{\"reports\": [\n  {\"name\": \"a\"}\n  {\"name\": \"b\"}\n]}",
+         "Project1.rav:3:3: not valid JSON: missing value separator"},
+        {"{\"reports\": [\n  {\"name\": \"a\"},\n]}",
+         "Project1.rav:3:1: not valid JSON: object is missing after a comma"},
         // A brace never closed is told at the last character of the text.
         {"{\"format\": \"tamarek-report\"\n\n", "Project1.rav:2:1: not valid JSON: unterminated object"},
         // Another program's file or another version: nothing more is said.
         {R"({"format": "some-other-report", "version": 1, "reports": 5})",
          R"(Project1.rav:1:12: format: expected "tamarek-report", found "some-other-report")"},
         {R"({"version": 1, "reports": []})", R"(Project1.rav:1:1: format: missing, expected "tamarek-report")"},
-        {R"({"format": "tamarek-report", "version": 2, "reports": 5})", "Project1.rav:1:41: version: expected 1, found 2"},
+        {R"({"format": "tamarek-report", "version": 2, "reports": 5})",
+         "Project1.rav:1:41: version: expected 1, found 2"},
         {R"({"format": "tamarek-report", "version": 1, "reports": []})",
          "Project1.rav:1:55: reports: expected at least one report, found an empty list"},
-        {R"({"format": "tamarek-report", "version": 1})", "Project1.rav:1:1: reports: missing, expected a list of reports"},
+        {R"({"format": "tamarek-report", "version": 1})",
+         "Project1.rav:1:1: reports: missing, expected a list of reports"},
         {R"({"format": "tamarek-report", "version": 1, "reports": [{"name": "R"}]})",
          R"(Project1.rav:1:56: reports[0].page: missing, expected an object with the page's "size")"},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(problemsOf(c.json), Lines{c.line}) << c.json;
+    for (const auto& c : cases) EXPECT_EQ(problemsOf(c.json), Lines{c.line}) << c.json;
 }
 
 // Keys missing from one object are listed in the order the format names them.
@@ -165,7 +169,8 @@ TEST(LayoutProblems, EveryProblemIsListedInTheFilesOrderPastBadItems) {
         "Project1.rav:9:56: reports[0].continuation.flow_area.w: expected a number above 0 and up to 10000, found 0",
         "Project1.rav:9:78: reports[0].continuation.items[0]: expected an object, found 7",
         "Project1.rav:10:3: reports[1].name: missing, expected a text",
-        "Project1.rav:10:38: reports[1].page.margins: expected top and bottom margins of less than 297 mm together, found 300",
+        "Project1.rav:10:38: reports[1].page.margins: expected top and bottom margins of less than 297 mm together, "
+        "found 300",
     };
     EXPECT_EQ(problemsOf(json), expected);
 }
@@ -174,30 +179,43 @@ TEST(LayoutProblems, EveryProblemIsListedInTheFilesOrderPastBadItems) {
 // a byte order mark; a key given twice counts where it is given last; a key
 // that looks like a path is not taken for one, a key spelt with escapes is.
 TEST(LayoutProblems, PlacesAreWhereAnEditorShowsThem) {
-    const QByteArray crlf = "\xEF\xBB\xBF{\"format\": \"tamarek-report\", \"version\": 1,\r\n"
-                            "\"reports\": [{\"name\": \"Átvételi elismervény\", \"page\": {\"size\": \"Á4\"}}]}";
-    EXPECT_EQ(problemsOf(crlf),
-              Lines{R"(Project1.rav:2:63: reports[0].page.size: expected one of "A3", "A4", "A5", "A6", "B5", "Letter", "Legal", found "Á4")"});
+    const QByteArray crlf =
+        "\xEF\xBB\xBF{\"format\": \"tamarek-report\", \"version\": 1,\r\n"
+        "\"reports\": [{\"name\": \"Átvételi elismervény\", \"page\": {\"size\": \"Á4\"}}]}";
+    EXPECT_EQ(
+        problemsOf(crlf),
+        Lines{
+            R"(Project1.rav:2:63: reports[0].page.size: expected one of "A3", "A4", "A5", "A6", "B5", "Letter", "Legal", found "Á4")"});
 
-    const QByteArray twice = withItem(R"({"type": "text", "x": 0, "y": 0, "w": 50, "h": 5, "font": {"size": 10, "size": "9"}})");
-    EXPECT_EQ(problemsOf(twice),
-              Lines{R"(Project1.rav:7:87: reports[0].items[0].font.size: expected a number above 0 and up to 500, found "9")"});
+    const QByteArray twice = withItem(
+        R"({"type": "text", "x": 0, "y": 0, "w": 50, "h": 5, "font": {"size": 10, "size": "9"}})");
+    EXPECT_EQ(
+        problemsOf(twice),
+        Lines{
+            R"(Project1.rav:7:87: reports[0].items[0].font.size: expected a number above 0 and up to 500, found "9")"});
 
-    const QByteArray lookalike = R"({"format": "tamarek-report", "version": 1, "reports": [{"name": "R", "page": {"size": "A4"},
+    const QByteArray lookalike =
+        R"({"format": "tamarek-report", "version": 1, "reports": [{"name": "R", "page": {"size": "A4"},
   "items[0]": {"font": {"size": 1}},
   "items": [{"type": "text", "x": 0, "y": 0, "w": 50, "h": 5, "font": {"size": -1}}]}]})";
-    EXPECT_EQ(problemsOf(lookalike),
-              Lines{"Project1.rav:3:80: reports[0].items[0].font.size: expected a number above 0 and up to 500, found -1"});
+    EXPECT_EQ(
+        problemsOf(lookalike),
+        Lines{"Project1.rav:3:80: reports[0].items[0].font.size: expected a number above 0 and up to 500, found -1"});
 
     // A key written with escapes is the key it spells.
-    const QByteArray escaped = withItem(R"({"type": "text", "x": 0, "y": 0, "w": 50, "h": 5, "\u0066o\u006et": {"size": 0}})");
-    EXPECT_EQ(problemsOf(escaped),
-              Lines{"Project1.rav:7:85: reports[0].items[0].font.size: expected a number above 0 and up to 500, found 0"});
+    const QByteArray escaped = withItem(
+        R"({"type": "text", "x": 0, "y": 0, "w": 50, "h": 5, "\u0066o\u006et": {"size": 0}})");
+    EXPECT_EQ(
+        problemsOf(escaped),
+        Lines{"Project1.rav:7:85: reports[0].items[0].font.size: expected a number above 0 and up to 500, found 0"});
 
     // A long wrong text is shown in part, and what it holds cannot break the line.
-    const QByteArray longText = withItem(R"({"type": "text", "x": 0, "y": 0, "w": 50, "h": 5, "color": "a\"b\nc and a very long name that goes on and on"})");
-    EXPECT_EQ(problemsOf(longText),
-              Lines{R"(Project1.rav:7:67: reports[0].items[0].color: expected a colour written #rrggbb, found "a\"b\u000ac and a very long name that goes on …")"});
+    const QByteArray longText = withItem(
+        R"({"type": "text", "x": 0, "y": 0, "w": 50, "h": 5, "color": "a\"b\nc and a very long name that goes on and on"})");
+    EXPECT_EQ(
+        problemsOf(longText),
+        Lines{
+            R"(Project1.rav:7:67: reports[0].items[0].color: expected a colour written #rrggbb, found "a\"b\u000ac and a very long name that goes on …")"});
 }
 
 TEST(LayoutProblems, ShippedLayoutHasNone) {

@@ -15,7 +15,9 @@ namespace {
 Project project(const QString& items, const QString& extra = QString()) {
     return parseProject(QStringLiteral(R"({"format": "tamarek-report", "version": 1, "reports": [{"name": "R",
         "page": {"size": {"width": 100, "height": 60}, "margins": {"left": 5, "top": 5, "right": 5, "bottom": 5}},
-        "items": [%1] %2}]})").arg(items, extra).toUtf8());
+        "items": [%1] %2}]})")
+                            .arg(items, extra)
+                            .toUtf8());
 }
 
 std::vector<const TextOp*> texts(const RenderedPage& page) {

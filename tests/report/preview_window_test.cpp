@@ -1,9 +1,9 @@
 // The preview as the clerk uses it: paging, zoom, saving, and printing
 // through "Output Options".
+#include "report/preview_window.h"
 #include "modal_driver.h"
 #include "pdf_text.h"
 #include "report/page_view.h"
-#include "report/preview_window.h"
 #include "report/receipt_print.h"
 #include "report/report_generator.h"
 #include "store/errors.h"
@@ -84,8 +84,8 @@ private slots:
         QCOMPARE(words(pdfText(pdf, 3, 3)), QStringLiteral("harmadik lap 77"));
 
         const QStringList pngs = w.saveAs(dir_.filePath("proba.png"));
-        QCOMPARE(pngs, QStringList({dir_.filePath("proba-1.png"), dir_.filePath("proba-2.png"),
-                                    dir_.filePath("proba-3.png")}));
+        QCOMPARE(pngs, QStringList(
+                           {dir_.filePath("proba-1.png"), dir_.filePath("proba-2.png"), dir_.filePath("proba-3.png")}));
         const QImage first(pngs.front());
         QCOMPARE(first.width(), qRound(148 / 25.4 * 200));  // A5 at 200 dpi
         QVERIFY(first.pixelColor(0, 0) == Qt::white);
@@ -147,10 +147,10 @@ private slots:
         QTest::newRow("page shown") << int(QPrinter::CurrentPage) << 0 << 0 << 1 << true << QStringList{b};
         QTest::newRow("2 to 3") << int(QPrinter::PageRange) << 2 << 3 << 1 << true << QStringList{b, c};
         QTest::newRow("range past end") << int(QPrinter::PageRange) << 3 << 9 << 1 << true << QStringList{c};
-        QTest::newRow("2 copies collated") << int(QPrinter::PageRange) << 1 << 2 << 2 << true
-                                           << QStringList{a, b, a, b};
-        QTest::newRow("2 copies uncollated") << int(QPrinter::PageRange) << 1 << 2 << 2 << false
-                                             << QStringList{a, a, b, b};
+        QTest::newRow("2 copies collated")
+            << int(QPrinter::PageRange) << 1 << 2 << 2 << true << QStringList{a, b, a, b};
+        QTest::newRow("2 copies uncollated")
+            << int(QPrinter::PageRange) << 1 << 2 << 2 << false << QStringList{a, a, b, b};
     }
     void printedSheets() {
         QFETCH(int, range);

@@ -39,7 +39,8 @@ QString parseFailureOf(const QByteArray& bytes) {
 TEST(ProjectLoading, MissingFileNamesItsFullPathInQuotes) {
     QTemporaryDir dir;
     const QString path = dir.filePath("Project1.rav");
-    EXPECT_EQ(failureOf(path), "The following reporting project does not exist:\r\"" + QDir::toNativeSeparators(path) + "\"");
+    EXPECT_EQ(failureOf(path),
+              "The following reporting project does not exist:\r\"" + QDir::toNativeSeparators(path) + "\"");
     // A folder of that name is no project file either.
     QDir(dir.path()).mkdir("Project1.rav");
     EXPECT_TRUE(failureOf(path).startsWith("The following reporting project does not exist:\r"));
@@ -56,14 +57,15 @@ TEST(ProjectLoading, RelativeNameIsResolvedAgainstTheWorkingDirectory) {
 }
 
 TEST(ProjectLoading, WhatIsNotOurFormatIsInvalid) {
-    for (const char* file : {"not_json.rav", "empty.rav", "array_root.rav", "wrong_tag.rav", "wrong_version.rav",
-                             "no_reports.rav", "no_page.rav", "bad_item.rav", "negative_size.rav", "size_as_text.rav",
-                             "zero_font.rav"})
+    for (const char* file :
+         {"not_json.rav", "empty.rav", "array_root.rav", "wrong_tag.rav", "wrong_version.rav", "no_reports.rav",
+          "no_page.rav", "bad_item.rav", "negative_size.rav", "size_as_text.rav", "zero_font.rav"})
         EXPECT_EQ(failureOf(kFixtures + "/" + file), "Invalid Project Format") << file;
 }
 
 TEST(ProjectLoading, InvalidItemFieldsTable) {
-    const QString head = R"({"format": "tamarek-report", "version": 1, "reports": [{"name": "R", "page": %1, "items": [%2]}]})";
+    const QString head =
+        R"({"format": "tamarek-report", "version": 1, "reports": [{"name": "R", "page": %1, "items": [%2]}]})";
     const QString a4 = R"({"size": "A4"})";
     const struct {
         const char* page;
@@ -90,7 +92,8 @@ TEST(ProjectLoading, InvalidItemFieldsTable) {
         EXPECT_EQ(parseFailureOf(json.toUtf8()), "Invalid Project Format") << json.toStdString();
     }
     // The same frame with a good item loads, so the cases above fail for their own fault.
-    EXPECT_EQ(parseFailureOf(head.arg(a4, R"({"type": "text", "x": 0, "y": 0, "w": 10, "h": 5})").toUtf8()), "(loaded)");
+    EXPECT_EQ(parseFailureOf(head.arg(a4, R"({"type": "text", "x": 0, "y": 0, "w": 10, "h": 5})").toUtf8()),
+              "(loaded)");
 }
 
 TEST(ProjectLoading, MoreThanTenCopiesIsInvalid) {
@@ -98,7 +101,9 @@ TEST(ProjectLoading, MoreThanTenCopiesIsInvalid) {
         QStringList names;
         for (int i = 0; i < n; ++i) names << QStringLiteral("\"%1. példány\"").arg(i + 1);
         return QStringLiteral(R"({"format": "tamarek-report", "version": 1, "reports": [{"name": "R",
-            "page": {"size": "A5"}, "copies": [%1], "items": []}]})").arg(names.join(QLatin1Char(','))).toUtf8();
+            "page": {"size": "A5"}, "copies": [%1], "items": []}]})")
+            .arg(names.join(QLatin1Char(',')))
+            .toUtf8();
     };
     EXPECT_EQ(parseFailureOf(withCopies(10)), "(loaded)");
     EXPECT_EQ(parseFailureOf(withCopies(11)), "Invalid Project Format");

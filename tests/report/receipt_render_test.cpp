@@ -38,7 +38,7 @@ ReportParameters caseParams() {
 }
 
 struct Rendered {
-    QString text;   // whole document
+    QString text;  // whole document
     int pages = 0;
     QString path;
 };
@@ -71,8 +71,8 @@ TEST_F(ReceiptRender, EveryParameterAppearsWholeOnBothCopies) {
     const ReportParameters p = caseParams();
     for (int page = 1; page <= 2; ++page) {
         const QString text = words(pdfText(r.path, page, page));
-        for (const char* name : {"name", "cim", "telsz", "ar", "megn", "sku", "vasarlasido", "datum", "sorszam",
-                                 "fogyigeny"})
+        for (const char* name :
+             {"name", "cim", "telsz", "ar", "megn", "sku", "vasarlasido", "datum", "sorszam", "fogyigeny"})
             EXPECT_TRUE(text.contains(p.value(name))) << name << " missing on page " << page;
         // The fault's lines stay lines of their own.
         for (const char* line : {"Bekapcsolás után leáll.", "A kábel sérült.", "A tartály repedt."})

@@ -1,9 +1,9 @@
 // The receipt run as the desk sees it: the project file found (or not) in the
 // working directory, the parameters, the status window and the preview.
+#include "report/receipt_run.h"
 #include "modal_driver.h"
 #include "pdf_text.h"
 #include "report/preview_window.h"
-#include "report/receipt_run.h"
 #include "report/status_window.h"
 #include "store/errors.h"
 #include "test_fonts.h"

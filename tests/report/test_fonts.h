@@ -12,8 +12,8 @@ namespace tamarek::report::testing {
 
 inline void installFixedFonts() {
     const QString dir = QStringLiteral("/usr/share/fonts/truetype/dejavu/");
-    for (const char* face : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf",
-                             "DejaVuSans-BoldOblique.ttf"})
+    for (const char* face :
+         {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf", "DejaVuSans-BoldOblique.ttf"})
         if (QFontDatabase::addApplicationFont(dir + QLatin1String(face)) < 0) {
             // Without the font every layout check would be guesswork.
             qFatal("missing %s: install fonts-dejavu-core", face);

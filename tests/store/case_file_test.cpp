@@ -78,7 +78,8 @@ TEST_F(CaseFileTest, AppendsLandInOrderAndReadBack) {
     EXPECT_EQ(f.count(), 2);
     const std::string bytes = fileBytes();
     ASSERT_EQ(bytes.size(), 2 * kRecordSize);
-    EXPECT_EQ(bytes.substr(kRecordSize, 5), std::string("\x04" "B\xe9la"));
+    EXPECT_EQ(bytes.substr(kRecordSize, 5), std::string("\x04"
+                                                        "B\xe9la"));
 
     f.open();
     TCaseRecord buffer;
@@ -110,7 +111,8 @@ TEST_F(CaseFileTest, TruncatedTrailingRecordIsIgnoredAndOverwrittenByTheNextAppe
 
     appendNamed(f, QStringLiteral("Béla"), 1);
     EXPECT_EQ(fs::file_size(path()), 2 * kRecordSize);
-    EXPECT_EQ(fileBytes().substr(kRecordSize, 5), std::string("\x04" "B\xe9la"));
+    EXPECT_EQ(fileBytes().substr(kRecordSize, 5), std::string("\x04"
+                                                              "B\xe9la"));
 }
 
 TEST_F(CaseFileTest, ScanVisitsEveryRecordAcrossBlocksAndLeavesTheLastInTheBuffer) {
@@ -265,10 +267,12 @@ TEST_F(CaseFileTest, AClosedHandleAndANegativeSeekFailWithTheirOwnCodes) {
         {"count, closed", [&] { (void)f.count(); }, IoError::FileNotOpen, "I/O error 103"},
         {"read, closed", [&] { f.read(buffer); }, IoError::FileNotOpen, "I/O error 103"},
         {"write, closed", [&] { f.write(buffer); }, IoError::FileNotOpen, "I/O error 103"},
-        {"seek before record 0", [&] {
+        {"seek before record 0",
+         [&] {
              f.create();
              f.seek(-1);
-         }, IoError::NegativeSeek, "I/O error 131"},
+         },
+         IoError::NegativeSeek, "I/O error 131"},
     };
     for (const auto& c : cases) {
         try {

@@ -23,11 +23,11 @@ TEST(CaseRecord, TheFieldTableIsTheDocumentedRecord) {
         FieldKind kind;
         std::size_t offset, size;
     } documented[] = {
-        {"name", FieldKind::Text, 0, 41},         {"cim", FieldKind::Text, 41, 51},
-        {"telsz", FieldKind::Text, 92, 14},       {"ar", FieldKind::Text, 106, 16},
-        {"sku", FieldKind::Text, 122, 16},        {"megn", FieldKind::Text, 138, 31},
-        {"hiba", FieldKind::Text, 169, 256},      {"vasarlasido", FieldKind::Text, 425, 16},
-        {"fogyigeny", FieldKind::Text, 452, 20},  {"datum", FieldKind::Date, 472, 8},
+        {"name", FieldKind::Text, 0, 41},        {"cim", FieldKind::Text, 41, 51},
+        {"telsz", FieldKind::Text, 92, 14},      {"ar", FieldKind::Text, 106, 16},
+        {"sku", FieldKind::Text, 122, 16},       {"megn", FieldKind::Text, 138, 31},
+        {"hiba", FieldKind::Text, 169, 256},     {"vasarlasido", FieldKind::Text, 425, 16},
+        {"fogyigeny", FieldKind::Text, 452, 20}, {"datum", FieldKind::Date, 472, 8},
         {"sorszam", FieldKind::Serial, 480, 4},
     };
     ASSERT_EQ(kCaseFields.size(), std::size(documented));
@@ -54,15 +54,25 @@ TEST(CaseRecord, FieldsSitAtTheirOffsetsAsShortStrings) {
     r.setDatum(2.0);
     r.setSorszam(-7);
 
-    EXPECT_EQ(bytesAt(r, 0, 12), std::string("\x0b" "Kov\xe1" "cs Dani"));
-    EXPECT_EQ(bytesAt(r, 41, 9), std::string("\x08" "Budapest"));
-    EXPECT_EQ(bytesAt(r, 92, 12), std::string("\x0b" "06301234567"));
-    EXPECT_EQ(bytesAt(r, 106, 10), std::string("\x09" "12 990 Ft"));
-    EXPECT_EQ(bytesAt(r, 122, 6), std::string("\x05" "SKU-1"));
-    EXPECT_EQ(bytesAt(r, 138, 13), std::string("\x0c" "Keny\xe9rpir\xedt\xf3"));
-    EXPECT_EQ(bytesAt(r, 169, 8), std::string("\x07" "a\r\nb\r\nc"));
-    EXPECT_EQ(bytesAt(r, 425, 7), std::string("\x06" "tavaly"));
-    EXPECT_EQ(bytesAt(r, 452, 18), std::string("\x11" "Szervizbe \xe1tv\xe9tel"));
+    EXPECT_EQ(bytesAt(r, 0, 12), std::string("\x0b"
+                                             "Kov\xe1"
+                                             "cs Dani"));
+    EXPECT_EQ(bytesAt(r, 41, 9), std::string("\x08"
+                                             "Budapest"));
+    EXPECT_EQ(bytesAt(r, 92, 12), std::string("\x0b"
+                                              "06301234567"));
+    EXPECT_EQ(bytesAt(r, 106, 10), std::string("\x09"
+                                               "12 990 Ft"));
+    EXPECT_EQ(bytesAt(r, 122, 6), std::string("\x05"
+                                              "SKU-1"));
+    EXPECT_EQ(bytesAt(r, 138, 13), std::string("\x0c"
+                                               "Keny\xe9rpir\xedt\xf3"));
+    EXPECT_EQ(bytesAt(r, 169, 8), std::string("\x07"
+                                              "a\r\nb\r\nc"));
+    EXPECT_EQ(bytesAt(r, 425, 7), std::string("\x06"
+                                              "tavaly"));
+    EXPECT_EQ(bytesAt(r, 452, 18), std::string("\x11"
+                                               "Szervizbe \xe1tv\xe9tel"));
     double d;
     std::memcpy(&d, r.bytes().data() + 472, 8);
     EXPECT_EQ(d, 2.0);
@@ -76,8 +86,12 @@ TEST(CaseRecord, FieldsSitAtTheirOffsetsAsShortStrings) {
 }
 
 TEST(CaseRecord, TheThreeClaimsAreStoredAsTheirExactBytes) {
-    const std::string expected[] = {std::string("\x05" "Csere"), std::string("\x0b" "Visszav\xe9tel"),
-                                    std::string("\x11" "Szervizbe \xe1tv\xe9tel")};
+    const std::string expected[] = {std::string("\x05"
+                                                "Csere"),
+                                    std::string("\x0b"
+                                                "Visszav\xe9tel"),
+                                    std::string("\x11"
+                                                "Szervizbe \xe1tv\xe9tel")};
     for (std::size_t i = 0; i < kClaimTexts.size(); ++i) {
         TCaseRecord r;
         r.setText(field::fogyigeny, QString::fromUtf16(kClaimTexts[i]));
@@ -100,7 +114,8 @@ TEST(CaseRecord, TextIsCutToCapacityAndTheRestOfTheFieldZeroed) {
 TEST(CaseRecord, CharactersOutsideTheCodePageBecomeQuestionMarks) {
     TCaseRecord r;
     r.setText(field::name, QStringLiteral("Nagy € 漢 ő") + QString::fromUcs4(U"\U0001F600", 1) + QChar(0x1A));
-    EXPECT_EQ(bytesAt(r, 0, 13), std::string("\x0c" "Nagy \x80 ? \xf5?\x1a"));
+    EXPECT_EQ(bytesAt(r, 0, 13), std::string("\x0c"
+                                             "Nagy \x80 ? \xf5?\x1a"));
 }
 
 TEST(CaseRecord, OversizeLengthByteIsReadAsTheCapacity) {

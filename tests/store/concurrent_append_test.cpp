@@ -8,11 +8,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fcntl.h>
+#include <unistd.h>
+#include <cstdlib>
 #include <fstream>
 #include <map>
-#include <unistd.h>
 
 using namespace tamarek;
 

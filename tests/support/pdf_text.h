@@ -9,7 +9,8 @@ namespace tamarek::report::testing {
 
 namespace detail {
 inline QString runPdfToText(QStringList args, const QString& pdf) {
-    args << "-enc" << "UTF-8" << pdf << "-";
+    args << "-enc"
+         << "UTF-8" << pdf << "-";
     QProcess p;
     p.start(QStringLiteral(TAMAREK_PDFTOTEXT), args);
     if (!p.waitForFinished(30000) || p.exitCode() != 0) return QString();

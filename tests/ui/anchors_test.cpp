@@ -26,8 +26,8 @@ void AnchorsTest::placement_data() {
     const Anchors left = Anchor::Left, top = Anchor::Top, right = Anchor::Right, bottom = Anchor::Bottom;
     // Mostly designed in a container the size of the main window's client area.
     const QSize main(1120, 681);
-    QTest::newRow("top left stays")
-        << QRect(152, 64, 337, 21) << (left | top) << main << QSize(1500, 900) << QRect(152, 64, 337, 21);
+    QTest::newRow("top left stays") << QRect(152, 64, 337, 21) << (left | top) << main << QSize(1500, 900)
+                                    << QRect(152, 64, 337, 21);
     QTest::newRow("right and bottom follow the corner")
         << QRect(944, 545, 118, 36) << (right | bottom) << main << QSize(1500, 900) << QRect(1324, 764, 118, 36);
     QTest::newRow("top and right follow the right edge")

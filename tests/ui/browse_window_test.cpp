@@ -61,11 +61,16 @@ void BrowseWindowTest::windowAndStartingCaptions() {
         QLabel* label;
         QPoint at;
         const char* caption;
-    } labels[] = {{w.Label1, {40, 32}, "Név"},          {w.Label2, {40, 64}, "Cím"},
-                  {w.Label3, {40, 96}, "Telefonszám"},  {w.Label6, {40, 128}, "Megnevezés"},
-                  {w.Label4, {40, 160}, "Termék ára"},  {w.Label5, {40, 192}, "SKU"},
-                  {w.Label8, {40, 240}, "Vásárlás időpontja"}, {w.Label9, {40, 288}, "Leadás időpontja"},
-                  {w.Label11, {40, 328}, "Fogyasztói igény"}, {w.Label10, {40, 368}, "Sorszám"},
+    } labels[] = {{w.Label1, {40, 32}, "Név"},
+                  {w.Label2, {40, 64}, "Cím"},
+                  {w.Label3, {40, 96}, "Telefonszám"},
+                  {w.Label6, {40, 128}, "Megnevezés"},
+                  {w.Label4, {40, 160}, "Termék ára"},
+                  {w.Label5, {40, 192}, "SKU"},
+                  {w.Label8, {40, 240}, "Vásárlás időpontja"},
+                  {w.Label9, {40, 288}, "Leadás időpontja"},
+                  {w.Label11, {40, 328}, "Fogyasztói igény"},
+                  {w.Label10, {40, 368}, "Sorszám"},
                   {w.Label7, {352, 24}, "Hiba leirása"}};
     for (const auto& l : labels) {
         QCOMPARE(l.label->pos(), l.at);
@@ -90,8 +95,8 @@ void BrowseWindowTest::pressesShowRecordsInTurnAndAskAtTheEnd() {
         press(w);
         names << w.Label1->text() + '/' + w.Label10->text() + '/' + w.Label11->text();
     }
-    QCOMPARE(names, (QStringList{"Antal Béla/0/Csere", "Kiss & Fia/1/Visszavétel",
-                                 "<b>Kovács</b>/2/Szervizbe átvétel"}));
+    QCOMPARE(names,
+             (QStringList{"Antal Béla/0/Csere", "Kiss & Fia/1/Visszavétel", "<b>Kovács</b>/2/Szervizbe átvétel"}));
     QCOMPARE(w.Label9->text(), kTodayText);
     QCOMPARE(w.Label2->text(), QStringLiteral("Pécs, Fő utca 1."));
 
@@ -158,8 +163,7 @@ void BrowseWindowTest::labelsShowAmpersandAndMarkupAsStored() {
 
 void BrowseWindowTest::faultLabelWrapsAtItsWidth() {
     WorkDir dir;
-    writeCases(dir, {{.name = "A", .hiba = "Nem kapcsol be, a kijelző sötét marad"},
-                     {.name = "B", .hiba = "a\r\nb"}});
+    writeCases(dir, {{.name = "A", .hiba = "Nem kapcsol be, a kijelző sötét marad"}, {.name = "B", .hiba = "a\r\nb"}});
     DeskWindows desk;
     TForm2& w = openBrowse(desk);
     const QFontMetrics fm(w.Label7->font());

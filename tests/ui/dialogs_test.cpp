@@ -95,11 +95,16 @@ void DialogsTest::confirmAnswers() {
 void DialogsTest::inputQueryReturnsTypedTextOrDefault_data() {
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("result");
-    QTest::newRow("typed over the selection, Enter") << "type" << "Kovács";
-    QTest::newRow("OK without typing") << "ok" << "név";
-    QTest::newRow("typed, then Cancel") << "cancel" << "név";
-    QTest::newRow("typed, then Esc") << "esc" << "név";
-    QTest::newRow("typed, then the close box") << "close" << "név";
+    QTest::newRow("typed over the selection, Enter") << "type"
+                                                     << "Kovács";
+    QTest::newRow("OK without typing") << "ok"
+                                       << "név";
+    QTest::newRow("typed, then Cancel") << "cancel"
+                                        << "név";
+    QTest::newRow("typed, then Esc") << "esc"
+                                     << "név";
+    QTest::newRow("typed, then the close box") << "close"
+                                               << "név";
 }
 
 void DialogsTest::inputQueryReturnsTypedTextOrDefault() {
@@ -142,8 +147,8 @@ void DialogsTest::inputQueryStartsWithDefaultSelectedAndTakes255() {
         typedLength = static_cast<int>(edit->text().size());
         QTest::keyClick(edit, Qt::Key_Return);
     });
-    const QString got =
-        dialogs.inputQuery(QStringLiteral("Keresés"), QStringLiteral("Keresendő sorszám"), QStringLiteral("sorszám"));
+    const QString got = dialogs.inputQuery(QStringLiteral("Keresés"), QStringLiteral("Keresendő sorszám"),
+                                           QStringLiteral("sorszám"));
     QCOMPARE(caption, QStringLiteral("Keresés"));
     QCOMPARE(prompt, QStringLiteral("Keresendő sorszám"));
     QCOMPARE(buttons, QStringLiteral("OK|Cancel|"));

@@ -38,7 +38,9 @@ QByteArray storedText(const QByteArray& rec, TextField f) {
     return rec.mid(static_cast<qsizetype>(f.offset) + 1, static_cast<unsigned char>(rec[qsizetype(f.offset)]));
 }
 
-QWidget* control(TForm1& w, const char* name) { return w.centralWidget()->findChild<QWidget*>(QString::fromLatin1(name)); }
+QWidget* control(TForm1& w, const char* name) {
+    return w.centralWidget()->findChild<QWidget*>(QString::fromLatin1(name));
+}
 
 // Fills every input of a case through the keyboard, as a clerk would.
 void typeCase(TForm1& w) {
@@ -141,14 +143,28 @@ void MainWindowTest::layoutAtMinimumSize() {
         const char* name;
         QRect rect;
     } places[] = {
-        {"editid", {152, 24, 121, 21}},      {"Editn", {152, 64, 337, 21}},       {"Editc", {152, 112, 337, 21}},
-        {"Editt", {152, 160, 337, 21}},      {"Editmegnev", {152, 200, 337, 21}}, {"Editaru", {152, 248, 337, 21}},
-        {"Editsku", {152, 296, 337, 21}},    {"Editvasido", {152, 344, 337, 21}}, {"Editd", {152, 392, 137, 21}},
-        {"hiba", {152, 464, 337, 97}},       {"CB1", {696, 24, 153, 21}},         {"ment", {952, 33, 118, 33}},
-        {"torol", {955, 96, 113, 33}},       {"kilep", {944, 545, 118, 36}},      {"print", {941, 474, 121, 33}},
-        {"keres", {941, 418, 121, 33}},      {"MonthCalendar1", {912, 224, 177, 153}},
-        {"SB1", {0, 656, 1120, 25}},         {"Bevel1", {16, 16, 537, 569}},      {"Bevel3", {568, 16, 313, 193}},
-        {"Bevel4", {920, 16, 169, 193}},     {"Bevel2", {917, 394, 169, 209}},
+        {"editid", {152, 24, 121, 21}},
+        {"Editn", {152, 64, 337, 21}},
+        {"Editc", {152, 112, 337, 21}},
+        {"Editt", {152, 160, 337, 21}},
+        {"Editmegnev", {152, 200, 337, 21}},
+        {"Editaru", {152, 248, 337, 21}},
+        {"Editsku", {152, 296, 337, 21}},
+        {"Editvasido", {152, 344, 337, 21}},
+        {"Editd", {152, 392, 137, 21}},
+        {"hiba", {152, 464, 337, 97}},
+        {"CB1", {696, 24, 153, 21}},
+        {"ment", {952, 33, 118, 33}},
+        {"torol", {955, 96, 113, 33}},
+        {"kilep", {944, 545, 118, 36}},
+        {"print", {941, 474, 121, 33}},
+        {"keres", {941, 418, 121, 33}},
+        {"MonthCalendar1", {912, 224, 177, 153}},
+        {"SB1", {0, 656, 1120, 25}},
+        {"Bevel1", {16, 16, 537, 569}},
+        {"Bevel3", {568, 16, 313, 193}},
+        {"Bevel4", {920, 16, 169, 193}},
+        {"Bevel2", {917, 394, 169, 209}},
     };
     for (const auto& p : places) {
         QWidget* c = control(w, p.name);
@@ -162,11 +178,16 @@ void MainWindowTest::layoutAtMinimumSize() {
         const char* caption;
         int pixels;
     } labels[] = {
-        {"Label9", {96, 24}, "Sorszám:", 13},         {"Label1", {120, 64}, "Név", 13},
-        {"Label2", {120, 112}, "Cím", 13},            {"Label3", {64, 160}, "Telefonszám", 13},
-        {"Label8", {64, 200}, "Megnevezés", 13},      {"Label4", {64, 248}, "A termék ára", 13},
-        {"Label5", {112, 296}, "SKU", 13},            {"Label7", {24, 344}, "Vásárlás időpomtja:", 13},
-        {"datumlabel", {48, 392}, "Leadás dátuma", 13}, {"Label6", {64, 464}, "Hiba leirása", 13},
+        {"Label9", {96, 24}, "Sorszám:", 13},
+        {"Label1", {120, 64}, "Név", 13},
+        {"Label2", {120, 112}, "Cím", 13},
+        {"Label3", {64, 160}, "Telefonszám", 13},
+        {"Label8", {64, 200}, "Megnevezés", 13},
+        {"Label4", {64, 248}, "A termék ára", 13},
+        {"Label5", {112, 296}, "SKU", 13},
+        {"Label7", {24, 344}, "Vásárlás időpomtja:", 13},
+        {"datumlabel", {48, 392}, "Leadás dátuma", 13},
+        {"Label6", {64, 464}, "Hiba leirása", 13},
         {"Label10", {592, 24}, "A  fogyasztó igénye:", 11},
     };
     for (const auto& l : labels) {
@@ -184,7 +205,10 @@ void MainWindowTest::layoutAtMinimumSize() {
     const struct {
         QPushButton* button;
         const char* caption;
-    } buttons[] = {{w.ment, "Mentés"}, {w.torol, "Új hozzáadás"}, {w.kilep, "Bezár"}, {w.print, "Nyomtatás"},
+    } buttons[] = {{w.ment, "Mentés"},
+                   {w.torol, "Új hozzáadás"},
+                   {w.kilep, "Bezár"},
+                   {w.print, "Nyomtatás"},
                    {w.keres, "Keresés"}};
     for (const auto& b : buttons) QCOMPARE(b.button->text(), QString::fromUtf8(b.caption));
 
@@ -217,9 +241,9 @@ void MainWindowTest::tabOrderAndFirstFocus() {
     QCOMPARE(QApplication::focusWidget(), w.Editn);
 
     typeText(w.Editn, QStringLiteral("X"));  // enables "Mentés", which Tab then reaches
-    const QStringList expected{"Editc", "Editt", "Editmegnev", "Editaru", "Editsku", "Editvasido", "hiba",
-                               "ment",  "torol", "kilep",      "print",   "keres",   "Editd",      "editid",
-                               "CB1",   "MonthCalendar1",      "Editn"};
+    const QStringList expected{"Editc", "Editt",  "Editmegnev", "Editaru",        "Editsku", "Editvasido",
+                               "hiba",  "ment",   "torol",      "kilep",          "print",   "keres",
+                               "Editd", "editid", "CB1",        "MonthCalendar1", "Editn"};
     QStringList visited;
     for (qsizetype i = 0; i < expected.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -242,15 +266,15 @@ void MainWindowTest::enlargingMovesAnchoredControls() {
         const char* name;
         QRect rect;
     } places[] = {
-        {"Editn", {152, 64, 337, 21}},        // the left column stays
-        {"Bevel1", {16, 16, 537, 788}},       // and its frame stretches down
-        {"kilep", {1324, 764, 118, 36}},      // the bottom-right group follows the corner
+        {"Editn", {152, 64, 337, 21}},    // the left column stays
+        {"Bevel1", {16, 16, 537, 788}},   // and its frame stretches down
+        {"kilep", {1324, 764, 118, 36}},  // the bottom-right group follows the corner
         {"print", {1321, 693, 121, 33}},
         {"keres", {1321, 637, 121, 33}},
         {"Bevel2", {1297, 613, 169, 209}},
-        {"torol", {1335, 96, 113, 33}},       // top and right: follows the right edge
+        {"torol", {1335, 96, 113, 33}},  // top and right: follows the right edge
         {"Bevel4", {1300, 16, 169, 193}},
-        {"ment", {1332, 49, 118, 33}},        // right only: its centre keeps its share of the height
+        {"ment", {1332, 49, 118, 33}},  // right only: its centre keeps its share of the height
         {"MonthCalendar1", {1292, 320, 177, 153}},
         {"CB1", {696, 24, 153, 21}},
         {"SB1", {0, 875, 1500, 25}},
@@ -285,9 +309,12 @@ void MainWindowTest::claimSelectorCompletesAndSelects_data() {
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("selected");
-    QTest::newRow("start of an item, other case") << "sz" << "Szervizbe átvétel" << 2 << "ervizbe átvétel";
-    QTest::newRow("whole item") << "Csere" << "Csere" << 0 << "";
-    QTest::newRow("start of no item") << "Cx" << "Cx" << -1 << "";
+    QTest::newRow("start of an item, other case") << "sz"
+                                                  << "Szervizbe átvétel" << 2 << "ervizbe átvétel";
+    QTest::newRow("whole item") << "Csere"
+                                << "Csere" << 0 << "";
+    QTest::newRow("start of no item") << "Cx"
+                                      << "Cx" << -1 << "";
 }
 
 void MainWindowTest::claimSelectorCompletesAndSelects() {
@@ -394,12 +421,16 @@ void MainWindowTest::refusedSaveWritesNothing_data() {
     QTest::addColumn<QString>("shown");
     QTest::addColumn<int>("icon");
     const QString incomplete = QStringLiteral("Minden adatot ki kell tölteni!!");
-    QTest::newRow("SKU empty") << "Editsku" << "" << incomplete << int(QMessageBox::NoIcon);
-    QTest::newRow("fault description empty") << "hiba" << "" << incomplete << int(QMessageBox::NoIcon);
-    QTest::newRow("serial number 12a") << "editid" << "12a" << "'12a' is not a valid integer value."
-                                       << int(QMessageBox::Critical);
-    QTest::newRow("drop-off date tegnap") << "Editd" << "tegnap" << "'tegnap' is not a valid date."
-                                          << int(QMessageBox::Critical);
+    QTest::newRow("SKU empty") << "Editsku"
+                               << "" << incomplete << int(QMessageBox::NoIcon);
+    QTest::newRow("fault description empty") << "hiba"
+                                             << "" << incomplete << int(QMessageBox::NoIcon);
+    QTest::newRow("serial number 12a") << "editid"
+                                       << "12a"
+                                       << "'12a' is not a valid integer value." << int(QMessageBox::Critical);
+    QTest::newRow("drop-off date tegnap") << "Editd"
+                                          << "tegnap"
+                                          << "'tegnap' is not a valid date." << int(QMessageBox::Critical);
 }
 
 void MainWindowTest::refusedSaveWritesNothing() {

@@ -47,8 +47,8 @@ struct Tally {
             check(false, what + ": no error");
         } catch (const IoError& e) {
             check(e.code() == code && e.fromTable() == fromTable,
-                  what + ": code " + std::to_string(e.code()) + (e.fromTable() ? "" : " (unmapped)") +
-                      ", expected " + std::to_string(code) + (fromTable ? "" : " (unmapped)"));
+                  what + ": code " + std::to_string(e.code()) + (e.fromTable() ? "" : " (unmapped)") + ", expected " +
+                      std::to_string(code) + (fromTable ? "" : " (unmapped)"));
         }
     }
 };
@@ -215,8 +215,8 @@ void fileHeldByAnotherProgram(Tally& t, const fs::path& dir) {
     const fs::path path = dir / L"held.gar";
     platform::FileHandle f = platform::createFile(path);
     platform::closeFile(f);
-    const HANDLE held =
-        ::CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE held = ::CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                      nullptr);
     t.check(held != INVALID_HANDLE_VALUE, "another program opens the file without sharing it");
     t.expectIoError("opening a file held without sharing", ERROR_SHARING_VIOLATION, false,
                     [&] { platform::openFile(path); });
@@ -237,11 +237,20 @@ void errorNumbers(Tally& t) {
         bool fromTable;
     };
     const Case cases[] = {
-        {ERROR_FILE_NOT_FOUND, 2, true},     {ERROR_PATH_NOT_FOUND, 3, true},   {ERROR_TOO_MANY_OPEN_FILES, 4, true},
-        {ERROR_ACCESS_DENIED, 5, true},      {100, 100, true},                  {101, 101, true},
-        {ERROR_HANDLE_DISK_FULL, 101, true}, {ERROR_DISK_FULL, 101, true},      {ERROR_SHARING_VIOLATION, 32, false},
-        {ERROR_LOCK_VIOLATION, 33, false},   {ERROR_INVALID_NAME, 123, false},  {106, 106, false},
-        {ERROR_WRITE_PROTECT, 19, false},    {ERROR_HANDLE_EOF, 38, false},
+        {ERROR_FILE_NOT_FOUND, 2, true},
+        {ERROR_PATH_NOT_FOUND, 3, true},
+        {ERROR_TOO_MANY_OPEN_FILES, 4, true},
+        {ERROR_ACCESS_DENIED, 5, true},
+        {100, 100, true},
+        {101, 101, true},
+        {ERROR_HANDLE_DISK_FULL, 101, true},
+        {ERROR_DISK_FULL, 101, true},
+        {ERROR_SHARING_VIOLATION, 32, false},
+        {ERROR_LOCK_VIOLATION, 33, false},
+        {ERROR_INVALID_NAME, 123, false},
+        {106, 106, false},
+        {ERROR_WRITE_PROTECT, 19, false},
+        {ERROR_HANDLE_EOF, 38, false},
     };
     for (const Case& c : cases)
         t.expectIoError("Windows error " + std::to_string(c.system), c.code, c.fromTable,

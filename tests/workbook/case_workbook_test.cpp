@@ -1,11 +1,11 @@
 // list and find --xlsx, read back from the workbook's XML: the cells and their
 // kinds, the date format, the line breaks, the frozen header and the filter,
 // the widths; and what is left on disk when the workbook cannot be written.
+#include "workbook/case_workbook.h"
 #include "case_fixture.h"
 #include "cases_run.h"
 #include "cli/cases_command.h"
 #include "store/path_text.h"
-#include "workbook/case_workbook.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -85,7 +85,8 @@ std::vector<Style> readStyles(const QByteArray& xml) {
         const auto token = r.readNext();
         if (token != QXmlStreamReader::StartElement) continue;
         const auto a = r.attributes();
-        if (r.name() == u"fonts" || r.name() == u"cellXfs" || r.name() == u"cellStyleXfs") section = r.name().toString();
+        if (r.name() == u"fonts" || r.name() == u"cellXfs" || r.name() == u"cellStyleXfs")
+            section = r.name().toString();
         if (r.name() == u"numFmt") formats[a.value("numFmtId").toInt()] = a.value("formatCode").toString();
         if (r.name() == u"font") boldFonts.push_back(false);
         if (r.name() == u"b" && section == u"fonts") boldFonts.back() = true;
@@ -123,8 +124,8 @@ TEST_F(Workbook, ListWritesNumberDateAndWrappedTextCellsUnderAFrozenFilteredBold
     const std::vector<Style> st = styles();
     auto styleOf = [&](const char* ref) { return st.at(static_cast<std::size_t>(s.cells.at(ref).style)); };
 
-    const char* headers[] = {"sorszam", "datum", "name", "cim", "telsz", "megn",
-                             "ar", "sku", "vasarlasido", "fogyigeny", "hiba"};
+    const char* headers[] = {"sorszam", "datum", "name",        "cim",       "telsz", "megn",
+                             "ar",      "sku",   "vasarlasido", "fogyigeny", "hiba"};
     for (int c = 0; c < 11; ++c) {
         const QString ref = QChar('A' + c) + QStringLiteral("1");
         EXPECT_EQ(s.cells.at(ref).value, headers[c]) << ref.toStdString();
@@ -234,9 +235,9 @@ TEST_F(Workbook, CasesBeyondASheetsRowsContinueOnTheNextSheetUnderItsOwnHeader) 
     const QByteArray workbook = unzipped(xlsx(), QStringLiteral("xl/workbook.xml"));
     EXPECT_TRUE(workbook.contains("<sheet name=\"Ügyek\" sheetId=\"1\"")) << workbook.toStdString();
     EXPECT_TRUE(workbook.contains("<sheet name=\"Ügyek 3\" sheetId=\"3\"")) << workbook.toStdString();
-    const std::vector<std::pair<const char*, std::vector<QString>>> sheets = {
-        {"xl/worksheets/sheet1.xml", {"1", "2"}}, {"xl/worksheets/sheet2.xml", {"3", "4"}},
-        {"xl/worksheets/sheet3.xml", {"5"}}};
+    const std::vector<std::pair<const char*, std::vector<QString>>> sheets = {{"xl/worksheets/sheet1.xml", {"1", "2"}},
+                                                                              {"xl/worksheets/sheet2.xml", {"3", "4"}},
+                                                                              {"xl/worksheets/sheet3.xml", {"5"}}};
     for (const auto& [member, serials] : sheets) {
         const Sheet s = readSheet(unzipped(xlsx(), QString::fromLatin1(member)));
         EXPECT_EQ(s.cells.at("A1").value, "sorszam") << member;
