@@ -40,8 +40,8 @@ CaseFilter CaseFilter::fromArguments(const Arguments& args) {
                          *args.value(kFromOption.name) + ")"};
     if (const auto claim = args.value(kClaimOption.name)) {
         const QString wanted = QString::fromLocal8Bit(*claim);
-        for (const char16_t* c : kClaimTexts)
-            if (wanted == QString::fromUtf16(c)) f.claim_ = *encodeExactly(wanted);
+        for (std::size_t i = 0; i < kClaimTexts.size(); ++i)
+            if (wanted == QString::fromUtf16(kClaimTexts[i])) f.claim_ = i;
         if (!f.claim_)
             throw UsageError{"option '--claim': '" + *claim +
                              "' is none of the claims \"Csere\", \"Visszavétel\" and \"Szervizbe átvétel\""};
@@ -59,13 +59,7 @@ bool CaseFilter::matches(const RecordView& record) const {
         if (from_ && day < *from_) return false;
         if (to_ && day > *to_) return false;
     }
-    if (claim_) {
-        const auto stored = record.rawText(field::fogyigeny);
-        if (static_cast<qsizetype>(stored.size()) != claim_->size() ||
-            !std::equal(stored.begin(), stored.end(), reinterpret_cast<const std::uint8_t*>(claim_->constData())))
-            return false;
-    }
-    return true;
+    return !claim_ || storedClaim(record) == claim_;
 }
 
 }  // namespace tamarek::cli

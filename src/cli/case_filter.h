@@ -33,7 +33,7 @@ public:
 private:
     std::optional<int> from_;
     std::optional<int> to_;
-    std::optional<QByteArray> claim_;  // the claim's stored bytes, Windows-1250
+    std::optional<std::size_t> claim_;  // an index of kClaimTexts
 };
 
 // A date written yyyy-mm-dd (four digits, two, two) that exists, as its day
