@@ -40,17 +40,17 @@ Arguments parseArguments(std::span<const std::string> words, std::span<const Opt
             }
             const auto eq = a.find('=');
             const std::string key = a.substr(0, eq);
-            const auto spec = std::find_if(options.begin(), options.end(),
-                                           [&](const OptionSpec& o) { return o.name == key; });
-            if (spec == options.end() || (!spec->takesValue() && eq != std::string::npos))
+            const auto known = std::find_if(options.begin(), options.end(),
+                                            [&](const OptionSpec& o) { return o.name == key; });
+            if (known == options.end() || (!known->takesValue() && eq != std::string::npos))
                 throw UsageError{"unknown option '" + a + "'"};
             std::string value;
-            if (spec->takesValue()) {
+            if (known->takesValue()) {
                 if (eq != std::string::npos) {
                     value = a.substr(eq + 1);
                 } else {
                     if (i + 1 == words.size())
-                        throw UsageError{"option '" + key + "' needs a " + std::string(spec->valueName)};
+                        throw UsageError{"option '" + key + "' needs a " + std::string(known->valueName)};
                     value = words[++i];
                 }
             }
