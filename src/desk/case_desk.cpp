@@ -99,14 +99,16 @@ void CaseDesk::FormCreate() {
             // count afresh, so a read that fails part-way still leaves the
             // count proposed by the last record read before it.
             file.open();
-            std::exception_ptr failure;
+            const auto proposeCount = [&] {
+                if (file.position() > 0) form_.setText(Input::editid, QString::number(file.count()));
+            };
             try {
                 file.readThrough(store_.buffer);
             } catch (...) {
-                failure = std::current_exception();
+                proposeCount();
+                throw;
             }
-            if (file.position() > 0) form_.setText(Input::editid, QString::number(file.count()));
-            if (failure) std::rethrow_exception(failure);
+            proposeCount();
             file.close();
         } catch (...) {
             file.close();

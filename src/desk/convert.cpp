@@ -183,6 +183,24 @@ QString isoDate(double days) {
         .arg(date->day, 2, 10, QLatin1Char('0'));
 }
 
+namespace {
+
+// Where the month, the day and the year stand among the numbers typed.
+struct DatePlaces {
+    int month, day, year;
+};
+
+DatePlaces datePlaces(DateOrder order) {
+    switch (order) {
+    case DateOrder::MDY: return {0, 1, 2};
+    case DateOrder::DMY: return {1, 0, 2};
+    case DateOrder::YMD: return {1, 2, 0};
+    }
+    return {0, 1, 2};
+}
+
+}  // namespace
+
 double parseDate(const QString& text, const ShortDateFormat& format, int currentYear) {
     DateScanner scan{text};
     int n[3] = {0, 0, 0};
@@ -202,38 +220,18 @@ double parseDate(const QString& text, const ShortDateFormat& format, int current
     }
     if (!scan.atEnd()) badDate(text);
 
-    int y = currentYear, m = 0, d = 0, yearDigits = 4;
-    const DateOrder order = format.order();
-    if (count == 2) {
-        if (order == DateOrder::DMY) {
-            d = n[0];
-            m = n[1];
-        } else {
-            m = n[0];
-            d = n[1];
-        }
-    } else {
-        switch (order) {
-        case DateOrder::MDY:
-            m = n[0];
-            d = n[1];
-            y = n[2];
-            yearDigits = digits[2];
-            break;
-        case DateOrder::DMY:
-            d = n[0];
-            m = n[1];
-            y = n[2];
-            yearDigits = digits[2];
-            break;
-        case DateOrder::YMD:
-            y = n[0];
-            m = n[1];
-            d = n[2];
-            yearDigits = digits[0];
-            break;
-        }
-        if (yearDigits <= 2) {
+    // Two numbers are a month and a day, day first only in a day-first
+    // format; three are in the format's order.
+    const DateOrder order = count == 3                         ? format.order()
+                            : format.order() == DateOrder::DMY ? DateOrder::DMY
+                                                               : DateOrder::MDY;
+    const DatePlaces at = datePlaces(order);
+    const int m = n[at.month];
+    const int d = n[at.day];
+    int y = currentYear;
+    if (count == 3) {
+        y = n[at.year];
+        if (digits[at.year] <= 2) {
             const int base = currentYear - 50;
             y += base / 100 * 100;
             if (y < base) y += 100;
