@@ -11,8 +11,6 @@
 
 #include "ui/escape_proof_dialog.h"
 
-#include <QDialog>
-
 class QLabel;
 class QPushButton;
 

@@ -3,7 +3,6 @@
 #include "ui/look.h"
 
 #include <qdrawutil.h>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -15,47 +14,51 @@ namespace {
 
 // The program's picture, drawn for this box: a shop receipt with a red
 // warranty seal. 32 x 32 in a handful of the 16 standard colours.
+// One row of the picture a line, as the XPM format lays it out.
+// clang-format off
 /* XPM */
-const char* const kProgramIcon[] = {"32 32 7 1",
-                                    ". c None",
-                                    "R c #FF0000",
-                                    "b c #000080",
-                                    "d c #808080",
-                                    "k c #000000",
-                                    "r c #800000",
-                                    "w c #FFFFFF",
-                                    "................................",
-                                    "................................",
-                                    "......kkkkkkkkkkkkkkkkkk........",
-                                    "......kwwwwwwwwwwwwwwwwk........",
-                                    "......kwwbbbbbbbbbbbbwwkd.......",
-                                    "......kwwwwwwwwwwwwwwwwkd.......",
-                                    "......kwwddddddddddddwwkd.......",
-                                    "......kwwwwwwwwwwwwwwwwkd.......",
-                                    "......kwwwwwwwwwwwwwwwwkd.......",
-                                    "......kwwddddddddddddwwkd.......",
-                                    "......kwwwwwwwwwwwwwwwwkd.......",
-                                    "......kwwwwwwwwwwwwwwwwkd.......",
-                                    "......kwwddddddddddddwwkd.......",
-                                    "......kwwwwwwwwwwwwwwwwkd.......",
-                                    "......kwwwwwwwwwwwwwwwwkd.......",
-                                    "......kwwdddddddwwwwwwwkd.......",
-                                    "......kwwwwwwwwwwwwwwrrrd.......",
-                                    "......kwwwwwwwwwwwwrrrRrrr......",
-                                    "......kwwwwwwwwwwwrRRRRRRRr.....",
-                                    "......kwwwwwwwwwwrRRRRRRRRRr....",
-                                    "......kwwwwwwwwwwrRRRRRRwwRr....",
-                                    "......kwwwwwwwwwrrRwRRRwwRRrr...",
-                                    "......kwwwwwwwwwrRRwwRwwRRRRr...",
-                                    "......kwwwwwwwwwrrRRwwwRRRRrr...",
-                                    "......kwwwwwwwwwwrRRRwRRRRRr....",
-                                    "......kwwwwwwwwwwrRRRRRRRRRr....",
-                                    "......kwwwwwwwwwwwrRRRRRRRr.....",
-                                    "......wkwkwkwkwkwkwrrrRrrr......",
-                                    "......k.k.k.k.k.k.k.krrrd.......",
-                                    "................................",
-                                    "................................",
-                                    "................................"};
+const char* const kProgramIcon[] = {
+    "32 32 7 1",
+    ". c None",
+    "R c #FF0000",
+    "b c #000080",
+    "d c #808080",
+    "k c #000000",
+    "r c #800000",
+    "w c #FFFFFF",
+    "................................",
+    "................................",
+    "......kkkkkkkkkkkkkkkkkk........",
+    "......kwwwwwwwwwwwwwwwwk........",
+    "......kwwbbbbbbbbbbbbwwkd.......",
+    "......kwwwwwwwwwwwwwwwwkd.......",
+    "......kwwddddddddddddwwkd.......",
+    "......kwwwwwwwwwwwwwwwwkd.......",
+    "......kwwwwwwwwwwwwwwwwkd.......",
+    "......kwwddddddddddddwwkd.......",
+    "......kwwwwwwwwwwwwwwwwkd.......",
+    "......kwwwwwwwwwwwwwwwwkd.......",
+    "......kwwddddddddddddwwkd.......",
+    "......kwwwwwwwwwwwwwwwwkd.......",
+    "......kwwwwwwwwwwwwwwwwkd.......",
+    "......kwwdddddddwwwwwwwkd.......",
+    "......kwwwwwwwwwwwwwwrrrd.......",
+    "......kwwwwwwwwwwwwrrrRrrr......",
+    "......kwwwwwwwwwwwrRRRRRRRr.....",
+    "......kwwwwwwwwwwrRRRRRRRRRr....",
+    "......kwwwwwwwwwwrRRRRRRwwRr....",
+    "......kwwwwwwwwwrrRwRRRwwRRrr...",
+    "......kwwwwwwwwwrRRwwRwwRRRRr...",
+    "......kwwwwwwwwwrrRRwwwRRRRrr...",
+    "......kwwwwwwwwwwrRRRwRRRRRr....",
+    "......kwwwwwwwwwwrRRRRRRRRRr....",
+    "......kwwwwwwwwwwwrRRRRRRRr.....",
+    "......wkwkwkwkwkwkwrrrRrrr......",
+    "......k.k.k.k.k.k.k.krrrd.......",
+    "................................",
+    "................................",
+    "................................"};
+// clang-format on
 
 QLabel* textLabel(QWidget* parent, const char* name, int x, int y, const QString& text) {
     auto* l = new QLabel(text, parent);

@@ -5,7 +5,6 @@
 
 #include "ui/escape_proof_dialog.h"
 
-#include <QDialog>
 #include <QFrame>
 
 class QLabel;
