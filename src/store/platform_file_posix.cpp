@@ -24,14 +24,17 @@ std::atomic<bool> refuseUnnamed{false};
 std::atomic<std::int64_t> readBudget{-1};
 std::atomic<int> readFault{0};
 
-FileHandle openWith(const std::filesystem::path& path, int flags, bool folderWanted = false) {
+// What openWith may open: only a file, or a folder (to flush its entries).
+enum class Opens { File, Folder };
+
+FileHandle openWith(const std::filesystem::path& path, int flags, Opens opens = Opens::File) {
     int f;
     do {
         f = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
     } while (f < 0 && errno == EINTR);
     if (f < 0) throwSystemError(errno);
     struct stat st {};
-    if (!folderWanted && ::fstat(f, &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (opens == Opens::File && ::fstat(f, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(f);
         throwSystemError(EISDIR);
     }
@@ -261,7 +264,7 @@ void renameReplacing(const std::filesystem::path& from, const std::filesystem::p
 }
 
 void syncFolder(const std::filesystem::path& folder) {
-    FileHandle d = openWith(folder, O_RDONLY | O_DIRECTORY, /*folderWanted=*/true);
+    FileHandle d = openWith(folder, O_RDONLY | O_DIRECTORY, Opens::Folder);
     const int r = fsyncRetrying(fd(d));
     const int e = errno;
     closeFile(d);
