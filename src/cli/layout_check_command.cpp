@@ -5,8 +5,6 @@
 
 #include <QFile>
 
-#include <string>
-
 namespace tamarek::cli {
 
 namespace {
@@ -19,13 +17,13 @@ void writeLine(std::ostream& out, const QString& text) {
 }  // namespace
 
 int runLayoutCheck(const Arguments& args, std::ostream& out, std::ostream&) {
-    const std::string given = args.positionals().empty() ? report::kProjectFileName.toStdString()
-                                                         : args.positionals().front();
-    const QString shown = QString::fromLocal8Bit(given);
+    // The name as given, both to open and to show in front of each problem.
+    const QString file = args.positionals().empty() ? report::kProjectFileName
+                                                    : QFile::decodeName(args.positionals().front().c_str());
     try {
-        report::loadProject(QFile::decodeName(given.c_str()));
+        report::loadProject(file);
     } catch (const report::ProjectFormatError& e) {
-        for (const report::LayoutProblem& p : e.problems()) writeLine(out, report::describeProblem(shown, p));
+        for (const report::LayoutProblem& p : e.problems()) writeLine(out, report::describeProblem(file, p));
         return kExitFindings;
     } catch (const Error& e) {
         // The desk's own text for a file that is missing or cannot be opened,
@@ -34,7 +32,7 @@ int runLayoutCheck(const Arguments& args, std::ostream& out, std::ostream&) {
         text.replace(QLatin1Char('\r'), QLatin1Char(' '));
         throw CommandFailure{text.toLocal8Bit().toStdString(), kExitFailure};
     }
-    writeLine(out, shown + QStringLiteral(": no problems"));
+    writeLine(out, file + QStringLiteral(": no problems"));
     return kExitOk;
 }
 

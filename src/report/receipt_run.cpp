@@ -12,7 +12,7 @@ ReceiptRun::~ReceiptRun() = default;
 
 void ReceiptRun::run(const ReceiptParams& params) {
     // loadProject() looks for the file in the working directory.
-    if (!project_) project_ = std::make_unique<report::Project>(report::loadProject(kProjectFile));
+    if (!project_) project_ = std::make_unique<report::Project>(report::loadProject(report::kProjectFileName));
     for (const ReceiptParam& p : params) params_.set(p.name, p.value);
 
     const report::Report& active = project_->activeReport();

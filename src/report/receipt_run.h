@@ -17,8 +17,6 @@ namespace tamarek {
 
 class ReceiptRun : public ReceiptPrinter {
 public:
-    inline static const QString kProjectFile = report::kProjectFileName;
-
     // The status and preview windows are centred on `dialogParent`.
     explicit ReceiptRun(QWidget* dialogParent = nullptr);
     ~ReceiptRun() override;

@@ -13,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <optional>
 
 namespace tamarek::report {
@@ -107,13 +106,9 @@ QString oneOf(Options<E> options) {
 // used when it noted nothing.
 class Reader {
 public:
-    // The problems noted so far, each with its path; the places in the
-    // text are found afterwards, for these few paths only.
-    struct Noted {
-        QString path;
-        QString message;
-    };
-    const std::vector<Noted>& noted() const { return noted_; }
+    // The problems noted so far, each with its path but no place yet: the
+    // places in the text are found afterwards, for these few paths only.
+    const std::vector<LayoutProblem>& noted() const { return noted_; }
 
     Project project(const Node& root) {
         if (!expectObject(root, QStringLiteral("an object with \"format\": ") + quoted(kFormatTag))) return {};
@@ -147,7 +142,7 @@ private:
         return {list.value.toArray().at(index), elementPath(list.path, index)};
     }
 
-    void note(const Node& at, const QString& message) { noted_.push_back({at.path, message}); }
+    void note(const Node& at, const QString& message) { noted_.push_back({at.path, 0, 0, message}); }
     void problem(const Node& at, const QString& expected) {
         note(at, at.present() ? QStringLiteral("expected %1, found %2").arg(expected, found(at.value))
                               : QStringLiteral("missing, expected %1").arg(expected));
@@ -395,7 +390,7 @@ private:
         return r;
     }
 
-    std::vector<Noted> noted_;
+    std::vector<LayoutProblem> noted_;
 };
 
 // Qt's offset is where its reader stopped: one past the character it could
@@ -405,10 +400,6 @@ qsizetype syntaxErrorOffset(const QByteArray& json, const QJsonParseError& error
     at = std::clamp<qsizetype>(at, 0, json.size());
     while (error.error == QJsonParseError::GarbageAtEnd && at < json.size() && QChar(json[at]).isSpace()) ++at;
     return at;
-}
-
-LayoutProblem placed(const QString& path, const LineColumn& place, const QString& message) {
-    return LayoutProblem{path, place.line, place.column, message};
 }
 
 }  // namespace
@@ -431,7 +422,8 @@ Project parseProject(const QByteArray& json) {
     const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError) {
         const LineColumn place = lineColumns(json, {syntaxErrorOffset(json, error)}).front();
-        throw ProjectFormatError({placed(QString(), place, QStringLiteral("not valid JSON: ") + error.errorString())});
+        throw ProjectFormatError({LayoutProblem{QString(), place.line, place.column,
+                                                QStringLiteral("not valid JSON: ") + error.errorString()}});
     }
     // A document that parses is an object or a list; a list is caught as
     // not being an object.
@@ -440,15 +432,19 @@ Project parseProject(const QByteArray& json) {
     Project p = reader.project(Node{root, QString()});
     if (reader.noted().empty()) return p;
 
+    std::vector<LayoutProblem> problems = reader.noted();
     std::vector<QString> paths;
-    for (const Reader::Noted& n : reader.noted()) paths.push_back(n.path);
-    const std::vector<qsizetype> offsets = locatePaths(json, paths);
-    const std::vector<LineColumn> places = lineColumns(json, offsets);
-    std::vector<std::size_t> order(paths.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return offsets[a] < offsets[b]; });
-    std::vector<LayoutProblem> problems;
-    for (std::size_t k : order) problems.push_back(placed(paths[k], places[k], reader.noted()[k].message));
+    for (const LayoutProblem& n : problems) paths.push_back(n.path);
+    const std::vector<LineColumn> places = lineColumns(json, locatePaths(json, paths));
+    for (std::size_t k = 0; k < problems.size(); ++k) {
+        problems[k].line = places[k].line;
+        problems[k].column = places[k].column;
+    }
+    // In the file's order; problems at one place keep the order they were
+    // noted in. A place follows its offset, as values start on characters.
+    std::stable_sort(problems.begin(), problems.end(), [](const LayoutProblem& a, const LayoutProblem& b) {
+        return std::pair(a.line, a.column) < std::pair(b.line, b.column);
+    });
     throw ProjectFormatError(std::move(problems));
 }
 

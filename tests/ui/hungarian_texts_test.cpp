@@ -37,11 +37,11 @@ Shown shown(const QWidget& w) {
     return s;
 }
 
-// An answer that records the dialog and presses `key` in it.
+// An answer that records the dialog and presses `key` in it, as pressKey does.
 ui::ModalDialogs::Answer record(Shown& into, Qt::Key key) {
-    return [&into, key](QDialog& d) {
+    return [&into, press = pressKey(key)](QDialog& d) {
         into = shown(d);
-        QTest::keyClick(d.focusWidget() ? d.focusWidget() : &d, key);
+        press(d);
     };
 }
 
