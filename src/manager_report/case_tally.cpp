@@ -58,11 +58,8 @@ void CaseTally::add(const RecordView& record) {
 
 void CaseTally::add(Part& part) {
     if (!own_.keys_.empty()) handOver(own_.keys_);  // the cases added one by one come first
-    for (std::size_t c = 0; c < kClaimKinds; ++c) own_.claims_[c] += part.claims_[c];
-    for (const auto& [month, counts] : part.months_) {
-        ClaimCounts& into = own_.months_[month];
-        for (std::size_t c = 0; c < kClaimKinds; ++c) into[c] += counts[c];
-    }
+    addCounts(own_.claims_, part.claims_);
+    for (const auto& [month, counts] : part.months_) addCounts(own_.months_[month], counts);
     own_.undated_ += part.undated_;
     handOver(part.keys_);
     part.clear();
