@@ -20,28 +20,15 @@ RUNS=${RUNS:-5}
 # shellcheck source=bench/million_cases.sh
 . "$(dirname "$0")/million_cases.sh"
 
-# Peak resident memory of "$@" in kilobytes.
-peak_kb() {
-    /usr/bin/time -f "%M" -o "$WORK/peak" "$@" >/dev/null
-    cat "$WORK/peak"
-}
+# best_of and peak_kb, writing their output under $WORK.
+source "$(dirname "${BASH_SOURCE[0]}")/measure.sh"
 
-# The shortest wall-clock time, in seconds, of RUNS runs of "$@", each run
-# given a fresh, empty folder $WORK/dest (written before the clock starts,
-# and the disk settled with sync, so one run's writing does not slow the next).
-best_of() {
-    local best="" t0 t1 t
-    for ((i = 0; i < RUNS; i++)); do
-        rm -rf "$WORK/dest"
-        mkdir "$WORK/dest"
-        sync
-        t0=$EPOCHREALTIME
-        "$@" >/dev/null
-        t1=$EPOCHREALTIME
-        t=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.6f", b - a }')
-        if [[ -z $best ]] || awk -v a="$t" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$t; fi
-    done
-    echo "$best"
+# Each timed run is given a fresh, empty folder $WORK/dest, and the disk
+# settled with sync, so one run's writing does not slow the next.
+before_each_run() {
+    rm -rf "$WORK/dest"
+    mkdir "$WORK/dest"
+    sync
 }
 
 xlsx_s_start=$EPOCHREALTIME

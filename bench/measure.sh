@@ -3,10 +3,12 @@
 
 # Prints the shortest wall-clock time, in seconds, of RUNS runs of "$@".
 # The output goes to a file, not /dev/null: GNU grep notices /dev/null and
-# stops at the first match.
+# stops at the first match. A script that defines before_each_run has it
+# called before each run, off the clock.
 best_of() {
     local best="" t0 t1 t
     for ((i = 0; i < RUNS; i++)); do
+        if declare -F before_each_run >/dev/null; then before_each_run; fi
         t0=$EPOCHREALTIME
         "$@" >"$WORK/out"
         t1=$EPOCHREALTIME

@@ -135,7 +135,13 @@ class CopyFile {
 public:
     CopyFile(const fs::path& folder, const fs::path& backup)
         : part_(folder / partFileName(backup.filename())), file_(create(folder)) {}
-    ~CopyFile() { discard(); }
+    // Closes the copy and, unless it has its name, removes what is left of it:
+    // a failure anywhere in writeCopy leaves nothing behind.
+    ~CopyFile() {
+        file_.close();
+        std::error_code ignored;
+        if (!unnamed_ && !named_) fs::remove(part_, ignored);
+    }
     CopyFile(const CopyFile&) = delete;
     CopyFile& operator=(const CopyFile&) = delete;
 
@@ -152,12 +158,6 @@ public:
         return named_;
     }
     void close() { file_.close(); }
-    // Closes the copy and, unless it has its name, removes what is left of it.
-    void discard() {
-        file_.close();
-        std::error_code ignored;
-        if (!unnamed_ && !named_) fs::remove(part_, ignored);
-    }
 
 private:
     platform::FileHandle create(const fs::path& folder) {
@@ -190,13 +190,8 @@ void writeCopy(platform::FileHandle source, std::int64_t size, const fs::path& f
         platform::syncFile(out.get());
         if (!out.name(backup)) fail(alreadyExists(backup));
         out.close();
-    } catch (...) {
-        out.discard();
-        try {
-            throw;
-        } catch (const IoError& e) {
-            fail(QStringLiteral("%1: %2%3").arg(pathText(folder), e.text(), kNoBackup));
-        }
+    } catch (const IoError& e) {
+        fail(QStringLiteral("%1: %2%3").arg(pathText(folder), e.text(), kNoBackup));
     }
 }
 

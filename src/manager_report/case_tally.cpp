@@ -20,10 +20,10 @@ void CaseTally::Part::add(const RecordView& record) {
     if (!(day >= monthStart_ && day < nextMonthStart_)) {  // also for a value that is no number
         const std::optional<CivilDate> date = civilDate(datum);
         if (date) {
-            lastMonth_ = &months_[date->year * 12 + date->month - 1];
+            const MonthIndex month = monthIndex(date->year, date->month);
+            lastMonth_ = &months_[month];
             monthStart_ = *dayNumber(date->year, date->month, 1);
-            const std::optional<int> next = date->month == 12 ? dayNumber(date->year + 1, 1, 1)
-                                                              : dayNumber(date->year, date->month + 1, 1);
+            const std::optional<int> next = dayNumber(yearOf(month + 1), monthOf(month + 1), 1);
             nextMonthStart_ = next ? *next : monthStart_ + 31;  // December 9999 has no next month
         } else {
             lastMonth_ = nullptr;
@@ -58,11 +58,8 @@ void CaseTally::add(const RecordView& record) {
 
 void CaseTally::add(Part& part) {
     if (!own_.keys_.empty()) handOver(own_.keys_);  // the cases added one by one come first
-    for (std::size_t c = 0; c < kClaimKinds; ++c) own_.claims_[c] += part.claims_[c];
-    for (const auto& [month, counts] : part.months_) {
-        ClaimCounts& into = own_.months_[month];
-        for (std::size_t c = 0; c < kClaimKinds; ++c) into[c] += counts[c];
-    }
+    addCounts(own_.claims_, part.claims_);
+    for (const auto& [month, counts] : part.months_) addCounts(own_.months_[month], counts);
     own_.undated_ += part.undated_;
     handOver(part.keys_);
     part.clear();

@@ -32,6 +32,7 @@ namespace tamarek::manager {
 // A calendar month as one number: year × 12 + month − 1, so months sort and
 // count in order.
 using MonthIndex = int;
+inline MonthIndex monthIndex(int year, int month) { return year * 12 + month - 1; }
 inline int yearOf(MonthIndex m) { return m / 12; }
 inline int monthOf(MonthIndex m) { return m % 12 + 1; }
 

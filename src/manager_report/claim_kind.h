@@ -31,4 +31,8 @@ inline std::int64_t total(const ClaimCounts& counts) {
     return sum;
 }
 
+inline void addCounts(ClaimCounts& into, const ClaimCounts& counts) {
+    for (std::size_t c = 0; c < kClaimKinds; ++c) into[c] += counts[c];
+}
+
 }  // namespace tamarek::manager

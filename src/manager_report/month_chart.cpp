@@ -40,10 +40,8 @@ std::vector<Bucket> buckets(const std::map<MonthIndex, ClaimCounts>& months) {
         out.push_back({byMonth ? QStringLiteral("%1.%2").arg(yearOf(b)).arg(monthOf(b), 2, 10, QLatin1Char('0'))
                                : QString::number(b),
                        {}});
-    for (const auto& [month, counts] : months) {
-        Bucket& bucket = out[static_cast<std::size_t>((byMonth ? month : yearOf(month)) - from)];
-        for (std::size_t k = 0; k < kClaimKinds; ++k) bucket.counts[k] += counts[k];
-    }
+    for (const auto& [month, counts] : months)
+        addCounts(out[static_cast<std::size_t>((byMonth ? month : yearOf(month)) - from)].counts, counts);
     return out;
 }
 

@@ -9,7 +9,9 @@
 #include <xlsxwriter.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
+#include <iterator>
 #include <optional>
 #include <system_error>
 
@@ -150,9 +152,12 @@ void CaseWorkbook::writeCase(const RecordView& record) {
         const auto col = lxw_col_t(c);
         switch (column.kind) {
         case FieldKind::Serial: {
-            const QString shown = QString::number(record.sorszam());
-            w.widths->see(c, static_cast<std::size_t>(shown.size()));
-            e = worksheet_write_number(w.sheet, w.row, col, record.sorszam(), nullptr);
+            // Its width as shown, counted without making a text per case.
+            const std::int32_t serial = record.sorszam();
+            char shown[12];  // "-2147483648"
+            w.widths->see(
+                c, static_cast<std::size_t>(std::to_chars(std::begin(shown), std::end(shown), serial).ptr - shown));
+            e = worksheet_write_number(w.sheet, w.row, col, serial, nullptr);
             break;
         }
         case FieldKind::Date: {
