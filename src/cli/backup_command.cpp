@@ -21,11 +21,6 @@ int keepCount(const std::string& text) {
     return n;
 }
 
-void writeLine(std::ostream& out, const QString& line) {
-    const QByteArray b = (line + QLatin1Char('\n')).toLocal8Bit();
-    out.write(b.constData(), b.size());
-}
-
 }  // namespace
 
 int runBackup(const Arguments& args, std::ostream& out, std::ostream&) {

@@ -42,11 +42,6 @@ struct CommandSpec {
     int (*run)(const Arguments& args, std::ostream& out, std::ostream& err);
 };
 
-void writeUtf8(std::ostream& out, const QString& text) {
-    const QByteArray b = text.toUtf8();
-    out.write(b.constData(), b.size());
-}
-
 // --- list and find ---------------------------------------------------------
 
 constexpr OptionSpec kSerialOption{"--serial", "TEXT"};
@@ -135,7 +130,7 @@ int runCheck(const Arguments& args, std::ostream& out, std::ostream&) {
                                       .arg(records + 1)
                                       .arg(records * static_cast<std::int64_t>(kRecordSize))
                                       .arg(r.sorszam());
-            for (const QString& f : found) writeUtf8(out, where + f + QLatin1Char('\n'));
+            for (const QString& f : found) writeLine(out, where + f);
         }
         ++records;
     });

@@ -10,6 +10,11 @@ bool isHelp(const std::string& a) { return a == "-h" || a == "--help"; }
 
 }  // namespace
 
+void writeLine(std::ostream& out, const QString& line) {
+    const QByteArray b = (line + QLatin1Char('\n')).toUtf8();
+    out.write(b.constData(), b.size());
+}
+
 bool Arguments::has(std::string_view name) const { return count(name) > 0; }
 
 std::size_t Arguments::count(std::string_view name) const {

@@ -7,8 +7,11 @@
 // with "-". "-h" or "--help" anywhere else asks for the help.
 #pragma once
 
+#include <QString>
+
 #include <cstddef>
 #include <optional>
+#include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
@@ -52,6 +55,10 @@ private:
     std::vector<std::string> positionals_;
     bool helpAsked_ = false;
 };
+
+// Writes a line of a command's output, in UTF-8 as the CSV is, with the
+// newline added.
+void writeLine(std::ostream& out, const QString& line);
 
 // Parses the words after the command's name. More than `maxPositionals`
 // words that are not options is an error ("more than one FILE given"), as

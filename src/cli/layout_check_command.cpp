@@ -7,15 +7,6 @@
 
 namespace tamarek::cli {
 
-namespace {
-
-void writeLine(std::ostream& out, const QString& text) {
-    const QByteArray b = (text + QLatin1Char('\n')).toUtf8();
-    out.write(b.constData(), b.size());
-}
-
-}  // namespace
-
 int runLayoutCheck(const Arguments& args, std::ostream& out, std::ostream&) {
     // The name as given, both to open and to show in front of each problem.
     const QString file = args.positionals().empty() ? report::kProjectFileName
