@@ -94,6 +94,8 @@ public:
 
 private:
     [[noreturn]] void fail(const char* what, PGresult* result = nullptr) const;
+    // The result of a statement that succeeded; fails (and frees it) otherwise.
+    PGresult* checked(PGresult* result) const;
 
     PGconn* conn_ = nullptr;
     std::vector<std::string> secrets_;
