@@ -76,8 +76,7 @@ DeskState lockDesk(DatabaseConnection& db, const std::string& desk) {
     // has committed, and then reads the count that one left.
     const QueryResult row = db.exec("SELECT sent, last_digest FROM desks WHERE desk = $1 FOR UPDATE", {{desk}}, true);
     DeskState state;
-    for (const char c : row.bytes(0, 0))
-        state.sent = (state.sent << 8) | static_cast<std::uint8_t>(c);  // int8, big-endian
+    state.sent = row.bigint(0, 0);
     if (!row.isNull(0, 1)) state.lastDigest = std::string(row.bytes(0, 1));
     return state;
 }

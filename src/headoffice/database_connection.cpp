@@ -86,6 +86,12 @@ std::string_view QueryResult::text(int row, int column) const {
     return {PQgetvalue(result_.get(), row, column), static_cast<std::size_t>(PQgetlength(result_.get(), row, column))};
 }
 
+std::int64_t QueryResult::bigint(int row, int column) const {
+    std::uint64_t value = 0;
+    for (const char c : bytes(row, column)) value = (value << 8) | static_cast<std::uint8_t>(c);
+    return static_cast<std::int64_t>(value);
+}
+
 long long QueryResult::integer(int row, int column) const { return std::atoll(PQgetvalue(result_.get(), row, column)); }
 
 DatabaseConnection::DatabaseConnection(const std::string& conninfo) : secrets_(passwordsIn(conninfo)) {

@@ -16,6 +16,7 @@
 #include <libpq-fe.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -46,6 +47,9 @@ public:
     std::string_view text(int row, int column) const;
     // A bytea column requested in binary form.
     std::string_view bytes(int row, int column) const { return text(row, column); }
+    // A bigint column requested in binary form: eight bytes, big-endian.
+    std::int64_t bigint(int row, int column) const;
+    // A number column requested in text form.
     long long integer(int row, int column) const;
 
 private:
