@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstring>
+#include <type_traits>
 
 namespace tamarek::headoffice {
 namespace {
@@ -39,6 +40,23 @@ const std::array<Utf8Byte, 256>& utf8Table() {
     return table;
 }
 
+// COPY's numbers are big-endian; every one, and the length a text learns
+// only after it is encoded, goes down through this one writer.
+template <typename Int>
+void putBigEndian(std::string& out, std::size_t at, Int v) {
+    using Unsigned = std::make_unsigned_t<Int>;
+    const auto u = static_cast<Unsigned>(v);
+    for (std::size_t i = 0; i < sizeof(Int); ++i)
+        out[at + i] = static_cast<char>((u >> (8 * (sizeof(Int) - 1 - i))) & 0xFF);
+}
+
+template <typename Int>
+void appendBigEndian(std::string& out, Int v) {
+    const std::size_t at = out.size();
+    out.resize(at + sizeof(Int));
+    putBigEndian(out, at, v);
+}
+
 }  // namespace
 
 CaseCopyEncoder::CaseCopyEncoder(std::string_view desk) : desk_(desk) {
@@ -47,21 +65,9 @@ CaseCopyEncoder::CaseCopyEncoder(std::string_view desk) : desk_(desk) {
     putInt32(0);  // header extension length
 }
 
-void CaseCopyEncoder::putInt16(std::int16_t v) {
-    const auto u = static_cast<std::uint16_t>(v);
-    buffer_ += static_cast<char>(u >> 8);
-    buffer_ += static_cast<char>(u & 0xFF);
-}
-
-void CaseCopyEncoder::putInt32(std::int32_t v) {
-    const auto u = static_cast<std::uint32_t>(v);
-    for (int shift = 24; shift >= 0; shift -= 8) buffer_ += static_cast<char>((u >> shift) & 0xFF);
-}
-
-void CaseCopyEncoder::putInt64(std::int64_t v) {
-    const auto u = static_cast<std::uint64_t>(v);
-    for (int shift = 56; shift >= 0; shift -= 8) buffer_ += static_cast<char>((u >> shift) & 0xFF);
-}
+void CaseCopyEncoder::putInt16(std::int16_t v) { appendBigEndian(buffer_, v); }
+void CaseCopyEncoder::putInt32(std::int32_t v) { appendBigEndian(buffer_, v); }
+void CaseCopyEncoder::putInt64(std::int64_t v) { appendBigEndian(buffer_, v); }
 
 void CaseCopyEncoder::putBytes(std::string_view b) {
     putInt32(static_cast<std::int32_t>(b.size()));
@@ -71,14 +77,12 @@ void CaseCopyEncoder::putBytes(std::string_view b) {
 void CaseCopyEncoder::putText(std::span<const std::uint8_t> windows1250) {
     const auto& table = utf8Table();
     const std::size_t lengthAt = buffer_.size();
-    putInt32(0);
+    putInt32(0);  // the length, set below
     for (std::uint8_t b : windows1250) {
         const Utf8Byte& e = table[b];
         buffer_.append(e.bytes.data(), e.size);
     }
-    const auto length = static_cast<std::uint32_t>(buffer_.size() - lengthAt - 4);
-    for (int i = 0; i < 4; ++i)
-        buffer_[lengthAt + static_cast<std::size_t>(i)] = static_cast<char>(length >> (24 - 8 * i));
+    putBigEndian(buffer_, lengthAt, static_cast<std::int32_t>(buffer_.size() - lengthAt - sizeof(std::int32_t)));
 }
 
 void CaseCopyEncoder::putDate(double days) {

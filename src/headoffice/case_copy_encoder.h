@@ -12,6 +12,7 @@
 #include "store/case_record.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 

@@ -76,16 +76,16 @@ DeskState lockDesk(DatabaseConnection& db, const std::string& desk) {
     // has committed, and then reads the count that one left.
     const QueryResult row = db.exec("SELECT sent, last_digest FROM desks WHERE desk = $1 FOR UPDATE", {{desk}}, true);
     DeskState state;
-    for (const char c : row.bytes(0, 0))
-        state.sent = (state.sent << 8) | static_cast<std::uint8_t>(c);  // int8, big-endian
+    state.sent = row.bigint(0, 0);
     if (!row.isNull(0, 1)) state.lastDigest = std::string(row.bytes(0, 1));
     return state;
 }
 
 // Refuses a file that does not continue what was sent. Leaves the file
-// positioned at the first record to send.
-void requireContinuation(DatabaseConnection& db, const std::string& desk, const DeskState& state, CaseFile& file,
-                         TCaseRecord& buffer) {
+// positioned at the first record to send; returns the whole records it holds,
+// counted once for the check and for the decision to send.
+std::int64_t requireContinuation(DatabaseConnection& db, const std::string& desk, const DeskState& state,
+                                 CaseFile& file, TCaseRecord& buffer) {
     const std::int64_t count = file.count();
     if (count < state.sent)
         throw SyncRefused("desk " + desk + ": the case file does not continue what was sent: it holds " +
@@ -97,6 +97,7 @@ void requireContinuation(DatabaseConnection& db, const std::string& desk, const 
         if (digestOf(buffer.bytes().data()) != state.lastDigest)
             refuseMismatch(db, desk, state.sent - 1, buffer.bytes().data());
     }
+    return count;
 }
 
 // COPYs every whole record from the file's position on; returns the
@@ -142,8 +143,7 @@ SyncResult syncCases(DatabaseConnection& db, const std::string& desk, const std:
         db.run("BEGIN");
         const DeskState state = lockDesk(db, desk);
         TCaseRecord buffer;
-        requireContinuation(db, desk, state, file, buffer);
-        if (file.count() == state.sent) {
+        if (requireContinuation(db, desk, state, file, buffer) == state.sent) {
             db.run("COMMIT");
             return {0, state.sent};
         }

@@ -9,13 +9,17 @@ namespace {
 // two first syncs do not both create the tables.
 constexpr const char* kSchemaLockSql = "SELECT pg_advisory_xact_lock(7310036583871000001)";
 
+// What fieldColumns() lists of each field: its name, for COPY, or its name
+// and type, for CREATE TABLE.
+enum class ColumnList { Names, Definitions };
+
 // ", name text NOT NULL, cim text NOT NULL, ..., sorszam integer NOT NULL"
-std::string fieldColumns(bool withTypes) {
+std::string fieldColumns(ColumnList list) {
     std::string s;
     for (const CaseField& f : kCaseFields) {
         s += ", ";
         s += f.name;
-        if (!withTypes) continue;
+        if (list == ColumnList::Names) continue;
         switch (f.kind) {
         case FieldKind::Text: s += " text NOT NULL"; break;
         case FieldKind::Date: s += " date"; break;  // NULL when the stored value is no date
@@ -28,7 +32,7 @@ std::string fieldColumns(bool withTypes) {
 }  // namespace
 
 const std::string& copyCasesSql() {
-    static const std::string sql = "COPY cases (desk, position" + fieldColumns(false) +
+    static const std::string sql = "COPY cases (desk, position" + fieldColumns(ColumnList::Names) +
                                    ", record) FROM STDIN (FORMAT binary)";
     return sql;
 }
@@ -50,7 +54,8 @@ const std::string& createSchemaSql() {
         "CREATE TABLE cases ("
         " desk text COLLATE \"C\" NOT NULL,"
         " position bigint NOT NULL CHECK (position >= 0)" +
-        fieldColumns(true) + ", record bytea NOT NULL CHECK (length(record) = " + std::to_string(kRecordSize) +
+        fieldColumns(ColumnList::Definitions) +
+        ", record bytea NOT NULL CHECK (length(record) = " + std::to_string(kRecordSize) +
         "),"
         " received_at timestamptz NOT NULL DEFAULT now(),"
         " PRIMARY KEY (desk, position));";

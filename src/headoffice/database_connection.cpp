@@ -86,6 +86,12 @@ std::string_view QueryResult::text(int row, int column) const {
     return {PQgetvalue(result_.get(), row, column), static_cast<std::size_t>(PQgetlength(result_.get(), row, column))};
 }
 
+std::int64_t QueryResult::bigint(int row, int column) const {
+    std::uint64_t value = 0;
+    for (const char c : bytes(row, column)) value = (value << 8) | static_cast<std::uint8_t>(c);
+    return static_cast<std::int64_t>(value);
+}
+
 long long QueryResult::integer(int row, int column) const { return std::atoll(PQgetvalue(result_.get(), row, column)); }
 
 DatabaseConnection::DatabaseConnection(const std::string& conninfo) : secrets_(passwordsIn(conninfo)) {
@@ -131,38 +137,33 @@ void DatabaseConnection::fail(const char* what, PGresult* result) const {
                         scrub(std::string(what) + ": " + oneLine(why)));
 }
 
+PGresult* DatabaseConnection::checked(PGresult* result) const {
+    const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) fail("the database refused a statement", result);
+    return result;
+}
+
 QueryResult DatabaseConnection::exec(const char* sql, const std::vector<Param>& params, bool binaryResult) {
+    // Text parameters must end in a NUL for libpq; keep copies that do.
+    std::vector<std::string> texts;
+    texts.reserve(params.size());
     std::vector<const char*> values;
     std::vector<int> lengths;
     std::vector<int> formats;
     for (const Param& p : params) {
-        // A null pointer would be SQL NULL; an empty value is an empty text.
-        values.push_back(p.value.data() ? p.value.data() : "");
+        if (p.binary)
+            // A null pointer would be SQL NULL; an empty value is empty bytes.
+            values.push_back(p.value.data() ? p.value.data() : "");
+        else
+            values.push_back(texts.emplace_back(p.value).c_str());  // `texts` never grows past its reserve
         lengths.push_back(static_cast<int>(p.value.size()));
         formats.push_back(p.binary ? 1 : 0);
     }
-    // Text parameters must end in a NUL for libpq; keep copies that do.
-    std::vector<std::string> texts;
-    texts.reserve(params.size());
-    for (std::size_t i = 0; i < params.size(); ++i) {
-        if (!params[i].binary) {
-            texts.emplace_back(params[i].value);
-            values[i] = texts.back().c_str();
-        }
-    }
-    PGresult* r = PQexecParams(conn_, sql, static_cast<int>(params.size()), nullptr, values.data(), lengths.data(),
-                               formats.data(), binaryResult ? 1 : 0);
-    const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) fail("the database refused a statement", r);
-    return QueryResult(r);
+    return QueryResult(checked(PQexecParams(conn_, sql, static_cast<int>(params.size()), nullptr, values.data(),
+                                            lengths.data(), formats.data(), binaryResult ? 1 : 0)));
 }
 
-void DatabaseConnection::run(const char* sql) {
-    PGresult* r = PQexec(conn_, sql);
-    const ExecStatusType status = r ? PQresultStatus(r) : PGRES_FATAL_ERROR;
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) fail("the database refused a statement", r);
-    PQclear(r);
-}
+void DatabaseConnection::run(const char* sql) { PQclear(checked(PQexec(conn_, sql))); }
 
 void DatabaseConnection::abandon() noexcept {
     if (!alive()) return;

@@ -16,6 +16,7 @@
 #include <libpq-fe.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -46,6 +47,9 @@ public:
     std::string_view text(int row, int column) const;
     // A bytea column requested in binary form.
     std::string_view bytes(int row, int column) const { return text(row, column); }
+    // A bigint column requested in binary form: eight bytes, big-endian.
+    std::int64_t bigint(int row, int column) const;
+    // A number column requested in text form.
     long long integer(int row, int column) const;
 
 private:
@@ -94,6 +98,8 @@ public:
 
 private:
     [[noreturn]] void fail(const char* what, PGresult* result = nullptr) const;
+    // The result of a statement that succeeded; fails (and frees it) otherwise.
+    PGresult* checked(PGresult* result) const;
 
     PGconn* conn_ = nullptr;
     std::vector<std::string> secrets_;

@@ -6,13 +6,14 @@
 #include "sync_program.h"
 
 #include "desk/convert.h"
-#include "store/case_file.h"
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <functional>
+#include <limits>
 
 #include <unistd.h>
 
