@@ -32,11 +32,7 @@ private:
 [[noreturn]] void fail(const QString& text) { throw BackupError(text); }
 
 [[noreturn]] void failWithSystemError(const fs::path& where, const std::error_code& ec, const QString& after) {
-    try {
-        platform::throwSystemError(ec.value());
-    } catch (const IoError& e) {
-        fail(QStringLiteral("%1: %2%3").arg(pathText(where), e.text(), after));
-    }
+    fail(QStringLiteral("%1: %2%3").arg(pathText(where), platform::systemError(ec.value()).text(), after));
 }
 
 void requireFolder(const fs::path& folder) {

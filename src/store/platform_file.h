@@ -15,6 +15,10 @@
 #include <cstdint>
 #include <filesystem>
 
+namespace tamarek {
+class IoError;
+}
+
 namespace tamarek::platform {
 
 struct FileHandle {
@@ -94,7 +98,9 @@ void renameReplacing(const std::filesystem::path& from, const std::filesystem::p
 // Puts a folder's entries (a file just created or renamed in it) on the disk.
 void syncFolder(const std::filesystem::path& folder);
 
-// Maps a system error number onto the case file's error table.
+// Maps a system error number onto the case file's error table: the error,
+// for a message that names it without failing, or thrown.
+IoError systemError(int systemError);
 [[noreturn]] void throwSystemError(int systemError);
 
 // Test seam, for proving what a failing disk does to a save (POSIX builds only).

@@ -75,26 +75,28 @@ int fsyncRetrying(int f) {
 
 }  // namespace
 
-void throwSystemError(int e) {
+IoError systemError(int e) {
     switch (e) {
-    case ENOENT: throw IoError(IoError::FileNotFound);
+    case ENOENT: return IoError(IoError::FileNotFound);
     case ENOTDIR:
     case ENAMETOOLONG:
     case EINVAL:
-    case ELOOP: throw IoError(IoError::InvalidFilename);
+    case ELOOP: return IoError(IoError::InvalidFilename);
     case EMFILE:
-    case ENFILE: throw IoError(IoError::TooManyOpenFiles);
+    case ENFILE: return IoError(IoError::TooManyOpenFiles);
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:  // Windows refuses a folder opened as a file with "access denied" too
     case EBADF:   // writing through a handle opened for reading only
-        throw IoError(IoError::AccessDenied);
+        return IoError(IoError::AccessDenied);
     case ENOSPC:
-    case EDQUOT: throw IoError(IoError::DiskFull);
-    default: throw IoError::unmapped(e);
+    case EDQUOT: return IoError(IoError::DiskFull);
+    default: return IoError::unmapped(e);
     }
 }
+
+void throwSystemError(int e) { throw systemError(e); }
 
 bool fileExists(const std::filesystem::path& path) {
     struct stat st {};

@@ -44,7 +44,7 @@ constexpr DWORD kLockHigh = static_cast<DWORD>(kAppendLockLength >> 32);
 
 }  // namespace
 
-void throwSystemError(int e) {
+IoError systemError(int e) {
     switch (e) {
     // The table reads Windows' numbers as they are: 2 to 5 are the same
     // failures there (a missing folder, 3, is "Invalid filename"), and 100 and
@@ -54,14 +54,16 @@ void throwSystemError(int e) {
     case IoError::TooManyOpenFiles:
     case IoError::AccessDenied:
     case IoError::ReadBeyondEnd:
-    case IoError::DiskFull: throw IoError(e);
+    case IoError::DiskFull: return IoError(e);
     // Windows fails a write that the disk has no room for instead of writing
     // less; it is the table's short write, "Disk full", as on POSIX.
     case ERROR_HANDLE_DISK_FULL:
-    case ERROR_DISK_FULL: throw IoError(IoError::DiskFull);
-    default: throw IoError::unmapped(e);
+    case ERROR_DISK_FULL: return IoError(IoError::DiskFull);
+    default: return IoError::unmapped(e);
     }
 }
+
+void throwSystemError(int e) { throw systemError(e); }
 
 bool fileExists(const std::filesystem::path& path) {
     return ::GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES;

@@ -56,11 +56,7 @@ QString closeFailure(lxw_error e, int systemError) {
     QString library = QString::fromUtf8(lxw_strerror(e));
     if (library.endsWith(QLatin1Char('.'))) library.chop(1);
     if (systemError == 0) return library;
-    try {
-        platform::throwSystemError(systemError);
-    } catch (const IoError& io) {
-        return QStringLiteral("%1 (%2)").arg(io.text(), library);
-    }
+    return QStringLiteral("%1 (%2)").arg(platform::systemError(systemError).text(), library);
 }
 
 }  // namespace
