@@ -4,12 +4,11 @@
 #include "cli/case_source.h"
 #include "cli/cases_command.h"
 #include "manager_report/manager_report.h"
+#include "store/case_file.h"
 #include "store/errors.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <future>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -32,9 +31,7 @@ int runReport(const Arguments& args, std::ostream&, std::ostream&) {
 
     // The record count bounds the number of customers: their table is sized
     // once. A file that cannot be read fails in the scan, with its reason.
-    std::error_code ec;
-    const auto bytes = std::filesystem::file_size(source.path, ec);
-    manager::CaseTally tally(ec ? 0 : static_cast<std::size_t>(bytes / kRecordSize));
+    manager::CaseTally tally(static_cast<std::size_t>(wholeRecordsIn(source.path).value_or(0)));
     // Qt starts (on this thread, as it must) while the cases are counted.
     // The counting is shared out: each thread gathers the cases of its
     // blocks into a part, and the parts are added in file order.

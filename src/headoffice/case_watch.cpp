@@ -5,13 +5,12 @@
 #include "headoffice/database_connection.h"
 #include "headoffice/file_watch.h"
 #include "headoffice/stop_signal.h"
-#include "store/case_record.h"
+#include "store/case_file.h"
 #include "store/errors.h"
 
 #include <algorithm>
 #include <memory>
 #include <optional>
-#include <system_error>
 
 namespace tamarek::headoffice {
 namespace {
@@ -20,13 +19,6 @@ enum class State { Starting, Watching, DatabaseAway, FileAway };
 
 // Whole records in the file now, without opening it; nothing when it cannot
 // be looked at (the sync then says why).
-std::optional<std::int64_t> wholeRecords(const std::filesystem::path& file) {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec) return std::nullopt;
-    return static_cast<std::int64_t>(size / kRecordSize);
-}
-
 class Watch {
 public:
     Watch(const WatchSettings& s, const StopSignal& stop, std::ostream& out)
@@ -62,7 +54,7 @@ private:
                 db_ = std::move(db);
                 synced_ = false;
             }
-            const auto records = wholeRecords(s_.caseFile);
+            const auto records = wholeRecordsIn(s_.caseFile);
             if (synced_ && records && *records == held_) return true;
             const SyncResult r = syncCases(*db_, s_.desk, s_.caseFile);
             if (state_ == State::DatabaseAway) say("database reachable again");

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <exception>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -142,6 +143,13 @@ void CaseFile::scan(TCaseRecord& buffer, const std::function<void(const RecordVi
 
 std::int64_t CaseFile::readThrough(TCaseRecord& buffer) {
     return scanBlocks(buffer, [](const RecordView&) {});
+}
+
+std::optional<std::int64_t> wholeRecordsIn(const std::filesystem::path& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec) return std::nullopt;
+    return static_cast<std::int64_t>(size / kRecordSize);
 }
 
 void CaseFile::scanInParallel(std::size_t threads, const std::function<void(std::size_t, const RecordView&)>& visit,

@@ -25,10 +25,16 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 namespace tamarek {
 
 inline const std::filesystem::path kCaseFileName = std::filesystem::path(u8"garanciális_ügyek.gar");
+
+// How many whole records the file at `path` holds, by its size, without
+// opening it (a quick look, for sizing and for noticing new cases); nothing
+// when its size cannot be read.
+std::optional<std::int64_t> wholeRecordsIn(const std::filesystem::path& path);
 
 class CaseFile {
 public:
