@@ -5,7 +5,7 @@
 // page cache, so the figures are the program's own work, not the disk's.
 #include "case_file_generator.h"
 
-#include "desk/case_search.h"
+#include "casetext/case_search.h"
 #include "store/case_file.h"
 
 #include <benchmark/benchmark.h>

@@ -4,7 +4,7 @@
 //
 // Input: one byte picking the short date format, two bytes of the current
 // year, eight bytes of a day number (a double), then the text as UTF-8.
-#include "desk/convert.h"
+#include "casetext/convert.h"
 #include "store/errors.h"
 
 #include <cmath>

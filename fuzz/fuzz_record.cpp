@@ -4,9 +4,9 @@
 //
 // Input: 488 bytes of record (shorter inputs are padded with zeros), then the
 // search text as UTF-8.
+#include "casetext/case_search.h"
 #include "cli/record_check.h"
 #include "desk/browse.h"
-#include "desk/case_search.h"
 #include "store/errors.h"
 
 #include <cstdint>

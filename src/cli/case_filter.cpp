@@ -1,6 +1,6 @@
 #include "cli/case_filter.h"
 
-#include "desk/convert.h"
+#include "casetext/convert.h"
 
 #include <cmath>
 

@@ -1,5 +1,6 @@
 #include "cli/cases_command.h"
 
+#include "casetext/case_search.h"
 #include "cli/backup_command.h"
 #include "cli/case_filter.h"
 #include "cli/case_source.h"
@@ -9,7 +10,6 @@
 #include "cli/record_check.h"
 #include "cli/report_command.h"
 #include "cli/sync_command.h"
-#include "desk/case_search.h"
 #include "store/errors.h"
 #include "store/platform_file.h"
 #include "workbook/case_workbook.h"

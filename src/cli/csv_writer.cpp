@@ -1,6 +1,6 @@
 #include "cli/csv_writer.h"
 
-#include "desk/convert.h"
+#include "casetext/convert.h"
 #include "store/case_columns.h"
 
 namespace tamarek::cli {

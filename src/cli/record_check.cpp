@@ -1,6 +1,6 @@
 #include "cli/record_check.h"
 
-#include "desk/convert.h"
+#include "casetext/convert.h"
 
 #include <charconv>
 #include <cmath>

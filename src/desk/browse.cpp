@@ -1,7 +1,7 @@
 #include "desk/browse.h"
 
+#include "casetext/case_text.h"
 #include "desk/case_store.h"
-#include "desk/case_text.h"
 #include "desk/desk_dialogs.h"
 
 namespace tamarek {

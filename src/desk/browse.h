@@ -2,7 +2,7 @@
 // in file order, wrapping around at the end after asking. It only reads.
 #pragma once
 
-#include "desk/convert.h"
+#include "casetext/convert.h"
 #include "store/case_record.h"
 
 #include <QString>

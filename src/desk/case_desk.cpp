@@ -1,9 +1,9 @@
 #include "desk/case_desk.h"
 
+#include "casetext/case_search.h"
+#include "casetext/case_text.h"
 #include "desk/app_control.h"
-#include "desk/case_search.h"
 #include "desk/case_store.h"
-#include "desk/case_text.h"
 #include "desk/desk_dialogs.h"
 #include "desk/entry_form.h"
 #include "store/errors.h"

@@ -7,7 +7,7 @@
 // connects handlers.
 #pragma once
 
-#include "desk/convert.h"
+#include "casetext/convert.h"
 #include "desk/receipt.h"
 
 #include <QString>

@@ -3,7 +3,7 @@
 // asks GetLocaleInfoEx(LOCALE_SSHORTDATE). Today comes from Qt on both.
 #pragma once
 
-#include "desk/convert.h"
+#include "casetext/convert.h"
 
 namespace tamarek::platform {
 

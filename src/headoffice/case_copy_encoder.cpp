@@ -1,6 +1,6 @@
 #include "headoffice/case_copy_encoder.h"
 
-#include "desk/convert.h"
+#include "casetext/convert.h"
 #include "headoffice/central_schema.h"
 
 #include <array>

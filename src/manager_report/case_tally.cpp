@@ -1,6 +1,6 @@
 #include "manager_report/case_tally.h"
 
-#include "desk/convert.h"
+#include "casetext/convert.h"
 
 #include <algorithm>
 #include <cmath>

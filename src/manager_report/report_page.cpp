@@ -1,6 +1,6 @@
 #include "manager_report/report_page.h"
 
-#include "desk/convert.h"
+#include "casetext/convert.h"
 #include "manager_report/month_chart.h"
 #include "manager_report/report_style.h"
 

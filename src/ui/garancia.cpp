@@ -1,6 +1,6 @@
 #include "ui/garancia.h"
 
-#include "desk/convert.h"
+#include "casetext/convert.h"
 #include "store/case_record.h"
 #include "ui/Unit2.h"
 #include "ui/about.h"

@@ -1,6 +1,6 @@
 #include "workbook/case_workbook.h"
 
-#include "desk/convert.h"
+#include "casetext/convert.h"
 #include "store/case_columns.h"
 #include "store/path_text.h"
 #include "store/platform_file.h"

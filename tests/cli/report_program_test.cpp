@@ -4,7 +4,7 @@
 #include "cases_program.h"
 #include "pdf_text.h"
 
-#include "desk/convert.h"
+#include "casetext/convert.h"
 
 #include <gtest/gtest.h>
 

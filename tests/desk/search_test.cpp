@@ -1,5 +1,5 @@
 #include "case_records.h"
-#include "desk/case_search.h"
+#include "casetext/case_search.h"
 #include "fake_desk.h"
 
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "desk_cases.h"
 #include "sync_program.h"
 
-#include "desk/convert.h"
+#include "casetext/convert.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "case_records.h"
-#include "desk/convert.h"
+#include "casetext/convert.h"
 #include "manager_report/case_tally.h"
 
 #include <vector>

@@ -4,8 +4,8 @@
 
 #include "today.h"
 
+#include "casetext/convert.h"
 #include "desk/case_desk.h"
-#include "desk/convert.h"
 
 #include <QString>
 

@@ -8,9 +8,9 @@
 #include "desk_environment.h"
 #include "work_dir.h"
 
+#include "casetext/convert.h"
 #include "desk/app_control.h"
 #include "desk/case_desk.h"
-#include "desk/convert.h"
 #include "desk/receipt.h"
 #include "store/case_record.h"
 #include "ui/dialogs.h"

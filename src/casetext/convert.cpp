@@ -1,4 +1,4 @@
-#include "desk/convert.h"
+#include "casetext/convert.h"
 
 #include "store/errors.h"
 

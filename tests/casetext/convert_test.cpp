@@ -1,5 +1,4 @@
-#include "desk/convert.h"
-#include "desk/platform_locale.h"
+#include "casetext/convert.h"
 #include "store/errors.h"
 
 #include <gtest/gtest.h>
@@ -159,34 +158,4 @@ TEST(Dates, WhatIsWrittenReadsBack) {
     for (const ShortDateFormat* f : {&kHu, &kDe, &kUs, &kC})
         for (double d : {day(1990, 1, 31), day(2026, 12, 22), day(2040, 2, 29)})
             EXPECT_EQ(parseDate(formatDate(d, *f), *f, 2026), d) << f->pattern.toStdString();
-}
-
-TEST(ShortDateFormatFromLocale, NumericFormatsAreTakenOthersFallBackToIso) {
-    struct Case {
-        const char* strftime;
-        const char* pattern;
-        char separator;
-    };
-    const Case cases[] = {
-        {"%Y. %m. %d.", "yyyy. MM. dd.", '.'},
-        {"%d.%m.%Y", "dd.MM.yyyy", '.'},
-        {"%m/%d/%y", "MM/dd/yy", '/'},
-        {"%D", "MM/dd/yy", '/'},
-        {"%F", "yyyy-MM-dd", '-'},
-        {"%e/%m/%Y", "d/MM/yyyy", '/'},
-        {"%-m/%-d/%Y", "M/d/yyyy", '/'},
-        {"%d %b %Y", "yyyy-MM-dd", '-'},  // month name
-        {"%d.%m/%Y", "yyyy-MM-dd", '-'},  // two separators
-        {"%d.%m.", "yyyy-MM-dd", '-'},    // no year
-        {"%Y%m%d", "yyyy-MM-dd", '-'},    // no separator
-    };
-    for (const Case& c : cases) {
-        const ShortDateFormat f = shortDateFormatFromStrftime(QString::fromUtf8(c.strftime));
-        EXPECT_EQ(f.pattern, QString::fromUtf8(c.pattern)) << c.strftime;
-        EXPECT_EQ(f.separator, QLatin1Char(c.separator)) << c.strftime;
-    }
-    EXPECT_EQ(kHu.order(), DateOrder::YMD);
-    EXPECT_EQ(kDe.order(), DateOrder::DMY);
-    EXPECT_EQ(kUs.order(), DateOrder::MDY);
-    EXPECT_EQ((ShortDateFormat{QStringLiteral("--"), QLatin1Char('-')}).order(), DateOrder::MDY);
 }

@@ -1,4 +1,4 @@
-#include "desk/case_search.h"
+#include "casetext/case_search.h"
 
 #include <algorithm>
 #include <cstring>

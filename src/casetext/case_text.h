@@ -4,7 +4,7 @@
 // field at a time, in the order each of them keeps.
 #pragma once
 
-#include "desk/convert.h"
+#include "casetext/convert.h"
 #include "store/case_record.h"
 
 #include <QString>

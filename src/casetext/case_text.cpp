@@ -1,4 +1,4 @@
-#include "desk/case_text.h"
+#include "casetext/case_text.h"
 
 namespace tamarek {
 
