@@ -44,6 +44,7 @@ inline const QString kSerialNotFound = QStringLiteral("A keresett sorszám nem t
 inline const QString kNamePrompt = QStringLiteral("Keresendő név");
 inline const QString kNameDefault = QStringLiteral("név");
 inline const QString kNameNotFound = QStringLiteral("A keresett név nem található.");
+inline const QString kCannotStartAgain = QStringLiteral("A programot nem sikerült újra elindítani: %1");
 }  // namespace text
 
 class CaseDesk {

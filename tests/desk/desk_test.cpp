@@ -291,6 +291,21 @@ TEST(TorolClick, WithTheCaseFileGoneStaysAndSaysSo) {
     EXPECT_EQ(h.app.restarts, 0);
 }
 
+TEST(TorolClick, WhenTheProgramCannotBeStartedAgainStaysAndSaysWhy) {
+    DeskHarness h;
+    h.desk.FormCreate();
+    h.fillCase();
+    h.app.cannotStart = QStringLiteral("execv: No such file or directory");
+    runGuarded(h.dialogs, [&] { h.desk.torolClick(); });
+    EXPECT_EQ(
+        h.dialogs.seen,
+        Seen{QStringLiteral("error: A programot nem sikerült újra elindítani: execv: No such file or directory.")});
+    EXPECT_EQ(h.app.restarts, 1);
+    EXPECT_EQ(h.app.quits, 0);
+    EXPECT_EQ(h.form.text(Input::Editn), QString());  // cleared before the restart was tried, as always
+    EXPECT_EQ(h.form.text(Input::editid), QStringLiteral("0"));
+}
+
 TEST(KilepClick, EndsTheProgramWithoutAsking) {
     DeskHarness h;
     h.desk.FormCreate();

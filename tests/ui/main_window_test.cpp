@@ -3,6 +3,7 @@
 // it again, the failures in the error box, and the menu.
 #include "desk_window.h"
 
+#include "app/program_control.h"
 #include "store/case_record.h"
 #include "ui/claim_box.h"
 #include "ui/month_calendar.h"
@@ -78,6 +79,7 @@ private slots:
     void refusedSaveWritesNothing();
     void newEntryStartsAgainAndCloseEnds();
     void newEntryWithCaseFileGoneStays();
+    void newEntryThatCannotStartAgainStays();
     void aboutBoxIsModalAndIgnoresEsc();
     void browseMenuShowsBrowseWindowBesideMain();
 };
@@ -474,7 +476,7 @@ void MainWindowTest::newEntryStartsAgainAndCloseEnds() {
     TForm1& w = *desk.form;
     typeText(w.Editn, QStringLiteral("Kis"));
     QTest::mouseClick(w.torol, Qt::LeftButton);
-    QCOMPARE(desk.app.calls, (QStringList{"quit", "startAgain"}));
+    QCOMPARE(desk.app.calls, (QStringList{"startAgain", "quit"}));
     QVERIFY(w.Editn->text().isEmpty());
     QVERIFY(w.Editd->text().isEmpty());
 
@@ -494,6 +496,31 @@ void MainWindowTest::newEntryWithCaseFileGoneStays() {
     QTest::mouseClick(desk.form->torol, Qt::LeftButton);
     QCOMPARE(seen->text, QStringLiteral("File not found."));
     QCOMPARE(desk.app.calls, QStringList());
+}
+
+// The program moved away since it started: the real restart fails, and the
+// clerk reads why in the error box of a desk that is still there.
+void MainWindowTest::newEntryThatCannotStartAgainStays() {
+    WorkDir dir;
+    const QString moved = dir.path() + QStringLiteral("/moved-away/tamarek");
+    app::ProgramControl control(moved);
+    DeskWindows desk(environment(), &control);
+    TForm1& w = *desk.form;
+    typeText(w.Editn, QStringLiteral("Kis"));
+    auto seen = std::make_shared<DialogLook>();
+    desk.dialogs.answerNext(pressKey(Qt::Key_Return, seen));
+    QTest::mouseClick(w.torol, Qt::LeftButton);
+    QCOMPARE(seen->caption, QStringLiteral("Tamarek"));
+    QCOMPARE(seen->icon, int(QMessageBox::Critical));
+    QVERIFY2(seen->text.startsWith(QStringLiteral("A programot nem sikerült újra elindítani: ")),
+             qPrintable(seen->text));
+    QVERIFY2(seen->text.contains(QStringLiteral("No such file or directory")), qPrintable(seen->text));
+    QVERIFY(w.isVisible());
+    QVERIFY(w.Editn->text().isEmpty());
+    QVERIFY(desk.dialogs.unanswered().isEmpty());
+
+    // The same control starts a program that is there and says nothing.
+    QCOMPARE(app::ProgramControl(QStringLiteral("/bin/true")).startAgain(), std::nullopt);
 }
 
 void MainWindowTest::aboutBoxIsModalAndIgnoresEsc() {
