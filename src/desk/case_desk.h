@@ -28,6 +28,10 @@ struct DeskEnvironment {
     std::function<int()> today;  // today's day number
 };
 
+// The running program's surroundings: the clerk's name for the greeting, the
+// user's short date format and today in the local time zone.
+DeskEnvironment systemEnvironment();
+
 // The texts the clerk sees from the desk.
 namespace text {
 inline const QString kTitle = QStringLiteral("Tamarek");

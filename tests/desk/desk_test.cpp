@@ -2,6 +2,7 @@
 #include "fake_desk.h"
 
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,58 @@ QString hexAt(const QByteArray& bytes, int offset, int n) {
     return QString::fromLatin1(bytes.mid(offset, n).toHex(' '));
 }
 
+// The login name of the account the tests run as, as the system's own tool
+// tells it.
+QString accountLoginName() {
+    QProcess id;
+    id.start(QStringLiteral("id"), {QStringLiteral("-un")});
+    id.waitForFinished();
+    return QString::fromLocal8Bit(id.readAllStandardOutput()).trimmed();
+}
+
+// Sets or unsets USERNAME for one test and puts it back afterwards.
+class UserNameVariable {
+public:
+    explicit UserNameVariable(const std::optional<QByteArray>& value)
+        : wasSet_(qEnvironmentVariableIsSet("USERNAME")), was_(qgetenv("USERNAME")) {
+        if (value)
+            qputenv("USERNAME", *value);
+        else
+            qunsetenv("USERNAME");
+    }
+    ~UserNameVariable() {
+        if (wasSet_)
+            qputenv("USERNAME", was_);
+        else
+            qunsetenv("USERNAME");
+    }
+
+private:
+    bool wasSet_;
+    QByteArray was_;
+};
+
 }  // namespace
+
+// Windows always sets USERNAME; a Linux session mostly does not, and an
+// empty one names nobody either. The clerk is greeted by name all the same.
+TEST(SystemEnvironment, GreetsUsernameWhereItIsSetAndTheLoginNameElsewhere) {
+    const QString login = accountLoginName();
+    ASSERT_FALSE(login.isEmpty());
+    const struct {
+        std::optional<QByteArray> username;
+        QString greeted;
+    } cases[] = {
+        {QByteArray("Kata"), QStringLiteral("Kata")},
+        {QByteArray("Szabó Éva"), QStringLiteral("Szabó Éva")},
+        {std::nullopt, login},
+        {QByteArray(""), login},
+    };
+    for (const auto& c : cases) {
+        const UserNameVariable set(c.username);
+        EXPECT_EQ(systemEnvironment().userName, c.greeted) << (c.username ? c.username->constData() : "(unset)");
+    }
+}
 
 TEST(FormCreate, OnAnEmptyFolderCreatesTheFileAndProposesZero) {
     DeskHarness h;
