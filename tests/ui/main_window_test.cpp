@@ -6,6 +6,7 @@
 #include "app/program_control.h"
 #include "store/case_record.h"
 #include "ui/claim_box.h"
+#include "ui/look.h"
 #include "ui/month_calendar.h"
 
 #include <QAction>
@@ -68,6 +69,7 @@ private slots:
     void startsOnThreeCasesWithoutUserName();
     void startUpFailureIsShownAndTheWindowComesUp();
     void layoutAtMinimumSize();
+    void everyControlGetsTheFontItAsksFor();
     void tabOrderAndFirstFocus();
     void enlargingMovesAnchoredControls();
     void cannotShrinkBelowMinimum();
@@ -232,6 +234,37 @@ void MainWindowTest::layoutAtMinimumSize() {
     QStringList fileItems;
     for (QAction* a : w.File1->actions()) fileItems << a->objectName() + '=' + a->text();
     QCOMPARE(fileItems, (QStringList{"Mvkeresse1=Név keresése", "allz1=Tallóz", "Exit1=Exit"}));
+}
+
+// The layout was measured in the desk's own font; where the machine lacks it,
+// the font engine quietly puts another in its place, wider, and the labels run
+// into their inputs. So every control that asks for the desk's font must get
+// it. (The drop-down menus are windows of their own and keep Qt's font.)
+void MainWindowTest::everyControlGetsTheFontItAsksFor() {
+    WorkDir dir;
+    DeskWindows desk;
+    const QString deskFamily = deskFont(11).families().value(0);
+    QCOMPARE(desk.form->font().families().value(0), deskFamily);
+    QStringList wrong;
+    int asking = 0;
+    for (QWidget* window : {static_cast<QWidget*>(desk.form.get()), static_cast<QWidget*>(desk.browse.get()),
+                            static_cast<QWidget*>(desk.about.get())}) {
+        QList<QWidget*> widgets = window->findChildren<QWidget*>();
+        widgets.prepend(window);
+        for (QWidget* w : widgets) {
+            const QFont asked = w->font();
+            const QString family = asked.families().value(0, asked.family());
+            const QString got = QFontInfo(asked).family();
+            if (family != deskFamily) continue;
+            ++asking;
+            if (got != family)
+                wrong << QStringLiteral("%1 %2: asked %3, got %4")
+                             .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(), family, got);
+        }
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 controls, among them\n").arg(wrong.size()) +
+                                         wrong.mid(0, 5).join(QLatin1Char('\n'))));
+    QVERIFY2(asking > 30, qPrintable(QString::number(asking)));  // the windows' controls, not a stray few
 }
 
 void MainWindowTest::tabOrderAndFirstFocus() {
