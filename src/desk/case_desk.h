@@ -23,7 +23,7 @@ struct CaseStore;
 
 // What start-up reads from its surroundings; tests pass their own.
 struct DeskEnvironment {
-    QString userName;            // USERNAME, empty when unset
+    QString userName;            // whom the greeting names; may be empty
     ShortDateFormat dateFormat;  // the user's short date format
     std::function<int()> today;  // today's day number
 };
