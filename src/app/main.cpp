@@ -4,7 +4,6 @@
 #include "app/qt_hungarian.h"
 #include "desk/case_desk.h"
 #include "desk/case_store.h"
-#include "desk/platform_locale.h"
 #include "report/receipt_run.h"
 #include "ui/Unit2.h"
 #include "ui/about.h"
@@ -23,8 +22,7 @@ int main(int argc, char* argv[]) {
     ui::ModalDialogs dialogs;
     app::ProgramControl control;
     ReceiptRun receipt;  // the report project is read at the first receipt
-    DeskEnvironment environment{qEnvironmentVariable("USERNAME"), platform::systemShortDateFormat(),
-                                [] { return platform::today(); }};
+    const DeskEnvironment environment = systemEnvironment();
 
     // Creating the main window runs its start-up (the case file, the serial
     // number); the browse window and the About box follow, hidden.

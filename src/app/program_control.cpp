@@ -8,8 +8,12 @@ namespace tamarek::app {
 
 void ProgramControl::quit() { QCoreApplication::quit(); }
 
-void ProgramControl::startAgain() {
-    QProcess::startDetached(QCoreApplication::applicationFilePath(), {}, QDir::currentPath());
+std::optional<QString> ProgramControl::startAgain() {
+    QProcess process;
+    process.setProgram(program_.isEmpty() ? QCoreApplication::applicationFilePath() : program_);
+    process.setWorkingDirectory(QDir::currentPath());
+    if (!process.startDetached()) return process.errorString();
+    return std::nullopt;
 }
 
 }  // namespace tamarek::app

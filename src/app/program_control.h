@@ -8,12 +8,22 @@ namespace tamarek::app {
 
 class ProgramControl : public AppControl {
 public:
+    // Starts this program's own executable again.
+    ProgramControl() = default;
+    // Starts `program` instead: how the tests make a restart fail.
+    explicit ProgramControl(QString program) : program_(std::move(program)) {}
+
     // Ends the main loop once the running handler has returned.
     void quit() override;
-    // Starts this program's own executable by its full path, with no
-    // arguments, in the current working directory, so the new instance works
-    // on the same case file. Does not wait and does not check that it started.
-    void startAgain() override;
+    // Starts the executable by its full path, with no arguments, in the
+    // current working directory, so the new instance works on the same case
+    // file. Does not wait for it; tells why when it could not be started (the
+    // program was moved or deleted, its folder became unreadable, the working
+    // directory is gone).
+    std::optional<QString> startAgain() override;
+
+private:
+    QString program_;  // empty: this program's own executable
 };
 
 }  // namespace tamarek::app

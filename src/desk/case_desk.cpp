@@ -209,8 +209,11 @@ void CaseDesk::torolClick() {
     // clerk at once when the case file has gone, and this instance then stays.
     store_.file.open();
     (void)store_.file.count();
+    // The new instance first, and this one ends only once that has started:
+    // when the program cannot be started again (it was moved, or its folder
+    // became unreadable), the clerk keeps this desk and reads why.
+    if (const std::optional<QString> whyNot = app_.startAgain()) throw Error(text::kCannotStartAgain.arg(*whyNot));
     app_.quit();
-    app_.startAgain();
 }
 
 void CaseDesk::kilepClick() { app_.quit(); }

@@ -23,10 +23,14 @@ struct CaseStore;
 
 // What start-up reads from its surroundings; tests pass their own.
 struct DeskEnvironment {
-    QString userName;            // USERNAME, empty when unset
+    QString userName;            // whom the greeting names; may be empty
     ShortDateFormat dateFormat;  // the user's short date format
     std::function<int()> today;  // today's day number
 };
+
+// The running program's surroundings: the clerk's name for the greeting, the
+// user's short date format and today in the local time zone.
+DeskEnvironment systemEnvironment();
 
 // The texts the clerk sees from the desk.
 namespace text {
@@ -44,6 +48,7 @@ inline const QString kSerialNotFound = QStringLiteral("A keresett sorszám nem t
 inline const QString kNamePrompt = QStringLiteral("Keresendő név");
 inline const QString kNameDefault = QStringLiteral("név");
 inline const QString kNameNotFound = QStringLiteral("A keresett név nem található.");
+inline const QString kCannotStartAgain = QStringLiteral("A programot nem sikerült újra elindítani: %1");
 }  // namespace text
 
 class CaseDesk {

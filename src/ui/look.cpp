@@ -11,7 +11,11 @@ QFont deskFont(int pixelSize, bool bold) {
     // The layout was made for "MS Sans Serif", a narrow face: its labels end
     // a few pixels before their inputs. DejaVu Sans is too wide for that
     // ("Sorszám:" would run into its input); the condensed cut keeps every
-    // label clear of its input and is installed wherever DejaVu Sans is.
+    // label clear of its input. It comes with Debian's fonts-dejavu-extra,
+    // not with fonts-dejavu-core (that has only DejaVu Sans upright, plain
+    // and bold); the package's Depends and scripts/deps.sh bring it in.
+    // DejaVu Sans stays second so that a machine without the condensed cut
+    // still shows every text.
 #ifdef Q_OS_WIN
     font.setFamilies({QStringLiteral("MS Sans Serif")});
 #else

@@ -2,6 +2,7 @@
 #include "fake_desk.h"
 
 #include <QFile>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,58 @@ QString hexAt(const QByteArray& bytes, int offset, int n) {
     return QString::fromLatin1(bytes.mid(offset, n).toHex(' '));
 }
 
+// The login name of the account the tests run as, as the system's own tool
+// tells it.
+QString accountLoginName() {
+    QProcess id;
+    id.start(QStringLiteral("id"), {QStringLiteral("-un")});
+    id.waitForFinished();
+    return QString::fromLocal8Bit(id.readAllStandardOutput()).trimmed();
+}
+
+// Sets or unsets USERNAME for one test and puts it back afterwards.
+class UserNameVariable {
+public:
+    explicit UserNameVariable(const std::optional<QByteArray>& value)
+        : wasSet_(qEnvironmentVariableIsSet("USERNAME")), was_(qgetenv("USERNAME")) {
+        if (value)
+            qputenv("USERNAME", *value);
+        else
+            qunsetenv("USERNAME");
+    }
+    ~UserNameVariable() {
+        if (wasSet_)
+            qputenv("USERNAME", was_);
+        else
+            qunsetenv("USERNAME");
+    }
+
+private:
+    bool wasSet_;
+    QByteArray was_;
+};
+
 }  // namespace
+
+// Windows always sets USERNAME; a Linux session mostly does not, and an
+// empty one names nobody either. The clerk is greeted by name all the same.
+TEST(SystemEnvironment, GreetsUsernameWhereItIsSetAndTheLoginNameElsewhere) {
+    const QString login = accountLoginName();
+    ASSERT_FALSE(login.isEmpty());
+    const struct {
+        std::optional<QByteArray> username;
+        QString greeted;
+    } cases[] = {
+        {QByteArray("Kata"), QStringLiteral("Kata")},
+        {QByteArray("Szabó Éva"), QStringLiteral("Szabó Éva")},
+        {std::nullopt, login},
+        {QByteArray(""), login},
+    };
+    for (const auto& c : cases) {
+        const UserNameVariable set(c.username);
+        EXPECT_EQ(systemEnvironment().userName, c.greeted) << (c.username ? c.username->constData() : "(unset)");
+    }
+}
 
 TEST(FormCreate, OnAnEmptyFolderCreatesTheFileAndProposesZero) {
     DeskHarness h;
@@ -289,6 +341,21 @@ TEST(TorolClick, WithTheCaseFileGoneStaysAndSaysSo) {
     EXPECT_EQ(h.form.text(Input::Editn), QString());
     EXPECT_EQ(h.app.quits, 0);
     EXPECT_EQ(h.app.restarts, 0);
+}
+
+TEST(TorolClick, WhenTheProgramCannotBeStartedAgainStaysAndSaysWhy) {
+    DeskHarness h;
+    h.desk.FormCreate();
+    h.fillCase();
+    h.app.cannotStart = QStringLiteral("execv: No such file or directory");
+    runGuarded(h.dialogs, [&] { h.desk.torolClick(); });
+    EXPECT_EQ(
+        h.dialogs.seen,
+        Seen{QStringLiteral("error: A programot nem sikerült újra elindítani: execv: No such file or directory.")});
+    EXPECT_EQ(h.app.restarts, 1);
+    EXPECT_EQ(h.app.quits, 0);
+    EXPECT_EQ(h.form.text(Input::Editn), QString());  // cleared before the restart was tried, as always
+    EXPECT_EQ(h.form.text(Input::editid), QStringLiteral("0"));
 }
 
 TEST(KilepClick, EndsTheProgramWithoutAsking) {

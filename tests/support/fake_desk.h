@@ -106,9 +106,13 @@ public:
 class FakeApp : public AppControl {
 public:
     void quit() override { ++quits; }
-    void startAgain() override { ++restarts; }
+    std::optional<QString> startAgain() override {
+        ++restarts;
+        return cannotStart;
+    }
     int quits = 0;
-    int restarts = 0;
+    int restarts = 0;                    // attempts, whether they started or not
+    std::optional<QString> cannotStart;  // the system's reason, to make a restart fail
 };
 
 // A desk working in its own temporary folder, as the program does in the

@@ -25,9 +25,10 @@ struct DeskWindows {
 
     // Answers queued before this runs the start-up; a dialog nobody
     // foresaw is cancelled and listed in dialogs.unanswered().
-    explicit DeskWindows(DeskEnvironment env = environment()) {
+    // `control`, when given, stands for the running program instead of `app`.
+    explicit DeskWindows(DeskEnvironment env = environment(), AppControl* control = nullptr) {
         dialogs.expectAnswers();
-        form = std::make_unique<ui::TForm1>(dialogs, receipt, app, store, env);
+        form = std::make_unique<ui::TForm1>(dialogs, receipt, control ? *control : app, store, env);
         browse = std::make_unique<ui::TForm2>(dialogs, store, env.dateFormat);
         about = std::make_unique<ui::TAboutBox>();
         form->setSecondaryWindows(browse.get(), about.get());

@@ -3,8 +3,10 @@
 // it again, the failures in the error box, and the menu.
 #include "desk_window.h"
 
+#include "app/program_control.h"
 #include "store/case_record.h"
 #include "ui/claim_box.h"
+#include "ui/look.h"
 #include "ui/month_calendar.h"
 
 #include <QAction>
@@ -67,6 +69,7 @@ private slots:
     void startsOnThreeCasesWithoutUserName();
     void startUpFailureIsShownAndTheWindowComesUp();
     void layoutAtMinimumSize();
+    void everyControlGetsTheFontItAsksFor();
     void tabOrderAndFirstFocus();
     void enlargingMovesAnchoredControls();
     void cannotShrinkBelowMinimum();
@@ -78,6 +81,7 @@ private slots:
     void refusedSaveWritesNothing();
     void newEntryStartsAgainAndCloseEnds();
     void newEntryWithCaseFileGoneStays();
+    void newEntryThatCannotStartAgainStays();
     void aboutBoxIsModalAndIgnoresEsc();
     void browseMenuShowsBrowseWindowBesideMain();
 };
@@ -230,6 +234,37 @@ void MainWindowTest::layoutAtMinimumSize() {
     QStringList fileItems;
     for (QAction* a : w.File1->actions()) fileItems << a->objectName() + '=' + a->text();
     QCOMPARE(fileItems, (QStringList{"Mvkeresse1=Név keresése", "allz1=Tallóz", "Exit1=Exit"}));
+}
+
+// The layout was measured in the desk's own font; where the machine lacks it,
+// the font engine quietly puts another in its place, wider, and the labels run
+// into their inputs. So every control that asks for the desk's font must get
+// it. (The drop-down menus are windows of their own and keep Qt's font.)
+void MainWindowTest::everyControlGetsTheFontItAsksFor() {
+    WorkDir dir;
+    DeskWindows desk;
+    const QString deskFamily = deskFont(11).families().value(0);
+    QCOMPARE(desk.form->font().families().value(0), deskFamily);
+    QStringList wrong;
+    int asking = 0;
+    for (QWidget* window : {static_cast<QWidget*>(desk.form.get()), static_cast<QWidget*>(desk.browse.get()),
+                            static_cast<QWidget*>(desk.about.get())}) {
+        QList<QWidget*> widgets = window->findChildren<QWidget*>();
+        widgets.prepend(window);
+        for (QWidget* w : widgets) {
+            const QFont asked = w->font();
+            const QString family = asked.families().value(0, asked.family());
+            const QString got = QFontInfo(asked).family();
+            if (family != deskFamily) continue;
+            ++asking;
+            if (got != family)
+                wrong << QStringLiteral("%1 %2: asked %3, got %4")
+                             .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(), family, got);
+        }
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("%1 controls, among them\n").arg(wrong.size()) +
+                                         wrong.mid(0, 5).join(QLatin1Char('\n'))));
+    QVERIFY2(asking > 30, qPrintable(QString::number(asking)));  // the windows' controls, not a stray few
 }
 
 void MainWindowTest::tabOrderAndFirstFocus() {
@@ -474,7 +509,7 @@ void MainWindowTest::newEntryStartsAgainAndCloseEnds() {
     TForm1& w = *desk.form;
     typeText(w.Editn, QStringLiteral("Kis"));
     QTest::mouseClick(w.torol, Qt::LeftButton);
-    QCOMPARE(desk.app.calls, (QStringList{"quit", "startAgain"}));
+    QCOMPARE(desk.app.calls, (QStringList{"startAgain", "quit"}));
     QVERIFY(w.Editn->text().isEmpty());
     QVERIFY(w.Editd->text().isEmpty());
 
@@ -494,6 +529,31 @@ void MainWindowTest::newEntryWithCaseFileGoneStays() {
     QTest::mouseClick(desk.form->torol, Qt::LeftButton);
     QCOMPARE(seen->text, QStringLiteral("File not found."));
     QCOMPARE(desk.app.calls, QStringList());
+}
+
+// The program moved away since it started: the real restart fails, and the
+// clerk reads why in the error box of a desk that is still there.
+void MainWindowTest::newEntryThatCannotStartAgainStays() {
+    WorkDir dir;
+    const QString moved = dir.path() + QStringLiteral("/moved-away/tamarek");
+    app::ProgramControl control(moved);
+    DeskWindows desk(environment(), &control);
+    TForm1& w = *desk.form;
+    typeText(w.Editn, QStringLiteral("Kis"));
+    auto seen = std::make_shared<DialogLook>();
+    desk.dialogs.answerNext(pressKey(Qt::Key_Return, seen));
+    QTest::mouseClick(w.torol, Qt::LeftButton);
+    QCOMPARE(seen->caption, QStringLiteral("Tamarek"));
+    QCOMPARE(seen->icon, int(QMessageBox::Critical));
+    QVERIFY2(seen->text.startsWith(QStringLiteral("A programot nem sikerült újra elindítani: ")),
+             qPrintable(seen->text));
+    QVERIFY2(seen->text.contains(QStringLiteral("No such file or directory")), qPrintable(seen->text));
+    QVERIFY(w.isVisible());
+    QVERIFY(w.Editn->text().isEmpty());
+    QVERIFY(desk.dialogs.unanswered().isEmpty());
+
+    // The same control starts a program that is there and says nothing.
+    QCOMPARE(app::ProgramControl(QStringLiteral("/bin/true")).startAgain(), std::nullopt);
 }
 
 void MainWindowTest::aboutBoxIsModalAndIgnoresEsc() {

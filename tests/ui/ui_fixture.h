@@ -63,7 +63,10 @@ public:
 class RecordingApp : public AppControl {
 public:
     void quit() override { calls << QStringLiteral("quit"); }
-    void startAgain() override { calls << QStringLiteral("startAgain"); }
+    std::optional<QString> startAgain() override {
+        calls << QStringLiteral("startAgain");
+        return std::nullopt;
+    }
     QStringList calls;
 };
 
