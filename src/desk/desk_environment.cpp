@@ -4,12 +4,11 @@
 namespace tamarek {
 
 DeskEnvironment systemEnvironment() {
-    // The greeting has always named USERNAME, which Windows always sets. Most
-    // Linux sessions set no such variable, and an empty one names nobody
-    // either: there the account's login name greets the clerk.
-    QString user = qEnvironmentVariable("USERNAME");
-    if (user.isEmpty()) user = platform::loginName();
-    return {user, platform::systemShortDateFormat(), [] { return platform::today(); }};
+    // The greeting names USERNAME as it stands, and nobody when it is unset.
+    // Windows always sets it; on Linux the start-menu launcher
+    // (packaging/tamarek-desk) sets it to the login name where the session
+    // did not.
+    return {qEnvironmentVariable("USERNAME"), platform::systemShortDateFormat(), [] { return platform::today(); }};
 }
 
 }  // namespace tamarek

@@ -1,8 +1,6 @@
-// Where the user's short date format, today's date and the account's login
-// name come from. The POSIX build asks the C library's locale (LC_TIME) for
-// the format and the password database for the name; a Windows build asks
-// GetLocaleInfoEx(LOCALE_SSHORTDATE) and GetUserNameW. Today comes from Qt
-// on both.
+// Where the user's short date format and today's date come from. The POSIX
+// build asks the C library's locale (LC_TIME) for the format; a Windows build
+// asks GetLocaleInfoEx(LOCALE_SSHORTDATE). Today comes from Qt on both.
 #pragma once
 
 #include "casetext/convert.h"
@@ -12,9 +10,6 @@ namespace tamarek::platform {
 ShortDateFormat systemShortDateFormat();
 // Today in the local time zone, as a day number (days since 30 December 1899).
 int today();
-// The login name of the account the program runs as; empty when the system
-// names none.
-QString loginName();
 
 }  // namespace tamarek::platform
 

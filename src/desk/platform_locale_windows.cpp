@@ -1,4 +1,4 @@
-// The user's short date format and the account's login name on Windows.
+// The user's short date format and today's date on Windows.
 #include "desk/platform_locale.h"
 
 #include <windows.h>
@@ -20,13 +20,6 @@ ShortDateFormat systemShortDateFormat() {
     if (sep.isNull()) return ShortDateFormat::iso();
     const bool numeric = !p.contains(QLatin1String("MMM")) && !p.contains(QLatin1String("ddd"));
     return numeric ? ShortDateFormat{p, sep} : ShortDateFormat::iso();
-}
-
-QString loginName() {
-    wchar_t name[257] = {};  // UNLEN + 1
-    DWORD size = DWORD(std::size(name));
-    if (::GetUserNameW(name, &size) == 0 || size == 0) return QString();
-    return QString::fromWCharArray(name, int(size) - 1);  // `size` counts the closing null
 }
 
 }  // namespace tamarek::platform

@@ -2,7 +2,6 @@
 #include "fake_desk.h"
 
 #include <QFile>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -23,15 +22,6 @@ TCaseRecord storedCase(const QString& name, std::int32_t serial) {
 
 QString hexAt(const QByteArray& bytes, int offset, int n) {
     return QString::fromLatin1(bytes.mid(offset, n).toHex(' '));
-}
-
-// The login name of the account the tests run as, as the system's own tool
-// tells it.
-QString accountLoginName() {
-    QProcess id;
-    id.start(QStringLiteral("id"), {QStringLiteral("-un")});
-    id.waitForFinished();
-    return QString::fromLocal8Bit(id.readAllStandardOutput()).trimmed();
 }
 
 // Sets or unsets USERNAME for one test and puts it back afterwards.
@@ -58,19 +48,17 @@ private:
 
 }  // namespace
 
-// Windows always sets USERNAME; a Linux session mostly does not, and an
-// empty one names nobody either. The clerk is greeted by name all the same.
-TEST(SystemEnvironment, GreetsUsernameWhereItIsSetAndTheLoginNameElsewhere) {
-    const QString login = accountLoginName();
-    ASSERT_FALSE(login.isEmpty());
+// The desk greets USERNAME as it stands and nobody when it is unset; on
+// Linux the launcher sets it to the login name (tests/packaging).
+TEST(SystemEnvironment, GreetsUsernameAsItStands) {
     const struct {
         std::optional<QByteArray> username;
         QString greeted;
     } cases[] = {
         {QByteArray("Kata"), QStringLiteral("Kata")},
         {QByteArray("Szabó Éva"), QStringLiteral("Szabó Éva")},
-        {std::nullopt, login},
-        {QByteArray(""), login},
+        {std::nullopt, QString()},
+        {QByteArray(""), QString()},
     };
     for (const auto& c : cases) {
         const UserNameVariable set(c.username);

@@ -16,6 +16,7 @@ printf 'shipped layout\n' >"$T/inst/share/tamarek/Project1.rav"
 cat >"$T/inst/bin/tamarek" <<'DESK'
 #!/bin/sh
 printf '%s %s\n' "$(pwd)" "$#" >"$STARTED"
+printf '%s\n' "${USERNAME-(unset)}" >"$STARTED.user"
 DESK
 chmod +x "$T/inst/bin/tamarek" "$T/inst/bin/tamarek-desk"
 
@@ -71,5 +72,26 @@ mkdir -p "$T/links"
 ln -s "$T/inst/bin/tamarek-desk" "$T/links/tamarek-desk"
 LAUNCHER_PATH="$T/links/tamarek-desk"
 TAMAREK_WORKDIR="$T/linked" expect "started through a link" "$T/linked" "shipped layout"
+
+# The greeting's USERNAME: the login name where the session set none, and
+# left as it stands where it is set, even empty.
+greeted() {
+    name=$1 wanted=$2
+    got=$(cat "$T/started.user" 2>/dev/null || echo "desk not started")
+    if [ "$got" != "$wanted" ]; then
+        echo "FAIL $name: USERNAME \"$got\", wanted \"$wanted\""
+        failures=$((failures + 1))
+    else
+        echo "ok   $name"
+    fi
+}
+login=$(id -un)
+unset USERNAME || true
+TAMAREK_WORKDIR="$T/linked" expect "started without USERNAME" "$T/linked" "shipped layout"
+greeted "an unset USERNAME becomes the login name" "$login"
+USERNAME="Szabó Éva" TAMAREK_WORKDIR="$T/linked" expect "started with USERNAME" "$T/linked" "shipped layout"
+greeted "a set USERNAME stays as it is" "Szabó Éva"
+USERNAME="" TAMAREK_WORKDIR="$T/linked" expect "started with an empty USERNAME" "$T/linked" "shipped layout"
+greeted "an empty USERNAME stays empty" ""
 
 [ "$failures" -eq 0 ]
