@@ -165,6 +165,36 @@ TEST(ProductCounts, GroupsBySkuWithTheLatestDesignationAndTheClaimMix) {
     EXPECT_EQ(top[2].sku, QStringLiteral("ABC"));  // one case each: by SKU
 }
 
+TEST(CaseTally, TiesKeepTheirOrderAtTheCutOfEachList) {
+    // Two desks can give the same serial; an accented SKU sorts by its
+    // Windows-1250 byte (Á is C1), after every plain letter.
+    CaseTally tally;
+    addAll(tally, std::vector<Case>{
+                      {5, "06301111111", QStringLiteral("Á-1"), "a", kCsere, day(2025, 1, 1)},
+                      {5, "06201111111", "Z-1", "a", kCsere, day(2025, 1, 1)},
+                      {3, "06701111111", "B-1", "a", kCsere, day(2025, 1, 2)},
+                      {5, "06301111111", QStringLiteral("Á-1"), "a", kCsere, day(2025, 1, 3)},
+                      {5, "06201111111", "Z-1", "a", kCsere, day(2025, 1, 3)},
+                      {9, "06701111111", "B-1", "a", kCsere, day(2025, 1, 4)},
+                  });
+
+    auto phones = [&](std::size_t limit) {
+        std::vector<QString> out;
+        for (const RepeatCustomer& c : tally.customers().topRepeats(limit)) out.push_back(c.phoneDigits);
+        return out;
+    };
+    // Equal counts: the earliest first serial, then the phone.
+    EXPECT_EQ(phones(3), (std::vector<QString>{"06701111111", "06201111111", "06301111111"}));
+    EXPECT_EQ(phones(2), (std::vector<QString>{"06701111111", "06201111111"}));
+    auto skus = [&](std::size_t limit) {
+        std::vector<QString> out;
+        for (const ProductCount& p : tally.products().top(limit)) out.push_back(p.sku);
+        return out;
+    };
+    EXPECT_EQ(skus(3), (std::vector<QString>{"B-1", "Z-1", QStringLiteral("Á-1")}));
+    EXPECT_EQ(skus(2), (std::vector<QString>{"B-1", "Z-1"}));
+}
+
 TEST(ProductCounts, PastTheLargestCatalogueNewSkusAreOnlyCounted) {
     ProductCounts products;
     const std::size_t skus = ProductCounts::kMaxProducts + 5;
