@@ -22,14 +22,4 @@ void scanCases(const CaseSource& source, const std::function<void(const RecordVi
     file.close();
 }
 
-void scanCasesInParallel(const CaseSource& source, std::size_t threads,
-                         const std::function<void(std::size_t, const RecordView&)>& visit,
-                         const std::function<void(std::size_t)>& inOrder) {
-    CaseFile file;
-    file.bind(source.path);
-    file.openForReading();
-    file.scanInParallel(threads, visit, inOrder);
-    file.close();
-}
-
 }  // namespace tamarek::cli

@@ -29,12 +29,4 @@ CaseSource caseSource(const Arguments& args, std::size_t fileIndex = 0);
 void scanCases(const CaseSource& source, const std::function<void(const RecordView&)>& visit,
                const std::function<void()>& start = {});
 
-// The same read shared by `threads` threads, for a command whose work per
-// case is more than the read: see CaseFile::scanInParallel for how the
-// records and the inOrder calls are handed out. Each record is still read
-// once; a case saved while the scan runs is not in it.
-void scanCasesInParallel(const CaseSource& source, std::size_t threads,
-                         const std::function<void(std::size_t, const RecordView&)>& visit,
-                         const std::function<void(std::size_t)>& inOrder);
-
 }  // namespace tamarek::cli

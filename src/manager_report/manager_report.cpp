@@ -1,11 +1,9 @@
 #include "manager_report/manager_report.h"
 
-#include "manager_report/report_style.h"
 #include "report/page_painter.h"
 #include "store/errors.h"
 
 #include <QApplication>
-#include <QFontMetricsF>
 
 #include <memory>
 
@@ -31,9 +29,6 @@ ReportApplication::ReportApplication() {
         throw Error(QStringLiteral("The report's chart needs a QApplication, and this process runs another kind"));
     if (nesting++ == 0) qtMessagesBefore = qInstallMessageHandler(dropQtNotes);
     if (!running) own_ = std::make_unique<QApplication>(argc_, argv_);
-    // Finding the fonts is most of the start; done here, it is done while
-    // the caller may still be counting cases.
-    QFontMetricsF(reportFont(8, 1)).height();
 }
 
 ReportApplication::~ReportApplication() {

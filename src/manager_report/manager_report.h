@@ -32,7 +32,6 @@ std::optional<ReportFormat> reportFormatFor(const QString& path);
 // the same way with or without a display; it ends with this object. Qt's
 // own notes meanwhile (an offscreen platform without a runtime folder, say)
 // are not the user's business and are dropped; critical messages are not.
-// Making one before counting the cases (on another thread) hides its start.
 // Throws tamarek::Error when the process runs a non-widget application.
 class ReportApplication {
 public:

@@ -10,12 +10,12 @@
 #pragma once
 
 #include "manager_report/claim_kind.h"
-#include "manager_report/flat_table.h"
 
 #include <QString>
 
-#include <array>
 #include <cstdint>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace tamarek::manager {
@@ -27,45 +27,26 @@ struct ProductCount {
 };
 
 class ProductCounts {
-    // As stored: a length byte, then the bytes, zero-padded.
-    using SkuBytes = std::array<std::uint8_t, field::sku.size>;
-
 public:
     static constexpr std::size_t kMaxProducts = 50000;
 
-    // A SKU as the table looks it up, worked out from the field's text on
-    // whichever thread reads the case: blanks dropped, and its hash.
-    struct Key {
-        SkuBytes sku;
-        std::uint64_t hash;
-        bool none() const { return sku[0] == 0; }  // no SKU: no product
-    };
-    static Key keyOf(std::span<const std::uint8_t> skuText);
-    static Key keyOf(const RecordView& record);  // the same, of the record's SKU
-
     void add(const RecordView& record, std::size_t claim);
-    // The same from the fields themselves: the SKU's key, and the
-    // designation's field as stored (its length byte first).
-    void add(const Key& key, const std::uint8_t* storedDesignation, std::size_t claim);
 
-    std::size_t products() const { return table_.size(); }
+    std::size_t products() const { return products_.size(); }
     std::int64_t untrackedCases() const { return untracked_; }
     // The `limit` products with the most cases; ties by SKU.
     std::vector<ProductCount> top(std::size_t limit) const;
 
 private:
-    // As stored, like the SKU.
-    using DesignationBytes = std::array<std::uint8_t, field::megn.size + 1>;  // + 1 rounds the slot to 64 bytes
-    struct Slot {
-        SkuBytes sku;
-        DesignationBytes designation;
-        std::array<std::uint32_t, kClaimKinds> claims;
-        bool empty() const { return sku[0] == 0; }
-        std::uint64_t hash() const { return hashOf(sku); }
+    // The texts as stored (Windows-1250), decoded only for the products
+    // shown: a million cases cost no text decoding.
+    struct Product {
+        std::string designation;
+        ClaimCounts claims{};
     };
-    static std::uint64_t hashOf(const SkuBytes& sku);
-
-    FlatTable<Slot> table_;
+    // By the stored SKU, blanks dropped; at most 15 bytes, which a
+    // std::string holds without allocating.
+    std::unordered_map<std::string, Product> products_;
     std::int64_t untracked_ = 0;
 };
 

@@ -82,20 +82,6 @@ public:
     // The same read with nothing to test: returns how many records were read.
     std::int64_t readThrough(TCaseRecord& buffer);
 
-    // The whole records from the current position up to the count at the
-    // start, read by `threads` threads at once, for a visit that costs more
-    // than the read (the kernel's copy is shared out too). The records come
-    // in blocks of consecutive records; block b goes to thread b % threads,
-    // which hands each of its records to `visit(thread, record)` and then
-    // calls `inOrder(thread)`. The inOrder calls come one at a time and in
-    // block order, so what a thread gathered from its block can be added in
-    // file order; visit calls run at the same time on different threads.
-    // Memory does not grow with the file. The position ends after the last
-    // record read; `buffer` is not used. The first failure, on any thread,
-    // stops every thread and is thrown here.
-    void scanInParallel(std::size_t threads, const std::function<void(std::size_t, const RecordView&)>& visit,
-                        const std::function<void(std::size_t)>& inOrder);
-
 private:
     void requireOpen() const;
     template <typename Visit>

@@ -116,8 +116,7 @@ TEST(CustomerCases, ATableSizedForFewCustomersGrowsAndLosesNone) {
     for (const RepeatCustomer& c : customers.topRepeats(kPhones)) ASSERT_EQ(c.cases, 2) << c.phoneDigits.toStdString();
 }
 
-TEST(CaseTally, ManyBatchesCountedAlongsideTheScanAddUpToEveryCase) {
-    // More cases than one batch for the counting thread, several times over.
+TEST(CaseTally, ManyCasesOfRepeatCustomersAndFewProductsAddUpToEveryCase) {
     constexpr int kCases = 20011;
     constexpr int kPhones = 3000;
     CaseTally tally(kCases);
@@ -142,48 +141,6 @@ TEST(CaseTally, ManyBatchesCountedAlongsideTheScanAddUpToEveryCase) {
     EXPECT_EQ(tally.products().products(), 7u);
 }
 
-TEST(CaseTally, PartsAddedInFileOrderCountAsTheCasesAddedOneByOne) {
-    // Repeat customers over both phone shards and across parts, a product
-    // whose designation changes in a later part, months and an odd claim.
-    std::vector<TCaseRecord> records;
-    for (int i = 0; i < 600; ++i)
-        records.push_back(record({i, QStringLiteral("0630%1").arg(i % 37, 7, 10, QLatin1Char('0')),
-                                  QStringLiteral("SKU-%1").arg(i % 5), QStringLiteral("Név %1").arg(i / 100),
-                                  i % 11 == 0 ? QStringLiteral("más") : kCsere, day(2025, 1, 1) + i % 90}));
-    CaseTally oneByOne;
-    addAll(oneByOne, records);
-    CaseTally inParts;
-    std::array<CaseTally::Part, 2> parts;
-    std::size_t at = 0;
-    for (std::size_t size = 1; at < records.size(); size = size * 3 % 97 + 1) {
-        CaseTally::Part& part = parts[size % 2];
-        for (const std::size_t end = std::min(records.size(), at + size); at < end; ++at) part.add(records[at].view());
-        inParts.add(part);
-    }
-
-    EXPECT_EQ(inParts.claims(), oneByOne.claims());
-    EXPECT_EQ(inParts.months(), oneByOne.months());
-    EXPECT_EQ(inParts.undatedCases(), oneByOne.undatedCases());
-    const std::vector<ProductCount> products = inParts.products().top(10),
-                                    expectedProducts = oneByOne.products().top(10);
-    ASSERT_EQ(products.size(), 5u);
-    for (std::size_t i = 0; i < products.size(); ++i) {
-        EXPECT_EQ(products[i].sku, expectedProducts[i].sku);
-        EXPECT_EQ(products[i].designation, QStringLiteral("Név 5"));  // the last part's
-        EXPECT_EQ(products[i].claims, expectedProducts[i].claims);
-    }
-    const std::vector<RepeatCustomer> customers = inParts.customers().topRepeats(50),
-                                      expectedCustomers = oneByOne.customers().topRepeats(50);
-    ASSERT_EQ(customers.size(), 37u);
-    for (std::size_t i = 0; i < customers.size(); ++i) {
-        EXPECT_EQ(customers[i].phoneDigits, expectedCustomers[i].phoneDigits);
-        EXPECT_EQ(customers[i].cases, expectedCustomers[i].cases);
-        ASSERT_EQ(customers[i].kept.size(), CustomerCases::kKeptCases);
-        for (std::size_t k = 0; k < CustomerCases::kKeptCases; ++k)
-            EXPECT_EQ(customers[i].kept[k].serial, static_cast<std::int32_t>(i + 37 * k));  // in file order
-    }
-}
-
 TEST(ProductCounts, GroupsBySkuWithTheLatestDesignationAndTheClaimMix) {
     CaseTally tally;
     addAll(tally, std::vector<Case>{
@@ -206,6 +163,36 @@ TEST(ProductCounts, GroupsBySkuWithTheLatestDesignationAndTheClaimMix) {
     EXPECT_EQ(top[1].sku, QStringLiteral("PSZ-1"));
     EXPECT_EQ(top[1].claims, (ClaimCounts{0, 0, 2, 0}));
     EXPECT_EQ(top[2].sku, QStringLiteral("ABC"));  // one case each: by SKU
+}
+
+TEST(CaseTally, TiesKeepTheirOrderAtTheCutOfEachList) {
+    // Two desks can give the same serial; an accented SKU sorts by its
+    // Windows-1250 byte (Á is C1), after every plain letter.
+    CaseTally tally;
+    addAll(tally, std::vector<Case>{
+                      {5, "06301111111", QStringLiteral("Á-1"), "a", kCsere, day(2025, 1, 1)},
+                      {5, "06201111111", "Z-1", "a", kCsere, day(2025, 1, 1)},
+                      {3, "06701111111", "B-1", "a", kCsere, day(2025, 1, 2)},
+                      {5, "06301111111", QStringLiteral("Á-1"), "a", kCsere, day(2025, 1, 3)},
+                      {5, "06201111111", "Z-1", "a", kCsere, day(2025, 1, 3)},
+                      {9, "06701111111", "B-1", "a", kCsere, day(2025, 1, 4)},
+                  });
+
+    auto phones = [&](std::size_t limit) {
+        std::vector<QString> out;
+        for (const RepeatCustomer& c : tally.customers().topRepeats(limit)) out.push_back(c.phoneDigits);
+        return out;
+    };
+    // Equal counts: the earliest first serial, then the phone.
+    EXPECT_EQ(phones(3), (std::vector<QString>{"06701111111", "06201111111", "06301111111"}));
+    EXPECT_EQ(phones(2), (std::vector<QString>{"06701111111", "06201111111"}));
+    auto skus = [&](std::size_t limit) {
+        std::vector<QString> out;
+        for (const ProductCount& p : tally.products().top(limit)) out.push_back(p.sku);
+        return out;
+    };
+    EXPECT_EQ(skus(3), (std::vector<QString>{"B-1", "Z-1", QStringLiteral("Á-1")}));
+    EXPECT_EQ(skus(2), (std::vector<QString>{"B-1", "Z-1"}));
 }
 
 TEST(ProductCounts, PastTheLargestCatalogueNewSkusAreOnlyCounted) {

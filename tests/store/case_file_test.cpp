@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -136,54 +135,6 @@ TEST_F(CaseFileTest, ScanVisitsEveryRecordAcrossBlocksAndLeavesTheLastInTheBuffe
     EXPECT_EQ(expected, kRecords);
     EXPECT_EQ(buffer.text(field::name), QStringLiteral("n4999"));
     EXPECT_EQ(f.position(), kRecords);
-}
-
-TEST_F(CaseFileTest, SharedScanHandsEachRecordOnceAndTheBlocksInFileOrder) {
-    constexpr int kRecords = 5000;  // blocks for every thread, the last one short
-    {
-        std::ofstream out(path(), std::ios::binary);
-        for (int i = 0; i < kRecords; ++i) {
-            const TCaseRecord r = recordNamed(QString(), i);
-            out.write(reinterpret_cast<const char*>(r.bytes().data()), kRecordSize);
-        }
-        out.write("partial", 7);  // a tail that is no record
-    }
-    for (const std::size_t threads : {1u, 3u, 64u}) {
-        CaseFile f;
-        f.bind(path());
-        f.openForReading();
-        std::vector<std::vector<std::int32_t>> gathered(threads);
-        std::vector<std::int32_t> inFileOrder;
-        f.scanInParallel(
-            threads, [&](std::size_t t, const RecordView& r) { gathered[t].push_back(r.sorszam()); },
-            [&](std::size_t t) {
-                inFileOrder.insert(inFileOrder.end(), gathered[t].begin(), gathered[t].end());
-                gathered[t].clear();
-            });
-        std::vector<std::int32_t> expected(kRecords);
-        for (int i = 0; i < kRecords; ++i) expected[static_cast<std::size_t>(i)] = i;
-        EXPECT_EQ(inFileOrder, expected) << threads << " threads";
-        EXPECT_EQ(f.position(), kRecords);
-    }
-}
-
-TEST_F(CaseFileTest, SharedScanStopsEveryThreadAtTheFirstFailure) {
-    {
-        std::ofstream out(path(), std::ios::binary);
-        const TCaseRecord r = recordNamed(QStringLiteral("Antal"), 1);
-        for (int i = 0; i < 5000; ++i) out.write(reinterpret_cast<const char*>(r.bytes().data()), kRecordSize);
-    }
-    CaseFile f;
-    f.bind(path());
-    f.openForReading();
-    std::atomic<int> visited = 0;
-    EXPECT_EQ(failureText([&] {
-                  f.scanInParallel(
-                      4, [&](std::size_t, const RecordView&) { ++visited; },
-                      [](std::size_t) { throw IoError(IoError::DiskFull); });
-              }),
-              failureText([] { throw IoError(IoError::DiskFull); }));
-    EXPECT_LT(visited, 5000);  // the threads did not read on to the end
 }
 
 TEST_F(CaseFileTest, FailedFillWritesNothingKeepsAssignedFieldsAndReleasesTheLock) {
