@@ -137,22 +137,24 @@ sh "$ROOT/tests/headoffice/pg_server.sh" start "$SERVER" --tls "$port"
 DESK_DIR=$(mktemp -d /srv/tamarek-package-test.XXXXXX)
 ENV_FILE=/etc/tamarek/sync-package-test.env
 INSTANCE=tamarek-sync@package-test.service
-trap 'systemctl stop "$INSTANCE" || true; rm -rf "$DESK_DIR" "$ENV_FILE"; stop_server; cleanup' EXIT
+trap 'systemctl stop "$INSTANCE" || true; rm -rf "$DESK_DIR" "$ENV_FILE"; rmdir /etc/tamarek 2>/dev/null || true
+      stop_server; cleanup' EXIT
 chgrp tamarek-sync "$DESK_DIR"
 chmod 2750 "$DESK_DIR"
 install -m 0640 -g tamarek-sync "$case_file" "$DESK_DIR/garanciális_ügyek.gar"
-install -d -m 0755 /etc/tamarek
+mkdir -p /etc/tamarek
 install -m 0600 /dev/null "$ENV_FILE"
 printf 'TAMAREK_DB=%s\nTAMAREK_CASE_FILE=%s\n' "$(cat "$SERVER/conninfo")" "$DESK_DIR/garanciális_ügyek.gar" >"$ENV_FILE"
 systemctl start "$INSTANCE"
+# This run's lines only, not those of an earlier run under the same name.
+run=$(systemctl show -P InvocationID "$INSTANCE")
+said() { journalctl -q -o cat --no-pager "_SYSTEMD_INVOCATION_ID=$run"; }
 for _ in 1 2 3 4 5 6 7 8 9 10; do
-    journalctl -q -u "$INSTANCE" --no-pager | grep -q "watching .* for desk package-test" && break
+    said | grep -q "^watching .* for desk package-test$" && break
     sleep 1
 done
-systemctl is-active -q "$INSTANCE" ||
-    fail "$INSTANCE is not running: $(journalctl -q -u "$INSTANCE" --no-pager | tail -n 20)"
-journalctl -q -u "$INSTANCE" --no-pager | grep -q "sent 0 cases; 0 held for desk package-test" ||
-    fail "$INSTANCE did not sync: $(journalctl -q -u "$INSTANCE" --no-pager | tail -n 20)"
+systemctl is-active -q "$INSTANCE" || fail "$INSTANCE is not running: $(said | tail -n 20)"
+said | grep -qx "sent 0 cases; 0 held for desk package-test" || fail "$INSTANCE did not sync: $(said | tail -n 20)"
 systemctl stop "$INSTANCE"
 [ "$(systemctl show -P ExecMainStatus "$INSTANCE")" = 0 ] || fail "$INSTANCE did not stop with status 0"
 echo "installed package: $INSTANCE ran as tamarek-sync, synced the desk and stopped cleanly"
