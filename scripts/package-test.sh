@@ -71,7 +71,7 @@ dpkg-deb -x "$DEB" "$EXTRACTED/root"
 # hardening flags; the rest are.
 hardening-check --nocfprotection "$EXTRACTED/root/usr/lib/tamarek/tamarek" "$EXTRACTED/root/usr/bin/tamarek-cases" \
     >"$EXTRACTED/hardening" || { cat "$EXTRACTED/hardening"; fail "hardening-check"; }
-grep -E 'Fortify|Stack protected|Read-only|Immediate' "$EXTRACTED/hardening"
+sed "s|$EXTRACTED/root||" "$EXTRACTED/hardening"
 
 # verify_unit UNIT-FILE [LINE-TO-IGNORE]: the unit as systemd reads it, every
 # complaint but the one given.
