@@ -1,8 +1,8 @@
 #!/bin/sh
-# The start-menu launcher: which folder the desk starts in, that the shipped
-# layout is copied there only when the folder has none, and that the desk
-# gets no arguments. A stand-in desk beside the launcher says where and how
-# it was started, so no window comes up.
+# The start-menu launcher: which desk it starts, in which folder, that the
+# shipped layout is copied there only when the folder has none, and that the
+# desk gets no arguments. Stand-in desks say which of them was started, where
+# and how, so no window comes up.
 # Usage: launcher_test.sh LAUNCHER
 set -eu
 LAUNCHER=$1
@@ -10,20 +10,35 @@ T=$(mktemp -d)
 trap 'rm -rf "$T"' EXIT
 failures=0
 
-mkdir -p "$T/inst/bin" "$T/inst/share/tamarek"
-cp "$LAUNCHER" "$T/inst/bin/tamarek-desk"
-printf 'shipped layout\n' >"$T/inst/share/tamarek/Project1.rav"
-cat >"$T/inst/bin/tamarek" <<'DESK'
-#!/bin/sh
-printf '%s %s\n' "$(pwd)" "$#" >"$STARTED"
-printf '%s\n' "${USERNAME-(unset)}" >"$STARTED.user"
-DESK
-chmod +x "$T/inst/bin/tamarek" "$T/inst/bin/tamarek-desk"
+# standin PATH NAME: a desk that writes its NAME, the folder it was started in
+# and its number of arguments.
+standin() {
+    mkdir -p "$(dirname "$1")"
+    printf '#!/bin/sh\nprintf "%%s %%s %%s\\n" "%s" "$(pwd)" "$#" >"$STARTED"\n' "$2" >"$1"
+    printf 'printf "%%s\\n" "${USERNAME-(unset)}" >"$STARTED.user"\n' >>"$1"
+    chmod +x "$1"
+}
 
-# expect NAME WANTED-FOLDER WANTED-LAYOUT: runs the launcher (with an argument
-# the desk must not see) under the environment given before the call.
+# A build folder: the desk beside the launcher in bin/.
+mkdir -p "$T/build/bin" "$T/build/share/tamarek"
+cp "$LAUNCHER" "$T/build/bin/tamarek-desk"
+printf 'shipped layout\n' >"$T/build/share/tamarek/Project1.rav"
+standin "$T/build/bin/tamarek" build-desk
+
+# As installed: the desk in lib/tamarek/, off PATH. Something else named
+# tamarek on PATH beside the launcher is not the desk.
+mkdir -p "$T/usr/bin" "$T/usr/share/tamarek"
+cp "$LAUNCHER" "$T/usr/bin/tamarek-desk"
+printf 'installed layout\n' >"$T/usr/share/tamarek/Project1.rav"
+standin "$T/usr/lib/tamarek/tamarek" installed-desk
+standin "$T/usr/bin/tamarek" not-the-desk
+chmod +x "$T/build/bin/tamarek-desk" "$T/usr/bin/tamarek-desk"
+
+# expect NAME WANTED-DESK WANTED-FOLDER WANTED-LAYOUT: runs the launcher (with
+# an argument the desk must not see) under the environment given before the
+# call.
 expect() {
-    name=$1 folder=$2 layout=$3
+    name=$1 desk=$2 folder=$3 layout=$4
     rm -f "$T/started"
     if ! STARTED="$T/started" "$LAUNCHER_PATH" --unwanted >"$T/out" 2>&1; then
         echo "FAIL $name: the launcher failed: $(cat "$T/out")"
@@ -32,46 +47,52 @@ expect() {
     fi
     got=$(cat "$T/started" 2>/dev/null || echo "desk not started")
     got_layout=$(cat "$folder/Project1.rav" 2>/dev/null || echo "no layout")
-    if [ "$got" != "$folder 0" ] || [ "$got_layout" != "$layout" ]; then
-        echo "FAIL $name: started as \"$got\" with layout \"$got_layout\"; wanted \"$folder 0\" with \"$layout\""
+    if [ "$got" != "$desk $folder 0" ] || [ "$got_layout" != "$layout" ]; then
+        echo "FAIL $name: started \"$got\" with layout \"$got_layout\"; wanted \"$desk $folder 0\" with \"$layout\""
         failures=$((failures + 1))
     else
         echo "ok   $name"
     fi
 }
 
-LAUNCHER_PATH="$T/inst/bin/tamarek-desk"
+LAUNCHER_PATH="$T/build/bin/tamarek-desk"
 export HOME="$T/home"
 unset XDG_DATA_HOME TAMAREK_WORKDIR || true
-expect "first start makes the user's folder" "$T/home/.local/share/tamarek" "shipped layout"
+expect "first start makes the user's folder" build-desk "$T/home/.local/share/tamarek" "shipped layout"
 
 printf 'the shop'"'"'s own layout\n' >"$T/home/.local/share/tamarek/Project1.rav"
-expect "a shop's own layout is never overwritten" "$T/home/.local/share/tamarek" "the shop's own layout"
+expect "a shop's own layout is never overwritten" build-desk "$T/home/.local/share/tamarek" \
+    "the shop's own layout"
 
-XDG_DATA_HOME="$T/xdg" expect "XDG_DATA_HOME holds the folder" "$T/xdg/tamarek" "shipped layout"
-XDG_DATA_HOME="" expect "an empty XDG_DATA_HOME means the default" "$T/home/.local/share/tamarek" \
+XDG_DATA_HOME="$T/xdg" expect "XDG_DATA_HOME holds the folder" build-desk "$T/xdg/tamarek" "shipped layout"
+XDG_DATA_HOME="" expect "an empty XDG_DATA_HOME means the default" build-desk "$T/home/.local/share/tamarek" \
     "the shop's own layout"
 
 mkdir -p "$T/own folder"
 TAMAREK_WORKDIR="$T/own folder" XDG_DATA_HOME="$T/xdg" expect "TAMAREK_WORKDIR overrides the rest" \
-    "$T/own folder" "shipped layout"
+    build-desk "$T/own folder" "shipped layout"
 
 rm "$T/own folder/Project1.rav"
 ln -s "$T/nowhere.rav" "$T/own folder/Project1.rav"
-TAMAREK_WORKDIR="$T/own folder" expect "a link named Project1.rav is left alone" "$T/own folder" "no layout"
+TAMAREK_WORKDIR="$T/own folder" expect "a link named Project1.rav is left alone" build-desk "$T/own folder" \
+    "no layout"
 [ -L "$T/own folder/Project1.rav" ] || { echo "FAIL the link was replaced"; failures=$((failures + 1)); }
 
 # A folder named like an option, relative to where the launcher is started.
 mkdir -p "$T/cwd"
 cd "$T/cwd"
-TAMAREK_WORKDIR="-n" expect "a folder named like an option" "$T/cwd/-n" "shipped layout"
+TAMAREK_WORKDIR="-n" expect "a folder named like an option" build-desk "$T/cwd/-n" "shipped layout"
 cd "$T"
 
 # Started through a link elsewhere, it still finds the desk and layout beside itself.
 mkdir -p "$T/links"
-ln -s "$T/inst/bin/tamarek-desk" "$T/links/tamarek-desk"
+ln -s "$T/build/bin/tamarek-desk" "$T/links/tamarek-desk"
 LAUNCHER_PATH="$T/links/tamarek-desk"
-TAMAREK_WORKDIR="$T/linked" expect "started through a link" "$T/linked" "shipped layout"
+TAMAREK_WORKDIR="$T/linked" expect "started through a link" build-desk "$T/linked" "shipped layout"
+
+LAUNCHER_PATH="$T/usr/bin/tamarek-desk"
+TAMAREK_WORKDIR="$T/installed" expect "installed, the desk off PATH and the installed layout" installed-desk \
+    "$T/installed" "installed layout"
 
 # The greeting's USERNAME: the login name where the session set none, and
 # left as it stands where it is set, even empty.
@@ -87,11 +108,11 @@ greeted() {
 }
 login=$(id -un)
 unset USERNAME || true
-TAMAREK_WORKDIR="$T/linked" expect "started without USERNAME" "$T/linked" "shipped layout"
+TAMAREK_WORKDIR="$T/greeted" expect "started without USERNAME" installed-desk "$T/greeted" "installed layout"
 greeted "an unset USERNAME becomes the login name" "$login"
-USERNAME="Szabó Éva" TAMAREK_WORKDIR="$T/linked" expect "started with USERNAME" "$T/linked" "shipped layout"
+USERNAME="Szabó Éva" TAMAREK_WORKDIR="$T/greeted" expect "started with USERNAME" installed-desk "$T/greeted" "installed layout"
 greeted "a set USERNAME stays as it is" "Szabó Éva"
-USERNAME="" TAMAREK_WORKDIR="$T/linked" expect "started with an empty USERNAME" "$T/linked" "shipped layout"
+USERNAME="" TAMAREK_WORKDIR="$T/greeted" expect "started with an empty USERNAME" installed-desk "$T/greeted" "installed layout"
 greeted "an empty USERNAME stays empty" ""
 
 [ "$failures" -eq 0 ]
