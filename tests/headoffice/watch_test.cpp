@@ -86,7 +86,12 @@ TEST_F(SyncWatch, AFileThatNoLongerContinuesWhatWasSentEndsTheWatchWithStatus1) 
     EXPECT_EQ(central.sent("w"), 3);
 }
 
-TEST(SyncWatchOwnServer, WaitsForAStoppedServerWithOneLineAndSendsWhenItIsBack) {
+// A server that goes away: stopped by its administrator ("halt": it says
+// goodbye with an error) or crashed ("crash": its last words are a warning
+// to every session, which is not the program's to print).
+class SyncWatchOwnServer : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SyncWatchOwnServer, WaitsForAStoppedServerWithOneLineAndSendsWhenItIsBack) {
     QTemporaryDir dir;
     OwnServer server(dir.filePath(QStringLiteral("server")));
     TestDatabase central(server.folder());
@@ -95,8 +100,11 @@ TEST(SyncWatchOwnServer, WaitsForAStoppedServerWithOneLineAndSendsWhenItIsBack) 
     Watcher watch(syncArgs("w", central.conninfo(), file));
     expectStarted(watch, 2, file);
 
+    // The test server does not wait for its log at a commit: what the first
+    // sync committed is made to outlive a crash.
+    central.db().run("CHECKPOINT");
     central.disconnect();
-    ASSERT_EQ(server.script("halt"), 0);
+    ASSERT_EQ(server.script(GetParam()), 0);
     testing::saveAtDesk(file, 2, 3);
     const std::string away = watch.nextLine();
     EXPECT_EQ(away.rfind("database unreachable: ", 0), 0u) << away;
@@ -112,6 +120,19 @@ TEST(SyncWatchOwnServer, WaitsForAStoppedServerWithOneLineAndSendsWhenItIsBack) 
     EXPECT_EQ(watch.nextLine(), "stopped; 4 held for desk w");
     EXPECT_EQ(watch.rest(), "");
     EXPECT_EQ(central.records("w"), fileRecords(file));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stopped, SyncWatchOwnServer, ::testing::Values("halt", "crash"),
+                         [](const auto& info) { return std::string(info.param); });
+
+TEST_F(SyncWatch, TablesOfAnotherVersionEndTheWatchWithStatus1) {
+    ASSERT_TRUE(testing::writeCaseFile(file, testing::numberedCases(0, 1)));
+    ASSERT_EQ(testing::runCases(syncArgs("w", central.conninfo(), file)).code, 0);
+    central.db().run("UPDATE tamarek_schema SET version = 2");
+    Watcher watch(syncArgs("w", central.conninfo(), file));
+    EXPECT_EQ(watch.exitCode(), 1);
+    EXPECT_EQ(watch.rest(),
+              "tamarek-cases: the database's tables are of version 2; this tamarek-cases knows version 1\n");
 }
 
 }  // namespace
