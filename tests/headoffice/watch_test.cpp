@@ -39,12 +39,10 @@ void expectStarted(Watcher& watch, int cases, const QString& file) {
     EXPECT_EQ(watch.nextLine(), "watching " + file.toStdString() + " for desk w");
 }
 
-TEST_F(SyncWatch, SeesACaseSavedAtTheDeskWithinOneSecond) {
-    ASSERT_TRUE(testing::writeCaseFile(file, testing::numberedCases(0, 2)));
-    Watcher watch(syncArgs("w", central.conninfo(), file));
-    expectStarted(watch, 2, file);
-
-    for (int i = 2; i < 5; ++i) {
+// Saves at the desk, one after another, from case `from` to 5: each reaches
+// the database within a second, and the watch says so.
+void expectSavesSeenWithinOneSecond(Watcher& watch, TestDatabase& central, const QString& file, int from) {
+    for (int i = from; i < 5; ++i) {
         const auto saved = Clock::now();
         testing::saveAtDesk(file, i, i + 1);
         while (central.sent("w") < i + 1 && Clock::now() - saved < std::chrono::seconds(5))
@@ -53,9 +51,30 @@ TEST_F(SyncWatch, SeesACaseSavedAtTheDeskWithinOneSecond) {
         EXPECT_LT(took.count(), 1000) << "case " << i;
         EXPECT_EQ(watch.nextLine(), "sent 1 case; " + std::to_string(i + 1) + " held for desk w");
     }
+}
+
+TEST_F(SyncWatch, SeesACaseSavedAtTheDeskWithinOneSecond) {
+    ASSERT_TRUE(testing::writeCaseFile(file, testing::numberedCases(0, 2)));
+    Watcher watch(syncArgs("w", central.conninfo(), file));
+    expectStarted(watch, 2, file);
+    expectSavesSeenWithinOneSecond(watch, central, file, 2);
     EXPECT_EQ(watch.stop(SIGTERM), 0);
     EXPECT_EQ(watch.nextLine(), "stopped; 5 held for desk w");
     EXPECT_EQ(watch.rest(), "");
+    EXPECT_EQ(central.records("w"), fileRecords(file));
+}
+
+// The service's folder holds a link to the desk's file, which lies elsewhere.
+TEST_F(SyncWatch, SeesACaseSavedThroughALinkIntoAnotherFolderWithinOneSecond) {
+    QTemporaryDir serviceDir;
+    const QString link = serviceDir.filePath(QStringLiteral("garanciális_ügyek.gar"));
+    ASSERT_TRUE(testing::writeCaseFile(file, testing::numberedCases(0, 2)));
+    std::filesystem::create_symlink(file.toStdString(), link.toStdString());
+    Watcher watch(syncArgs("w", central.conninfo(), link));
+    expectStarted(watch, 2, link);
+    expectSavesSeenWithinOneSecond(watch, central, file, 2);
+    EXPECT_EQ(watch.stop(SIGTERM), 0);
+    EXPECT_EQ(watch.nextLine(), "stopped; 5 held for desk w");
     EXPECT_EQ(central.records("w"), fileRecords(file));
 }
 
