@@ -205,10 +205,11 @@ bool connectionFinished(PGconn* conn, std::chrono::seconds timeout) {
     while (state != PGRES_POLLING_OK && state != PGRES_POLLING_FAILED) {
         // libpq goes from host to host and address to address by itself;
         // each attempt has the whole timeout, as in libpq.
-        const std::string now = std::string(PQhost(conn) ? PQhost(conn) : "") + '\n' +
-                                (PQport(conn) ? PQport(conn) : "") + '\n' + (PQhostaddr(conn) ? PQhostaddr(conn) : "");
-        if (timeout.count() > 0 && now != attempt) deadline = Clock::now() + timeout;
-        attempt = now;
+        const std::string current = std::string(PQhost(conn) ? PQhost(conn) : "") + '\n' +
+                                    (PQport(conn) ? PQport(conn) : "") + '\n' +
+                                    (PQhostaddr(conn) ? PQhostaddr(conn) : "");
+        if (timeout.count() > 0 && current != attempt) deadline = Clock::now() + timeout;
+        attempt = current;
         if (!socketReady(PQsocket(conn), state == PGRES_POLLING_READING, deadline)) return false;
         state = PQconnectPoll(conn);
     }

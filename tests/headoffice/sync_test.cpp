@@ -403,16 +403,22 @@ TEST(Sync, ARoleThatMayOnlyInsertAndUpdateSyncsAndOneThatMayNotIsRefusedCleanly)
     EXPECT_EQ(central.sent(kDesk), 3);
 }
 
+// A desk with one case sent; then `sql` changes the database and the desk
+// saves one more case. The outcome of the next sync.
+Outcome nextSyncAfter(TestDatabase& central, const char* sql) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("cases.gar"));
+    EXPECT_TRUE(testing::writeCaseFile(file, numberedCases(0, 1)));
+    EXPECT_EQ(runCases(syncArgs(kDesk, central.conninfo(), file)).code, 0);
+    central.db().run(sql);
+    saveAtDesk(file, 1, 2);
+    return runCases(syncArgs(kDesk, central.conninfo(), file));
+}
+
 // Tables of another version do not mend themselves: a person has to look.
 TEST(Sync, TablesOfAnotherVersionAreLeftAloneWithStatus1) {
-    QTemporaryDir dir;
     TestDatabase central;
-    const QString file = dir.filePath(QStringLiteral("cases.gar"));
-    ASSERT_TRUE(testing::writeCaseFile(file, numberedCases(0, 1)));
-    ASSERT_EQ(runCases(syncArgs(kDesk, central.conninfo(), file)).code, 0);
-    central.db().run("UPDATE tamarek_schema SET version = 2");
-    saveAtDesk(file, 1, 2);
-    const Outcome r = runCases(syncArgs(kDesk, central.conninfo(), file));
+    const Outcome r = nextSyncAfter(central, "UPDATE tamarek_schema SET version = 2");
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "tamarek-cases: the database's tables are of version 2; this tamarek-cases knows version 1\n");
@@ -423,19 +429,14 @@ TEST(Sync, TablesOfAnotherVersionAreLeftAloneWithStatus1) {
 // warning when it logs in) is not the program's to print: a sync says only
 // its own line.
 TEST(Sync, WarningsFromTheServerDoNotReachTheOutput) {
-    QTemporaryDir dir;
     TestDatabase central;
-    const QString file = dir.filePath(QStringLiteral("cases.gar"));
-    ASSERT_TRUE(testing::writeCaseFile(file, numberedCases(0, 1)));
-    ASSERT_EQ(runCases(syncArgs(kDesk, central.conninfo(), file)).code, 0);
-    central.db().run(
+    const Outcome r = nextSyncAfter(
+        central,
         "CREATE FUNCTION warn() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
         " RAISE WARNING 'a trigger''s warning'; RAISE NOTICE 'a trigger''s notice'; RETURN NEW; END $$;"
         "CREATE TRIGGER warn BEFORE UPDATE ON desks FOR EACH ROW EXECUTE FUNCTION warn();"
         // The server warns of this at every login, as after an upgrade of the C library.
         "UPDATE pg_database SET datcollversion = 'an older one' WHERE datname = current_database();");
-    saveAtDesk(file, 1, 2);
-    const Outcome r = runCases(syncArgs(kDesk, central.conninfo(), file));
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, "sent 1 case; 2 held for desk budapest-1\n");
     EXPECT_EQ(r.err, "");
