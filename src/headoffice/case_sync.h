@@ -28,6 +28,9 @@ namespace tamarek::headoffice {
 
 class DatabaseConnection;
 
+// What no retry mends and a person has to look at: a file that does not
+// continue what was sent, or a database whose tables are of another version
+// (ensureSchema).
 class SyncRefused : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

@@ -17,8 +17,9 @@ namespace {
 
 enum class State { Starting, Watching, DatabaseAway, FileAway };
 
-// Whole records in the file now, without opening it; nothing when it cannot
-// be looked at (the sync then says why).
+// One watching sync: its connection, what it last said and how long it
+// waits before the next attempt. wholeRecordsIn() tells whether the file has
+// grown without opening it; the sync itself says why a file cannot be read.
 class Watch {
 public:
     Watch(const WatchSettings& s, const StopSignal& stop, std::ostream& out)

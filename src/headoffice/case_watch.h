@@ -15,8 +15,8 @@
 //
 // While the database or the file cannot be reached it tries again with a
 // growing pause (a quarter of a second, doubled up to `maxBackoff`). A file
-// that does not continue what was sent ends the watch with SyncRefused: it
-// will not mend itself, and a person has to look.
+// that does not continue what was sent, or tables of another version, end
+// the watch with SyncRefused: neither mends itself, and a person has to look.
 #pragma once
 
 #include <chrono>

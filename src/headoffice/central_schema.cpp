@@ -1,5 +1,6 @@
 #include "headoffice/central_schema.h"
 
+#include "headoffice/case_sync.h"
 #include "headoffice/database_connection.h"
 
 namespace tamarek::headoffice {
@@ -72,9 +73,8 @@ void ensureSchema(DatabaseConnection& db) {
         db.run("COMMIT");
         const long long found = version.isNull(0, 0) ? 0 : version.integer(0, 0);
         if (found != kSchemaVersion)
-            throw DatabaseError(DatabaseError::Kind::Statement,
-                                "the database's tables are of version " + std::to_string(found) +
-                                    "; this tamarek-cases knows version " + std::to_string(kSchemaVersion));
+            throw SyncRefused("the database's tables are of version " + std::to_string(found) +
+                              "; this tamarek-cases knows version " + std::to_string(kSchemaVersion));
     } catch (...) {
         db.abandon();
         throw;

@@ -34,8 +34,9 @@ const std::string& copyCasesSql();
 const std::string& createSchemaSql();
 
 // Creates the tables when the database has none yet (serialised between
-// syncs starting at once), then checks their version. Throws DatabaseError
-// for a database of another version or a role that may not create them.
+// syncs starting at once), then checks their version. Throws SyncRefused
+// for a database of another version, and DatabaseError for a role that may
+// not create them.
 void ensureSchema(DatabaseConnection& db);
 
 }  // namespace tamarek::headoffice

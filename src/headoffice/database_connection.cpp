@@ -1,12 +1,24 @@
 #include "headoffice/database_connection.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <sstream>
+#include <string_view>
+
+#ifdef _WIN32
+#include <winsock2.h>
+#else
+#include <poll.h>
+#endif
 
 namespace tamarek::headoffice {
 namespace {
 
-constexpr const char* kHidden = "****";
+using Clock = std::chrono::steady_clock;
 
 // libpq ends its messages with a line break and sometimes runs two lines
 // together ("connection to server ... failed: ...\n"); a sync prints one line.
@@ -21,66 +33,192 @@ std::string oneLine(const std::string& text) {
     return out;
 }
 
-std::string percentEncoded(const std::string& s) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : s) {
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
-            c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
+[[noreturn]] void invalid(const std::string& where) {
+    throw DatabaseError(DatabaseError::Kind::Connection,
+                        "the connection string (--db) is not valid" + (where.empty() ? "" : ": " + where));
 }
 
-// A connection string libpq cannot read: its message quotes the piece it
-// stumbled on, which may be the password, so every quoted piece goes.
-std::string unquoted(const std::string& text) {
-    std::string out;
-    bool inQuotes = false;
-    for (char c : text) {
-        if (c == '"') {
-            if (!inQuotes) out += "\"...\"";
-            inQuotes = !inQuotes;
-            continue;
-        }
-        if (!inQuotes) out += c;
-    }
-    return out;
-}
-
-}  // namespace
-
-std::vector<std::string> passwordsIn(const std::string& conninfo) {
-    std::vector<std::string> found;
-    auto add = [&](const std::string& p) {
-        if (p.empty()) return;
-        found.push_back(p);
-        const std::string encoded = percentEncoded(p);
-        if (encoded != p) found.push_back(encoded);
+// What libpq found wrong with a string it cannot read, in words of our own:
+// its message quotes the piece it stumbled on, which may be the password,
+// and a quotation mark in the password defeats any cutting of the quote.
+// The table goes by the start of libpq's English messages; an unknown or
+// translated one is only called not valid.
+std::string parseFault(const char* libpqText) {
+    static const struct {
+        const char* libpq;
+        const char* ours;
+    } faults[] = {
+        {"missing \"=\" after", "a keyword has no \"=\" after it"},
+        {"unterminated quoted string", "a quoted value has no closing quote"},
+        {"invalid connection option", "it names an option libpq does not know"},
+        {"invalid percent-encoded token", "a \"%\" is not followed by two hexadecimal digits"},
+        {"forbidden value %00", "it holds %00, which no value may hold"},
+        {"end of string reached when looking for matching \"]\"", "an IPv6 host address has no closing \"]\""},
+        {"IPv6 host address may not be empty", "an IPv6 host address is empty"},
+        {"extra key/value separator", "a URI parameter has a second \"=\""},
+        {"missing key/value separator", "a URI parameter has no \"=\""},
+        {"invalid URI query parameter", "a URI parameter names an option libpq does not know"},
+        {"out of memory", "out of memory while reading it"},
     };
+    if (!libpqText) return "out of memory while reading it";
+    for (const auto& f : faults)
+        if (std::strncmp(libpqText, f.libpq, std::strlen(f.libpq)) == 0) return f.ours;
+    // "unexpected character "x" at position 28 in URI ...": the position is
+    // the one thing of it that holds nothing of the string.
+    constexpr const char* kUnexpected = "unexpected character";
+    constexpr const char* kPosition = " at position ";
+    if (std::strncmp(libpqText, kUnexpected, std::strlen(kUnexpected)) == 0) {
+        if (const char* at = std::strstr(libpqText, kPosition)) {
+            const long position = std::strtol(at + std::strlen(kPosition), nullptr, 10);
+            if (position > 0) return "an unexpected character at position " + std::to_string(position) + " of the URI";
+        }
+        return "an unexpected character in the URI";
+    }
+    return {};
+}
+
+// libpq ends a URI's user name and password at its first "@", or at a "/"
+// that comes before any: an "@" or "/" left bare in a password puts the rest
+// of it into the host, port or database, where a message would show it.
+// Such a URI is refused: no host name holds an "@", and a database name
+// that does is written %40 like any other.
+bool strayAtInUri(const std::string& conninfo) {
+    std::size_t from = 0;
+    for (const char* scheme : {"postgresql://", "postgres://"})
+        if (conninfo.rfind(scheme, 0) == 0) from = std::strlen(scheme);
+    if (from == 0) return false;
+    const std::size_t end = conninfo.find_first_of("@/", from);
+    if (end != std::string::npos && conninfo[end] == '@') from = end + 1;
+    return conninfo.find('@', from) < conninfo.find('?', from);
+}
+
+void requireValid(const std::string& conninfo) {
     char* error = nullptr;
-    if (PQconninfoOption* options = PQconninfoParse(conninfo.c_str(), &error)) {
+    PQconninfoOption* options = PQconninfoParse(conninfo.c_str(), &error);
+    if (!options) {
+        const std::string where = parseFault(error);
+        PQfreemem(error);
+        invalid(where);
+    }
+    PQconninfoFree(options);
+    if (strayAtInUri(conninfo))
+        invalid(
+            "the URI holds an \"@\" after its user name and password (in those, an \"@\" is written %40 and a "
+            "\"/\" %2F)");
+}
+
+// The value libpq settled on for an option (the string's, else its
+// environment variable's or default), or empty.
+std::string optionOf(PGconn* conn, const char* keyword) {
+    std::string value;
+    if (PQconninfoOption* options = PQconninfo(conn)) {
         for (PQconninfoOption* o = options; o->keyword; ++o)
-            if (o->val && std::strcmp(o->keyword, "password") == 0) add(o->val);
+            if (o->val && std::strcmp(o->keyword, keyword) == 0) value = o->val;
         PQconninfoFree(options);
     }
-    PQfreemem(error);
-    if (const char* env = std::getenv("PGPASSWORD")) add(env);
-    return found;
+    return value;
 }
 
-std::string scrubSecrets(std::string text, const std::vector<std::string>& secrets) {
-    for (const std::string& s : secrets) {
-        for (std::size_t at = text.find(s); at != std::string::npos; at = text.find(s, at + std::strlen(kHidden)))
-            text.replace(at, s.size(), kHidden);
-    }
-    return text;
+// "database tamarek on central.example port 5432 as user desk", as the
+// connection was asked for (several hosts as the string lists them).
+std::string connectionName(PGconn* conn) {
+    std::string host = optionOf(conn, "host");
+    std::string port = optionOf(conn, "port");
+    if (host.empty() && PQhost(conn)) host = PQhost(conn);
+    if (port.empty() && PQport(conn)) port = PQport(conn);
+    const char* db = PQdb(conn);
+    const char* user = PQuser(conn);
+    return "database " + std::string(db ? db : "") + " on " + host + " port " + port + " as user " +
+           std::string(user ? user : "");
 }
+
+// What libpq and the server said of a failed connection, on one line. Each
+// line names its host in a prefix ("connection to server at "h", port 5432
+// failed: "), which goes since connectionName() says it, and quotes values of
+// the string (a host, a port, the database and user in the server's answer):
+// everything from a line's first quotation mark to its last is cut out, so
+// that a quotation mark inside a value cannot end the cut early.
+std::string attemptFailures(const char* libpqText) {
+    std::string out;
+    std::istringstream lines(libpqText ? libpqText : "");
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty()) continue;
+        const bool continued = line.front() == '\t' || line.front() == ' ';
+        if (line.rfind("connection to server ", 0) == 0) {
+            constexpr std::string_view kFailed = " failed: ";
+            if (const std::size_t at = line.find(kFailed); at != std::string::npos) line.erase(0, at + kFailed.size());
+        }
+        if (const std::size_t first = line.find('"'); first != std::string::npos) {
+            const std::size_t last = line.rfind('"');
+            line.replace(first, (last > first ? last + 1 : line.size()) - first, "\"...\"");
+        }
+        if (!out.empty()) out += continued ? " " : "; ";
+        out += line;
+    }
+    return oneLine(out);
+}
+
+// connect_timeout as libpq reads it: whole seconds, none when 0 or less,
+// never under 2; nothing when it is no number.
+std::optional<std::chrono::seconds> connectTimeout(PGconn* conn) {
+    const std::string text = optionOf(conn, "connect_timeout");
+    if (text.find_first_not_of(" \t") == std::string::npos) return std::chrono::seconds(0);
+    char* end = nullptr;
+    errno = 0;
+    const long seconds = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || end == text.c_str() || std::string_view(end).find_first_not_of(" \t") != std::string_view::npos)
+        return std::nullopt;
+    return std::chrono::seconds(seconds <= 0 ? 0 : std::max(seconds, 2L));
+}
+
+// Waits until libpq's socket may be read (or written); false once `deadline`
+// has passed (none when it is max()).
+bool socketReady(int socket, bool forReading, Clock::time_point deadline) {
+    if (socket < 0) return true;  // no socket: PQconnectPoll says why
+    for (;;) {
+        int wait = -1;
+        if (deadline != Clock::time_point::max()) {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+            if (left.count() <= 0) return false;
+            wait = static_cast<int>(std::min<long long>(left.count(), 60000));
+        }
+#ifdef _WIN32
+        WSAPOLLFD p{static_cast<SOCKET>(socket), static_cast<SHORT>(forReading ? POLLRDNORM : POLLWRNORM), 0};
+        const int n = WSAPoll(&p, 1, wait);
+        if (n != 0) return true;  // ready, or an error that PQconnectPoll reports
+#else
+        pollfd p{socket, static_cast<short>(forReading ? POLLIN : POLLOUT), 0};
+        const int n = ::poll(&p, 1, wait);
+        if (n > 0 || (n < 0 && errno != EINTR)) return true;  // ready, or an error that PQconnectPoll reports
+#endif
+    }
+}
+
+// PQconnectPoll to the end, as PQconnectdbParams does inside, so that the
+// notice processor can be set before the server's first message: a login
+// can bring a warning (a database whose collation version changed, say).
+// False when connect_timeout passed without an answer.
+bool connectionFinished(PGconn* conn, std::chrono::seconds timeout) {
+    PostgresPollingStatusType state = PGRES_POLLING_WRITING;
+    std::string attempt;
+    auto deadline = Clock::time_point::max();
+    while (state != PGRES_POLLING_OK && state != PGRES_POLLING_FAILED) {
+        // libpq goes from host to host and address to address by itself;
+        // each attempt has the whole timeout, as in libpq.
+        const std::string current = std::string(PQhost(conn) ? PQhost(conn) : "") + '\n' +
+                                    (PQport(conn) ? PQport(conn) : "") + '\n' +
+                                    (PQhostaddr(conn) ? PQhostaddr(conn) : "");
+        if (timeout.count() > 0 && current != attempt) deadline = Clock::now() + timeout;
+        attempt = current;
+        if (!socketReady(PQsocket(conn), state == PGRES_POLLING_READING, deadline)) return false;
+        state = PQconnectPoll(conn);
+    }
+    return true;
+}
+
+void dropNotice(void*, const char*) {}
+
+}  // namespace
 
 std::string_view QueryResult::text(int row, int column) const {
     return {PQgetvalue(result_.get(), row, column), static_cast<std::size_t>(PQgetlength(result_.get(), row, column))};
@@ -94,30 +232,31 @@ std::int64_t QueryResult::bigint(int row, int column) const {
 
 long long QueryResult::integer(int row, int column) const { return std::atoll(PQgetvalue(result_.get(), row, column)); }
 
-DatabaseConnection::DatabaseConnection(const std::string& conninfo) : secrets_(passwordsIn(conninfo)) {
-    char* parseError = nullptr;
-    PQconninfoOption* options = PQconninfoParse(conninfo.c_str(), &parseError);
-    if (!options) {
-        const std::string why = parseError ? unquoted(oneLine(parseError)) : std::string("out of memory");
-        PQfreemem(parseError);
-        throw DatabaseError(DatabaseError::Kind::Connection,
-                            scrub("the connection string (--db) cannot be read: " + why));
-    }
-    PQconninfoFree(options);
-
+DatabaseConnection::DatabaseConnection(const std::string& conninfo) {
+    requireValid(conninfo);
     // The shop's string is expanded in place of dbname, so nothing is pasted
     // into it. Keywords before it are defaults it may override; those after
     // it win: the texts are sent as UTF-8 whatever the string says.
     const char* keywords[] = {"application_name", "dbname", "client_encoding", nullptr};
     const char* values[] = {"tamarek-cases sync", conninfo.c_str(), "UTF8", nullptr};
-    conn_ = PQconnectdbParams(keywords, values, 1);
+    conn_ = PQconnectStartParams(keywords, values, 1);
     if (!conn_) throw DatabaseError(DatabaseError::Kind::Connection, "no memory for a database connection");
-    if (PQstatus(conn_) != CONNECTION_OK) {
-        const std::string why = scrub(oneLine(PQerrorMessage(conn_)));
-        PQfinish(conn_);
-        conn_ = nullptr;
-        throw DatabaseError(DatabaseError::Kind::Connection, "cannot connect to the database: " + why);
+    PQsetNoticeProcessor(conn_, dropNotice, nullptr);
+    const std::optional<std::chrono::seconds> timeout = connectTimeout(conn_);
+    std::string failure;
+    if (!timeout) {
+        failure = "connect_timeout is not a whole number of seconds";
+    } else {
+        const bool timedOut = PQstatus(conn_) != CONNECTION_BAD && !connectionFinished(conn_, *timeout);
+        if (!timedOut && PQstatus(conn_) == CONNECTION_OK) return;
+        // What the hosts tried before said, then the timeout, as libpq puts it.
+        failure = attemptFailures(PQerrorMessage(conn_));
+        if (timedOut) failure += (failure.empty() ? "" : "; ") + std::string("timeout expired");
     }
+    const std::string what = "cannot connect to " + connectionName(conn_) + ": " + failure;
+    PQfinish(conn_);
+    conn_ = nullptr;
+    throw DatabaseError(DatabaseError::Kind::Connection, what);
 }
 
 DatabaseConnection::~DatabaseConnection() {
@@ -126,15 +265,17 @@ DatabaseConnection::~DatabaseConnection() {
 
 bool DatabaseConnection::alive() const { return conn_ && PQstatus(conn_) == CONNECTION_OK; }
 
-std::string DatabaseConnection::scrub(std::string text) const { return scrubSecrets(std::move(text), secrets_); }
-
 void DatabaseConnection::fail(const char* what, PGresult* result) const {
     std::string why = result ? PQresultErrorMessage(result) : std::string();
     if (why.empty()) why = PQerrorMessage(conn_);
-    const bool lost = PQstatus(conn_) != CONNECTION_OK;
+    // An error the server did not send has no SQLSTATE: libpq's own, about the
+    // connection. The first statement after a server died in mid-session
+    // fails so while libpq still calls the connection OK (it keeps the socket
+    // to read the server's last words).
+    const bool lost = PQstatus(conn_) != CONNECTION_OK || (result && !PQresultErrorField(result, PG_DIAG_SQLSTATE));
     if (result) PQclear(result);
     throw DatabaseError(lost ? DatabaseError::Kind::Connection : DatabaseError::Kind::Statement,
-                        scrub(std::string(what) + ": " + oneLine(why)));
+                        std::string(what) + ": " + oneLine(why));
 }
 
 PGresult* DatabaseConnection::checked(PGresult* result) const {

@@ -2,11 +2,19 @@
 //
 // Contracts:
 // - Every failure throws DatabaseError with one line of text that says what
-//   went wrong. The text never holds the password: neither the one written in
-//   the connection string nor the one in PGPASSWORD, whatever libpq's own
-//   message echoes back.
+//   went wrong. No text can hold the password, neither the one written in the
+//   connection string nor PGPASSWORD, because none is made from the string:
+//   a string libpq cannot read is called not valid, with the kind of fault
+//   and never a piece of it; a connection that fails is named by its
+//   database, host, port and user, followed by what libpq and the server said
+//   of the attempt with everything they quote cut out. Statement errors are
+//   the server's words about this library's own statements.
+// - What the server says besides its answers (a notice, a trigger's warning,
+//   the warning of a server shutting down at once) is dropped from the very
+//   first message of the login on; the program prints only its own lines.
 // - Texts reach the server only as bound parameters (exec) or as COPY data
-//   (copyIn); the SQL given to exec is always a constant of this library.
+//   (copyBegin, copyData, copyEnd); the SQL given to exec is always a
+//   constant of this library.
 // - The client encoding is UTF-8 and the session's time zone is the
 //   server's, so texts and timestamps mean the same on every desk.
 // - TLS is whatever the connection string's sslmode (or PGSSLMODE) asks for;
@@ -67,6 +75,11 @@ class DatabaseConnection {
 public:
     // Connects; throws DatabaseError (Connection) for a connection string
     // libpq cannot read, a server that cannot be reached or refuses the role.
+    // connect_timeout bounds each host's attempt, as in libpq, but a host
+    // that does not answer in time ends the connecting: where the string
+    // lists several hosts, the ones after it are not tried then (a shortcut:
+    // libpq's own wait, which would go on to them, is not open to a caller
+    // that sets its notice processor before the login).
     explicit DatabaseConnection(const std::string& conninfo);
     ~DatabaseConnection();
     DatabaseConnection(const DatabaseConnection&) = delete;
@@ -93,22 +106,12 @@ public:
     // True while the server still answers on this connection.
     bool alive() const;
 
-    // `text` with every form of the password taken out.
-    std::string scrub(std::string text) const;
-
 private:
     [[noreturn]] void fail(const char* what, PGresult* result = nullptr) const;
     // The result of a statement that succeeded; fails (and frees it) otherwise.
     PGresult* checked(PGresult* result) const;
 
     PGconn* conn_ = nullptr;
-    std::vector<std::string> secrets_;
 };
-
-// The passwords a connection string (and PGPASSWORD) carries, in the forms a
-// message could echo them: as given and percent-encoded as in a URI.
-std::vector<std::string> passwordsIn(const std::string& conninfo);
-// Replaces each secret in `text` by "****".
-std::string scrubSecrets(std::string text, const std::vector<std::string>& secrets);
 
 }  // namespace tamarek::headoffice

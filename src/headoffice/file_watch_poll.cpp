@@ -6,7 +6,7 @@
 
 namespace tamarek::headoffice {
 
-FileWatch::FileWatch(const std::filesystem::path& caseFile) : name_(caseFile.filename()) {}
+FileWatch::FileWatch(const std::filesystem::path& caseFile) : file_(caseFile), target_(caseFile) {}
 FileWatch::~FileWatch() = default;
 
 void FileWatch::waitForChange(std::chrono::milliseconds fallback, const StopSignal& stop) { stop.sleepFor(fallback); }

@@ -6,6 +6,8 @@
 #                             the same, reached instead on 127.0.0.1:PORT and
 #                             only through TLS (a self-signed certificate)
 #   pg_server.sh halt DIR     stop it, keeping its data (a server gone away)
+#   pg_server.sh crash DIR    the same, stopped at once (immediate mode), as
+#                             a server that crashes or loses its power
 #   pg_server.sh resume DIR   start it again on the same data and socket
 #   pg_server.sh stop DIR     stop it and remove everything it had
 # The data and the socket live in a fresh folder under /tmp (a socket path
@@ -67,6 +69,10 @@ halt)
     cluster=$(cat "$dir/cluster")
     as_server "$BIN/pg_ctl" -D "$cluster/data" -m fast -w stop >/dev/null
     ;;
+crash)
+    cluster=$(cat "$dir/cluster")
+    as_server "$BIN/pg_ctl" -D "$cluster/data" -m immediate -w stop >/dev/null
+    ;;
 resume)
     start_server "$(cat "$dir/cluster")"
     ;;
@@ -78,7 +84,7 @@ stop)
     rm -f "$dir/cluster" "$dir/conninfo"
     ;;
 *)
-    echo "usage: pg_server.sh start|halt|resume|stop DIR" >&2
+    echo "usage: pg_server.sh start|halt|crash|resume|stop DIR" >&2
     exit 2
     ;;
 esac

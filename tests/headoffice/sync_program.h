@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -24,8 +25,12 @@ inline QStringList syncArgs(const std::string& desk, const std::string& conninfo
             QStringLiteral("--db"), QString::fromStdString(conninfo), file};
 }
 
-inline Outcome runCases(const QStringList& args) {
+// `env` adds NAME=VALUE entries to the test's own environment.
+inline Outcome runCases(const QStringList& args, const QStringList& env = {}) {
     QProcess p;
+    QProcessEnvironment all = QProcessEnvironment::systemEnvironment();
+    for (const QString& e : env) all.insert(e.section(QLatin1Char('='), 0, 0), e.section(QLatin1Char('='), 1));
+    p.setProcessEnvironment(all);
     p.start(QStringLiteral(TAMAREK_CASES_EXE), args);
     if (!p.waitForFinished(60000)) {
         p.kill();

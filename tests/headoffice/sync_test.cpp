@@ -15,6 +15,9 @@
 #include <functional>
 #include <limits>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace tamarek {
@@ -175,41 +178,147 @@ TEST(Sync, ColumnsAreDecodedAsListDecodesThem) {
     EXPECT_EQ(central.records(kDesk), fileRecords(file));
 }
 
+// A connection string that libpq cannot read or that leads nowhere, with a
+// password holding what breaks naive quoting and scrubbing: the message is
+// the program's own line, naming host, port, database and user, and holds no
+// piece of the password in any form.
 struct BadConnection {
     const char* name;
-    std::string conninfo;  // {server} stands for the test server's socket folder
-    std::string errStart;
+    std::string conninfo;  // {socket} stands for the test server's socket folder
+    std::string err;       // how the line starts after "tamarek-cases: "; the whole line where it can be known
+    std::vector<std::string> secrets;  // pieces of the password
+    QStringList env = {};
 };
 
-TEST(Sync, AWrongConninfoGivesOneLineWithoutThePasswordAndExit2) {
+std::string withSocket(std::string text, const std::string& socket) {
+    for (std::size_t at; (at = text.find("{socket}")) != std::string::npos;) text.replace(at, 8, socket);
+    return text;
+}
+
+TEST(Sync, AWrongConnectionStringGivesOneLineWithoutThePasswordAndExit2) {
     QTemporaryDir dir;
     TestDatabase central;
     const QString file = dir.filePath(QStringLiteral("cases.gar"));
     ASSERT_TRUE(testing::writeCaseFile(file, numberedCases(0, 2)));
     const std::string socket = central.conninfo().substr(5, central.conninfo().find(' ') - 5);
+    const std::string invalid = "the connection string (--db) is not valid: ";
+    const std::string nowhere =
+        " on /nowhere port 5432 as user desk: No such file or directory Is the server running locally and accepting "
+        "connections on that socket?";
     const BadConnection cases[] = {
-        {"unknown keyword", "host=/nowhere passwd=sekrit",
-         "tamarek-cases: the connection string (--db) cannot be read: "},
-        {"bad URI", "postgresql://clerk:sek%zzrit@localhost/db",
-         "tamarek-cases: the connection string (--db) cannot be read: "},
-        {"no server there", "host=/nowhere user=clerk password=sekrit",
-         "tamarek-cases: cannot connect to the database: connection to server on socket \"/nowhere/.s.PGSQL.5432\" "
-         "failed: "},
-        {"no such database", "host=" + socket + " user=tamarek password=sekrit dbname=nodb",
-         "tamarek-cases: cannot connect to the database: "},
-        {"no such role, URI", "postgresql://ghost:sekrit@/postgres?host=" + socket,
-         "tamarek-cases: cannot connect to the database: "},
+        {"a quote in a URI's password, no closing bracket",
+         "postgresql://desk:My\"S3cretPw@[::1/tamarek",
+         invalid + "an IPv6 host address has no closing \"]\"",
+         {"S3cretPw", "My\""}},
+        {"an apostrophe ends a quoted password",
+         "host=/nowhere user=desk password='it's Zq7'",
+         invalid + "a keyword has no \"=\" after it",
+         {"Zq7", "it's"}},
+        {"a space in an unquoted password",
+         "host=/nowhere password=Big Zq7 user=desk",
+         invalid + "a keyword has no \"=\" after it",
+         {"Zq7"}},
+        {"a backslash escapes the closing quote",
+         "host=/nowhere password='Zq7\\'x",
+         invalid + "a quoted value has no closing quote",
+         {"Zq7"}},
+        {"a bare percent sign in a URI's password",
+         "postgresql://desk:100%Zq7@localhost/db",
+         invalid + "a \"%\" is not followed by two hexadecimal digits",
+         {"Zq7", "100%"}},
+        {"a bare @ in a URI's password",
+         "postgresql://desk:Zq@7xW@localhost/db",
+         invalid + "the URI holds an \"@\" after its user name and password (in those, an \"@\" is written %40 "
+                   "and a \"/\" %2F)",
+         {"7xW"}},
+        {"a bare / in a URI's password",
+         "postgresql://desk:Zq/7xW@localhost/db",
+         invalid + "the URI holds an \"@\" after its user name and password (in those, an \"@\" is written %40 "
+                   "and a \"/\" %2F)",
+         {"Zq", "7xW"}},
+        {"accents and a space in a URI's password, a misspelt parameter",
+         "postgresql://desk:Árvíz tűrő@localhost/db?hots=/nowhere",
+         invalid + "a URI parameter names an option libpq does not know",
+         {"Árvíz", "tűrő"}},
+        {"a character after an IPv6 address",
+         "postgresql://desk:Zq7@[::1]x/db",
+         invalid + "an unexpected character at position 28 of the URI",
+         {"Zq7"}},
+        {"an unknown keyword", "host=/nowhere passwd=Zq7", invalid + "it names an option libpq does not know", {"Zq7"}},
+        {"percent-encoded quotes, no server",
+         "postgresql://desk:My%22Zq7%27%40@/db?host=/nowhere",
+         "cannot connect to database db" + nowhere,
+         {"Zq7"}},
+        {"the password e",
+         "host=/nowhere user=desk dbname=tamarek password=e",
+         "cannot connect to database tamarek" + nowhere,
+         {}},
+        {"PGPASSWORD user",
+         "host=/nowhere user=desk dbname=tamarek",
+         "cannot connect to database tamarek" + nowhere,
+         {},
+         {"PGPASSWORD=user"}},
+        {"PGPASSWORD with every odd character, ports that do not match the hosts",
+         "host=/nowhere port=5432,5433 user=desk dbname=tamarek",
+         "cannot connect to database tamarek on /nowhere port 5432,5433 as user desk: could not match 2 port "
+         "numbers to 1 hosts",
+         {"Zq7"},
+         {"PGPASSWORD=Zq7\"'@%\\ á"}},
+        {"a host that is not there",
+         "postgresql://desk:Zq7%22@nohost.invalid/db",
+         "cannot connect to database db on nohost.invalid port 5432 as user desk: could not translate host name "
+         "\"...\" to address: ",
+         {"Zq7"}},
+        {"the server has no such database",
+         "host={socket} user=tamarek password=Zq7\"x dbname=nodb",
+         "cannot connect to database nodb on {socket} port 5432 as user tamarek: FATAL: database \"...\" does not "
+         "exist",
+         {"Zq7"}},
+        {"the server has no such role, every odd character percent-encoded",
+         "postgresql://ghost:%22%27%40%25%5C%20%C3%A1Zq7@/postgres?host={socket}",
+         "cannot connect to database postgres on {socket} port 5432 as user ghost: FATAL: role \"...\" does not "
+         "exist",
+         {"Zq7"}},
     };
     for (const BadConnection& c : cases) {
         SCOPED_TRACE(c.name);
-        const Outcome r = runCases(syncArgs(kDesk, c.conninfo, file));
+        const Outcome r = runCases(syncArgs(kDesk, withSocket(c.conninfo, socket), file), c.env);
         EXPECT_EQ(r.code, 2);
         EXPECT_EQ(r.out, "");
-        EXPECT_EQ(r.err.rfind(c.errStart, 0), 0u) << r.err;
+        const std::string err = "tamarek-cases: " + withSocket(c.err, socket);
+        EXPECT_EQ(r.err.rfind(err, 0), 0u) << r.err;
         EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << r.err;
-        EXPECT_EQ(r.err.find("sekrit"), std::string::npos) << r.err;
-        EXPECT_EQ(r.err.find("zzrit"), std::string::npos) << r.err;
+        // An expected start that ends in a space leaves the rest to the system
+        // (the resolver's own words); the others are the whole line.
+        if (err.back() != ' ') {
+            EXPECT_EQ(r.err, err + "\n");
+        }
+        for (const std::string& secret : c.secrets) EXPECT_EQ(r.err.find(secret), std::string::npos) << r.err;
     }
+}
+
+// A host that takes the connection and never answers: connect_timeout ends
+// the wait as it would in libpq, with the program's own line.
+TEST(Sync, AServerThatNeverAnswersIsGivenUpAfterConnectTimeout) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("cases.gar"));
+    ASSERT_TRUE(testing::writeCaseFile(file, numberedCases(0, 1)));
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), size), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);  // connections wait in the queue, never accepted
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size), 0);
+    const std::string port = std::to_string(ntohs(address.sin_port));
+
+    const Outcome r = runCases(
+        syncArgs(kDesk, "host=127.0.0.1 port=" + port + " user=desk dbname=tamarek connect_timeout=2", file));
+    ::close(listener);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, "tamarek-cases: cannot connect to database tamarek on 127.0.0.1 port " + port +
+                         " as user desk: timeout expired\n");
 }
 
 // TLS is libpq's, asked for with sslmode: this server takes TCP connections
@@ -294,18 +403,44 @@ TEST(Sync, ARoleThatMayOnlyInsertAndUpdateSyncsAndOneThatMayNotIsRefusedCleanly)
     EXPECT_EQ(central.sent(kDesk), 3);
 }
 
-TEST(Sync, TablesOfAnotherVersionAreLeftAlone) {
+// A desk with one case sent; then `sql` changes the database and the desk
+// saves one more case. The outcome of the next sync.
+Outcome nextSyncAfter(TestDatabase& central, const char* sql) {
     QTemporaryDir dir;
-    TestDatabase central;
     const QString file = dir.filePath(QStringLiteral("cases.gar"));
-    ASSERT_TRUE(testing::writeCaseFile(file, numberedCases(0, 1)));
-    ASSERT_EQ(runCases(syncArgs(kDesk, central.conninfo(), file)).code, 0);
-    central.db().run("UPDATE tamarek_schema SET version = 2");
+    EXPECT_TRUE(testing::writeCaseFile(file, numberedCases(0, 1)));
+    EXPECT_EQ(runCases(syncArgs(kDesk, central.conninfo(), file)).code, 0);
+    central.db().run(sql);
     saveAtDesk(file, 1, 2);
-    const Outcome r = runCases(syncArgs(kDesk, central.conninfo(), file));
-    EXPECT_EQ(r.code, 2);
+    return runCases(syncArgs(kDesk, central.conninfo(), file));
+}
+
+// Tables of another version do not mend themselves: a person has to look.
+TEST(Sync, TablesOfAnotherVersionAreLeftAloneWithStatus1) {
+    TestDatabase central;
+    const Outcome r = nextSyncAfter(central, "UPDATE tamarek_schema SET version = 2");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "tamarek-cases: the database's tables are of version 2; this tamarek-cases knows version 1\n");
     EXPECT_EQ(central.rowCount(kDesk), 1);
+}
+
+// What the server tells a session besides answers (a trigger's RAISE, a
+// warning when it logs in) is not the program's to print: a sync says only
+// its own line.
+TEST(Sync, WarningsFromTheServerDoNotReachTheOutput) {
+    TestDatabase central;
+    const Outcome r = nextSyncAfter(
+        central,
+        "CREATE FUNCTION warn() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+        " RAISE WARNING 'a trigger''s warning'; RAISE NOTICE 'a trigger''s notice'; RETURN NEW; END $$;"
+        "CREATE TRIGGER warn BEFORE UPDATE ON desks FOR EACH ROW EXECUTE FUNCTION warn();"
+        // The server warns of this at every login, as after an upgrade of the C library.
+        "UPDATE pg_database SET datcollversion = 'an older one' WHERE datname = current_database();");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out, "sent 1 case; 2 held for desk budapest-1\n");
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(central.sent(kDesk), 2);
 }
 
 }  // namespace

@@ -39,12 +39,10 @@ void expectStarted(Watcher& watch, int cases, const QString& file) {
     EXPECT_EQ(watch.nextLine(), "watching " + file.toStdString() + " for desk w");
 }
 
-TEST_F(SyncWatch, SeesACaseSavedAtTheDeskWithinOneSecond) {
-    ASSERT_TRUE(testing::writeCaseFile(file, testing::numberedCases(0, 2)));
-    Watcher watch(syncArgs("w", central.conninfo(), file));
-    expectStarted(watch, 2, file);
-
-    for (int i = 2; i < 5; ++i) {
+// Saves at the desk, one after another, from case `from` to 5: each reaches
+// the database within a second, and the watch says so.
+void expectSavesSeenWithinOneSecond(Watcher& watch, TestDatabase& central, const QString& file, int from) {
+    for (int i = from; i < 5; ++i) {
         const auto saved = Clock::now();
         testing::saveAtDesk(file, i, i + 1);
         while (central.sent("w") < i + 1 && Clock::now() - saved < std::chrono::seconds(5))
@@ -53,9 +51,30 @@ TEST_F(SyncWatch, SeesACaseSavedAtTheDeskWithinOneSecond) {
         EXPECT_LT(took.count(), 1000) << "case " << i;
         EXPECT_EQ(watch.nextLine(), "sent 1 case; " + std::to_string(i + 1) + " held for desk w");
     }
+}
+
+TEST_F(SyncWatch, SeesACaseSavedAtTheDeskWithinOneSecond) {
+    ASSERT_TRUE(testing::writeCaseFile(file, testing::numberedCases(0, 2)));
+    Watcher watch(syncArgs("w", central.conninfo(), file));
+    expectStarted(watch, 2, file);
+    expectSavesSeenWithinOneSecond(watch, central, file, 2);
     EXPECT_EQ(watch.stop(SIGTERM), 0);
     EXPECT_EQ(watch.nextLine(), "stopped; 5 held for desk w");
     EXPECT_EQ(watch.rest(), "");
+    EXPECT_EQ(central.records("w"), fileRecords(file));
+}
+
+// The service's folder holds a link to the desk's file, which lies elsewhere.
+TEST_F(SyncWatch, SeesACaseSavedThroughALinkIntoAnotherFolderWithinOneSecond) {
+    QTemporaryDir serviceDir;
+    const QString link = serviceDir.filePath(QStringLiteral("garanciális_ügyek.gar"));
+    ASSERT_TRUE(testing::writeCaseFile(file, testing::numberedCases(0, 2)));
+    std::filesystem::create_symlink(file.toStdString(), link.toStdString());
+    Watcher watch(syncArgs("w", central.conninfo(), link));
+    expectStarted(watch, 2, link);
+    expectSavesSeenWithinOneSecond(watch, central, file, 2);
+    EXPECT_EQ(watch.stop(SIGTERM), 0);
+    EXPECT_EQ(watch.nextLine(), "stopped; 5 held for desk w");
     EXPECT_EQ(central.records("w"), fileRecords(file));
 }
 
@@ -86,7 +105,12 @@ TEST_F(SyncWatch, AFileThatNoLongerContinuesWhatWasSentEndsTheWatchWithStatus1) 
     EXPECT_EQ(central.sent("w"), 3);
 }
 
-TEST(SyncWatchOwnServer, WaitsForAStoppedServerWithOneLineAndSendsWhenItIsBack) {
+// A server that goes away: stopped by its administrator ("halt": it says
+// goodbye with an error) or crashed ("crash": its last words are a warning
+// to every session, which is not the program's to print).
+class SyncWatchOwnServer : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SyncWatchOwnServer, WaitsForAStoppedServerWithOneLineAndSendsWhenItIsBack) {
     QTemporaryDir dir;
     OwnServer server(dir.filePath(QStringLiteral("server")));
     TestDatabase central(server.folder());
@@ -95,8 +119,11 @@ TEST(SyncWatchOwnServer, WaitsForAStoppedServerWithOneLineAndSendsWhenItIsBack) 
     Watcher watch(syncArgs("w", central.conninfo(), file));
     expectStarted(watch, 2, file);
 
+    // The test server does not wait for its log at a commit: what the first
+    // sync committed is made to outlive a crash.
+    central.db().run("CHECKPOINT");
     central.disconnect();
-    ASSERT_EQ(server.script("halt"), 0);
+    ASSERT_EQ(server.script(GetParam()), 0);
     testing::saveAtDesk(file, 2, 3);
     const std::string away = watch.nextLine();
     EXPECT_EQ(away.rfind("database unreachable: ", 0), 0u) << away;
@@ -112,6 +139,19 @@ TEST(SyncWatchOwnServer, WaitsForAStoppedServerWithOneLineAndSendsWhenItIsBack) 
     EXPECT_EQ(watch.nextLine(), "stopped; 4 held for desk w");
     EXPECT_EQ(watch.rest(), "");
     EXPECT_EQ(central.records("w"), fileRecords(file));
+}
+
+INSTANTIATE_TEST_SUITE_P(Stopped, SyncWatchOwnServer, ::testing::Values("halt", "crash"),
+                         [](const auto& info) { return std::string(info.param); });
+
+TEST_F(SyncWatch, TablesOfAnotherVersionEndTheWatchWithStatus1) {
+    ASSERT_TRUE(testing::writeCaseFile(file, testing::numberedCases(0, 1)));
+    ASSERT_EQ(testing::runCases(syncArgs("w", central.conninfo(), file)).code, 0);
+    central.db().run("UPDATE tamarek_schema SET version = 2");
+    Watcher watch(syncArgs("w", central.conninfo(), file));
+    EXPECT_EQ(watch.exitCode(), 1);
+    EXPECT_EQ(watch.rest(),
+              "tamarek-cases: the database's tables are of version 2; this tamarek-cases knows version 1\n");
 }
 
 }  // namespace
