@@ -1,8 +1,35 @@
 #include "cli/case_source.h"
 
+#include "cli/cases_command.h"
 #include "store/case_file.h"
 
+#include <system_error>
+
 namespace tamarek::cli {
+namespace {
+
+// What the file is, for the one line that refuses it.
+std::string_view kindOf(std::filesystem::file_type type) {
+    switch (type) {
+    case std::filesystem::file_type::fifo: return "a named pipe (FIFO)";
+    case std::filesystem::file_type::character: return "a character device";
+    case std::filesystem::file_type::block: return "a block device";
+    case std::filesystem::file_type::socket: return "a socket";
+    default: return "something other than a file";
+    }
+}
+
+}  // namespace
+
+void refuseSpecialFile(const std::filesystem::path& path, const std::string& shown) {
+    // stat, which opens nothing; a link counts as what it leads to.
+    std::error_code ec;
+    const std::filesystem::file_type type = std::filesystem::status(path, ec).type();
+    if (ec || type == std::filesystem::file_type::regular || type == std::filesystem::file_type::directory ||
+        type == std::filesystem::file_type::not_found)
+        return;
+    throw CommandFailure{shown + ": is " + std::string(kindOf(type)) + ", not a regular file", kExitFailure};
+}
 
 CaseSource caseSource(const Arguments& args, std::size_t fileIndex) {
     const auto& words = args.positionals();

@@ -10,7 +10,9 @@
 #include "cli/report_command.h"
 #include "cli/sync_command.h"
 #include "desk/case_search.h"
+#include "report/report_project.h"
 #include "store/errors.h"
+#include "store/path_text.h"
 #include "store/platform_file.h"
 #include "workbook/case_workbook.h"
 
@@ -36,9 +38,11 @@ struct CommandSpec {
     std::string_view description;  // its paragraph under "Commands:"
     std::span<const OptionSpec> options;
     std::size_t maxPositionals;
-    // Which positional word is the case file, for naming it when it cannot
-    // be read; nothing for a command that reads no case file.
-    std::optional<std::size_t> caseFileIndex;
+    // Which positional word is the FILE the command reads (when it was
+    // given), and whether that is a case file, named in front of its read
+    // errors, or the receipt's layout, which says its own.
+    std::size_t fileIndex;
+    bool readsCaseFile;
     int (*run)(const Arguments& args, std::ostream& out, std::ostream& err);
 };
 
@@ -163,7 +167,7 @@ constexpr CommandSpec kCommands[] = {
     {"list", "tamarek-cases list [FILE]",
      R"(  list                every whole record, in file order, as CSV.
 )",
-     kListOptions, 1, 0, &runList},
+     kListOptions, 1, 0, true, &runList},
     {"find", "tamarek-cases find --serial TEXT [FILE]\ntamarek-cases find --name TEXT [FILE]",
      R"(  find --serial TEXT  the records whose serial number, written in decimal (a
                       "-" before a negative number, no leading zeros), is TEXT
@@ -173,7 +177,7 @@ constexpr CommandSpec kCommands[] = {
                       Kovács and KOVÁCS, "ács" finds Kovács but not KOVÁCS.
                       An empty TEXT finds nothing.
 )",
-     kFindOptions, 1, 0, &runFind},
+     kFindOptions, 1, 0, true, &runFind},
     {"check",
      "tamarek-cases check [FILE]",
      R"(  check               the number of whole records, the size of a partial
@@ -186,6 +190,7 @@ constexpr CommandSpec kCommands[] = {
      {},
      1,
      0,
+     true,
      &runCheck},
     {"sync", "tamarek-cases sync --desk ID --db CONNINFO [--watch] [FILE]",
      R"(  sync --desk ID --db CONNINFO
@@ -202,7 +207,7 @@ constexpr CommandSpec kCommands[] = {
                       database that went away, and SIGTERM or Ctrl+C stop it
                       between batches. One line for each change of state.
 )",
-     kSyncOptions, 1, 0, &runSync},
+     kSyncOptions, 1, 0, true, &runSync},
     {"backup", "tamarek-cases backup DEST_FOLDER [--keep N] [FILE]",
      R"(  backup DEST_FOLDER  a copy of the case file's whole records in DEST_FOLDER,
                       named garanciális_ügyek-YYYYMMDD-HHMMSS.gar (local
@@ -213,7 +218,7 @@ constexpr CommandSpec kCommands[] = {
                       the same second: the second is refused). It refuses
                       when FILE is itself one of DEST_FOLDER's backups.
 )",
-     kBackupOptions, 2, 1, &runBackup},
+     kBackupOptions, 2, 1, true, &runBackup},
     {"layout-check",
      "tamarek-cases layout-check [FILE]",
      R"(  layout-check        every problem in a receipt layout, one a line: where it
@@ -223,7 +228,8 @@ constexpr CommandSpec kCommands[] = {
 )",
      {},
      1,
-     std::nullopt,
+     0,
+     false,
      &runLayoutCheck},
     {"report", "tamarek-cases report [--from DATE] [--to DATE] [-o FILE.pdf|FILE.png] [FILE]",
      R"(  report              the manager's report on one A4 page, in Hungarian: the
@@ -236,7 +242,7 @@ constexpr CommandSpec kCommands[] = {
                       directory, replaced if it is there. No case is no
                       failure: the report says so.
 )",
-     kReportOptions, 1, 0, &runReport},
+     kReportOptions, 1, 0, true, &runReport},
 };
 
 constexpr std::string_view kIntro = R"(
@@ -321,6 +327,14 @@ const CommandSpec& commandNamed(const std::vector<std::string>& words) {
     return *it;
 }
 
+// The file the command reads, as it opens it and as messages name it.
+CaseSource fileRead(const CommandSpec& command, const Arguments& args) {
+    if (command.readsCaseFile || args.positionals().size() > command.fileIndex)
+        return caseSource(args, command.fileIndex);
+    const QByteArray layout = report::kProjectFileName.toLocal8Bit();
+    return {textPath(report::kProjectFileName), layout.toStdString()};
+}
+
 int usageFailure(std::ostream& err, const UsageError& e) {
     err << kProgram << ": " << e.message << "\nTry '" << kProgram << " --help'.\n";
     return kExitFailure;
@@ -348,6 +362,8 @@ int run(const std::vector<std::string>& words, std::ostream& out, std::ostream& 
 
     int code = kExitOk;
     try {
+        const CaseSource file = fileRead(*command, args);
+        refuseSpecialFile(file.path, file.shown);
         code = command->run(args, out, err);
     } catch (const UsageError& e) {
         return usageFailure(err, e);
@@ -358,7 +374,7 @@ int run(const std::vector<std::string>& words, std::ostream& out, std::ostream& 
     } catch (const IoError& e) {
         out.flush();
         err << kProgram << ": ";
-        if (command->caseFileIndex) err << caseSource(args, *command->caseFileIndex).shown << ": ";
+        if (command->readsCaseFile) err << caseSource(args, command->fileIndex).shown << ": ";
         err << e.text().toLocal8Bit().constData() << '\n';
         return kExitFailure;
     }
