@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -346,9 +347,26 @@ int showHelp(std::ostream& out) {
     return out ? kExitOk : kExitFailure;
 }
 
-}  // namespace
+// What is left when a command meets what none of them expects: memory that
+// ran out, a thread or a signal handler that could not be set up. One line
+// and exit status 2, as for any other failure, not an abort and a core dump.
+// Writes without building a text, for when memory is what ran out.
+int stopped(std::ostream& out, std::ostream& err, std::string_view line, std::string_view what = {}) {
+    try {
+        out.flush();
+    } catch (...) {
+        // The output may be what failed; the line still goes out.
+    }
+    err << kProgram << ": " << line;
+    if (!what.empty()) err << ": ";
+    for (char c : what) err << (c == '\n' || c == '\r' ? ' ' : c);
+    err << '\n';
+    return kExitFailure;
+}
 
-int run(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+constexpr std::string_view kUnexpected = "the command was stopped by an unexpected failure";
+
+int runCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
     if (!words.empty() && (words[0] == "-h" || words[0] == "--help" || words[0] == "help")) return showHelp(out);
     const CommandSpec* command = nullptr;
     Arguments args;
@@ -384,6 +402,20 @@ int run(const std::vector<std::string>& words, std::ostream& out, std::ostream& 
         return kExitFailure;
     }
     return code;
+}
+
+}  // namespace
+
+int run(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+    try {
+        return runCommand(words, out, err);
+    } catch (const std::bad_alloc&) {
+        return stopped(out, err, "out of memory; the command was stopped");
+    } catch (const std::exception& e) {
+        return stopped(out, err, kUnexpected, e.what());
+    } catch (...) {
+        return stopped(out, err, kUnexpected);
+    }
 }
 
 }  // namespace tamarek::cli

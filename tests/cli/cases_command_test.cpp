@@ -9,8 +9,13 @@
 #include <QDir>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <new>
 #include <sstream>
+#include <stdexcept>
+#include <streambuf>
+#include <system_error>
 
 namespace tamarek {
 namespace {
@@ -293,6 +298,52 @@ TEST_F(CasesCommand, HelpExplainsEveryCommandAndTheColumns) {
         EXPECT_EQ(r.code, 0);
         EXPECT_EQ(r.out, help.out);
     }
+}
+
+// An output that fails by throwing, as any step of a command may throw what
+// no command expects: memory that ran out, a thread that could not start.
+class ThrowingOutput : public std::streambuf {
+public:
+    explicit ThrowingOutput(std::function<void()> fail) : fail_(std::move(fail)) {}
+
+protected:
+    int_type overflow(int_type) override { return fail(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return fail(); }
+
+private:
+    int fail() {
+        fail_();
+        return 0;
+    }
+    std::function<void()> fail_;
+};
+
+TEST_F(CasesCommand, WhatNoCommandExpectsStopsItWithOneLineAndExit2) {
+    const std::string path = writeCaseFile(dir, {makeCase(1, QStringLiteral("A"))});
+    const std::string layout = TAMAREK_SHARE_DIR "/Project1.rav";
+    const struct {
+        std::function<void()> fail;
+        std::string err;
+    } rows[] = {
+        {[] { throw std::bad_alloc(); }, "tamarek-cases: out of memory; the command was stopped\n"},
+        {[] { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); },
+         "tamarek-cases: the command was stopped by an unexpected failure: Resource temporarily unavailable\n"},
+        {[] { throw std::runtime_error("two\nlines"); },
+         "tamarek-cases: the command was stopped by an unexpected failure: two lines\n"},
+        {[] { throw 42; }, "tamarek-cases: the command was stopped by an unexpected failure\n"},
+    };
+    for (const auto& row : rows)
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"check", path}, {"layout-check", layout}}) {
+            ThrowingOutput failing(row.fail);
+            std::ostream out(&failing);
+            out.exceptions(std::ios::badbit);  // what the output's own step threw comes through as it is
+            std::ostringstream err;
+            int code = -1;
+            EXPECT_NO_THROW(code = cli::run(args, out, err)) << row.err;
+            EXPECT_EQ(code, 2) << row.err;
+            EXPECT_EQ(err.str(), row.err) << args[0];
+        }
 }
 
 }  // namespace
