@@ -10,7 +10,6 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cmath>
 #include <iterator>
 #include <optional>
 
@@ -153,14 +152,13 @@ void CaseWorkbook::writeCase(const RecordView& record) {
             break;
         }
         case FieldKind::Date: {
-            const double days = std::trunc(record.datum());
-            const QString iso = isoDate(record.datum());
-            if (iso.isEmpty()) break;  // no date: an empty cell
+            const std::optional<int> days = storedDay(record.datum());
+            if (!days) break;  // no date: an empty cell
             w.widths->see(c, kDateWidth);
-            if (days >= kFirstSpreadsheetDay && days <= kLastSpreadsheetDay)
-                e = worksheet_write_number(w.sheet, w.row, col, days >= kFirstSharedDay ? days : days - 1, w.date);
+            if (*days >= kFirstSpreadsheetDay && *days <= kLastSpreadsheetDay)
+                e = worksheet_write_number(w.sheet, w.row, col, *days >= kFirstSharedDay ? *days : *days - 1, w.date);
             else
-                e = worksheet_write_string(w.sheet, w.row, col, iso.toUtf8().constData(), nullptr);
+                e = worksheet_write_string(w.sheet, w.row, col, isoDate(*days).toUtf8().constData(), nullptr);
             break;
         }
         case FieldKind::Text: {

@@ -11,7 +11,9 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 #include <new>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <streambuf>
@@ -388,6 +390,84 @@ TEST_F(CaseFilters, ListAndFindKeepTheCasesOfTheRangeAndClaim) {
         const Result r = runCases(c.args);
         EXPECT_EQ(r.code, 0) << r.err;
         EXPECT_EQ(namesIn(r.out), c.names) << c.args[1] << ' ' << c.args[2];
+    }
+}
+
+// Serial number to the datum cell of each row, from a CSV whose first two
+// columns are plain.
+std::map<int, std::string> daysShown(const std::string& csv) {
+    std::map<int, std::string> days;
+    for (std::size_t at = csv.find("\r\n"); at != std::string::npos && at + 2 < csv.size();) {
+        const std::size_t end = csv.find("\r\n", at + 2);
+        std::stringstream row(csv.substr(at + 2, end - at - 2));
+        std::string serial, day;
+        std::getline(row, serial, ',');
+        std::getline(row, day, ',');
+        days[std::stoi(serial)] = day;
+        at = end;
+    }
+    return days;
+}
+
+std::set<int> serialsOf(const std::map<int, std::string>& days) {
+    std::set<int> serials;
+    for (const auto& [serial, day] : days) serials.insert(serial);
+    return serials;
+}
+
+TEST_F(CaseFilters, TheDayAListingShowsIsTheDayTheFiltersMatch) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double datum;
+        std::string shown;  // empty: no date, in no range
+    } rows[] = {
+        {-0.5, "1899-12-30"},  // the time of day counts towards day 0
+        {-0.999, "1899-12-30"},
+        {0.0, "1899-12-30"},
+        {0.999, "1899-12-30"},
+        {-1.0, "1899-12-29"},
+        {-1.5, "1899-12-29"},
+        {1.0, "1899-12-31"},
+        {45292.75, "2024-01-01"},
+        {-693593.5, "0001-01-01"},
+        {2958465.999, "9999-12-31"},
+        {-693594.0, ""},
+        {2958466.0, ""},
+        {1e300, ""},
+        {std::numeric_limits<double>::quiet_NaN(), ""},
+        {inf, ""},
+        {-inf, ""},
+    };
+    std::vector<TCaseRecord> records;
+    std::map<int, std::string> expected;
+    for (int i = 0; i < static_cast<int>(std::size(rows)); ++i) {
+        records.push_back(makeCase(i, QStringLiteral("C%1").arg(i), rows[i].datum));
+        expected[i] = rows[i].shown;
+    }
+    const QString file = dir.filePath(QStringLiteral("napok.gar"));
+    ASSERT_TRUE(testing::writeCaseFile(file, records));
+    const auto list = [&](std::vector<std::string> filter) {
+        filter.insert(filter.begin(), "list");
+        filter.push_back(file.toStdString());
+        const Result r = runCases(filter);
+        EXPECT_EQ(r.code, 0) << r.err;
+        return daysShown(r.out);
+    };
+    EXPECT_EQ(list({}), expected);
+
+    // Each day shown, as the filters' single day, their first and their last.
+    for (const auto& [serial, day] : expected) {
+        if (day.empty()) continue;
+        std::map<int, std::string> on, from, to;
+        for (const auto& [s, d] : expected) {
+            if (d.empty()) continue;
+            if (d == day) on[s] = d;
+            if (d >= day) from[s] = d;
+            if (d <= day) to[s] = d;
+        }
+        EXPECT_EQ(serialsOf(list({"--from", day, "--to", day})), serialsOf(on)) << day;
+        EXPECT_EQ(serialsOf(list({"--from", day})), serialsOf(from)) << day;
+        EXPECT_EQ(serialsOf(list({"--to", day})), serialsOf(to)) << day;
     }
 }
 
