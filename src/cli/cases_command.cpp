@@ -213,11 +213,14 @@ constexpr CommandSpec kCommands[] = {
      R"(  backup DEST_FOLDER  a copy of the case file's whole records in DEST_FOLDER,
                       named garanciális_ügyek-YYYYMMDD-HHMMSS.gar (local
                       time), taken while desks keep saving. It is written
-                      unnamed (or under a hidden .part name), read back and
-                      compared, flushed to the disk, and only then named; a
-                      file of that name is never replaced (two backups in
-                      the same second: the second is refused). It refuses
-                      when FILE is itself one of DEST_FOLDER's backups.
+                      unnamed (or under a hidden .part name), each piece
+                      compared with the case file as it is written (read
+                      back from the system's cache, not from the disk),
+                      flushed to the disk, and only then named; a file of
+                      that name is never replaced (two backups in the same
+                      second: the second is refused). It refuses when FILE
+                      is itself one of DEST_FOLDER's backups. --keep counts
+                      only names that hold a real date and time.
 )",
      kBackupOptions, 2, 1, true, &runBackup},
     {"layout-check",
@@ -240,7 +243,8 @@ constexpr CommandSpec kCommands[] = {
                       (the same phone digits), with their serial numbers and
                       dates. Written to -o FILE, a PDF or a PNG image by its
                       name; without -o, "jelentes.pdf" in the current
-                      directory, replaced if it is there. No case is no
+                      directory. A file of that name is replaced only once
+                      the new report is whole on the disk. No case is no
                       failure: the report says so.
 )",
      kReportOptions, 1, 0, true, &runReport},
@@ -291,11 +295,13 @@ Exit status:
      continue what the database holds for the desk (the message names the
      desk, the position and what differs).
   2  the command line is wrong, the case file (layout-check: the layout)
-     cannot be read, or the report, the workbook or the backup cannot be
+     cannot be read or is no regular file (a named pipe or a device is
+     refused unread), or the report, the workbook or the backup cannot be
      written. The reason is on standard error, in the case file's error texts
      ("File not found", "File access denied", "Disk full", "Read beyond end
      of file", "I/O error 21", ...). sync: the database could not be reached
-     or refused the cases; nothing of the batch is kept.
+     or refused the cases; nothing of the batch is kept. Any command: it was
+     stopped by what it did not expect (memory ran out, ...), in one line.
 )";
 
 std::string helpText() {
