@@ -9,13 +9,13 @@ namespace tamarek::cli {
 namespace {
 
 // What the file is, for the one line that refuses it.
-std::string_view kindOf(std::filesystem::file_type type) {
+std::string_view whatItIs(std::filesystem::file_type type) {
     switch (type) {
-    case std::filesystem::file_type::fifo: return "a named pipe (FIFO)";
-    case std::filesystem::file_type::character: return "a character device";
-    case std::filesystem::file_type::block: return "a block device";
-    case std::filesystem::file_type::socket: return "a socket";
-    default: return "something other than a file";
+    case std::filesystem::file_type::fifo: return "is a named pipe (FIFO), not a regular file";
+    case std::filesystem::file_type::character: return "is a character device, not a regular file";
+    case std::filesystem::file_type::block: return "is a block device, not a regular file";
+    case std::filesystem::file_type::socket: return "is a socket, not a regular file";
+    default: return "is not a regular file";
     }
 }
 
@@ -28,7 +28,7 @@ void refuseSpecialFile(const std::filesystem::path& path, const std::string& sho
     if (ec || type == std::filesystem::file_type::regular || type == std::filesystem::file_type::directory ||
         type == std::filesystem::file_type::not_found)
         return;
-    throw CommandFailure{shown + ": is " + std::string(kindOf(type)) + ", not a regular file", kExitFailure};
+    throw CommandFailure{shown + ": " + std::string(whatItIs(type)), kExitFailure};
 }
 
 CaseSource caseSource(const Arguments& args, std::size_t fileIndex) {
