@@ -19,10 +19,18 @@ std::filesystem::path backupFileName(const QDateTime& takenAt) {
 }
 
 bool isBackupFileName(const std::filesystem::path& fileName) {
-    static const QRegularExpression pattern(
-        QRegularExpression::anchoredPattern(QRegularExpression::escape(stem()) + QStringLiteral("-[0-9]{8}-[0-9]{6}") +
-                                            QRegularExpression::escape(extension())));
-    return pattern.match(pathText(fileName)).hasMatch();
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(stem()) +
+        QStringLiteral("-([0-9]{4})([0-9]{2})([0-9]{2})-([0-9]{2})([0-9]{2})([0-9]{2})") +
+        QRegularExpression::escape(extension())));
+    const QRegularExpressionMatch m = pattern.match(pathText(fileName));
+    if (!m.hasMatch()) return false;
+    const auto part = [&](int i) { return m.capturedView(i).toInt(); };
+    // A time that never was (month 13, 30 February, 24:00) is no time this
+    // program took a backup at; such a file is someone else's. The date and
+    // the time apart, as the name holds them: a local time that a clock
+    // change skipped is still a name a backup may have.
+    return QDate::isValid(part(1), part(2), part(3)) && QTime::isValid(part(4), part(5), part(6));
 }
 
 }  // namespace tamarek

@@ -88,6 +88,8 @@ std::int64_t wholeRecordBytes(platform::FileHandle source, std::int64_t& tailByt
 // reads each piece back at once and compares it with what was read from the
 // source, while both are still in the processor's cache: the offset of the
 // first byte where the copy differs, or nothing when it holds exactly them.
+// The read back comes from the system's cache, before the flush: it proves
+// what was handed to the system, not what the disk will keep.
 // Each stretch is sent on its way to the disk as soon as it is written.
 std::optional<std::int64_t> copyAndReadBack(platform::FileHandle source, platform::FileHandle out, std::int64_t size) {
     constexpr std::int64_t kPiece = 1 << 20;
@@ -172,7 +174,7 @@ private:
     OpenFile file_;
 };
 
-// Writes the copy and gives it the backup's name once it is whole, read back
+// Writes the copy and gives it the backup's name once it is whole, compared
 // and on the disk; leaves nothing of it behind on any failure.
 void writeCopy(platform::FileHandle source, std::int64_t size, const fs::path& folder, const fs::path& backup) {
     CopyFile out(folder, backup);

@@ -7,8 +7,12 @@
 //   while they are copied.
 // - The copy is written as a file with no name yet (where the system has
 //   them: Linux, on most local file systems) or else under a hidden part
-//   name in the folder, read back and compared with the source's records,
-//   flushed to the disk, and only then named
+//   name in the folder. Each piece is compared with the source's records as
+//   soon as it is written, read back through the same handle: that is the
+//   system's cache, not the disk, so it catches a copy gone wrong, not a
+//   disk that loses what it was handed (the flush's answer and the disk's
+//   own checks are all there is for that). Then the copy is flushed to the
+//   disk, and only then named
 //   garanciális_ügyek-YYYYMMDD-HHMMSS.gar; the folder is flushed after.
 //   A run that fails leaves nothing of the copy; a run that is killed leaves
 //   nothing either, or at most the part file, never a file under a backup's

@@ -134,11 +134,16 @@ std::optional<int> dayNumber(int y, int m, int d) {
     return static_cast<int>((sys_days(ymd) - kDayZero).count());
 }
 
-std::optional<CivilDate> civilDate(double days) {
+std::optional<int> storedDay(double days) {
     // Years 1 to 9999 span day numbers -693593 to 2958465.
     if (!std::isfinite(days) || days <= -693594.0 || days >= 2958466.0) return std::nullopt;
-    const auto whole = static_cast<int>(std::trunc(days));
-    const year_month_day ymd{kDayZero + std::chrono::days{whole}};
+    return static_cast<int>(std::trunc(days));
+}
+
+std::optional<CivilDate> civilDate(double days) {
+    const std::optional<int> whole = storedDay(days);
+    if (!whole) return std::nullopt;
+    const year_month_day ymd{kDayZero + std::chrono::days{*whole}};
     const int y = static_cast<int>(ymd.year());
     if (y < 1 || y > 9999) return std::nullopt;
     return CivilDate{y, static_cast<int>(static_cast<unsigned>(ymd.month())),

@@ -40,8 +40,14 @@ struct CivilDate {
     int month;
     int day;
 };
-// The calendar date of a day number; the fraction (time of day) is dropped.
-// Nothing for values outside years 1 to 9999 or that are not finite.
+// The day a stored date falls on, as a whole day number: the one reading of
+// a stored value that the listings and the filters share, so that a case is
+// found on the day it is shown with. The fraction (time of day) is dropped
+// towards day 0, as the desk has always read it: -0.5 is noon of day 0, 30
+// December 1899. Nothing for values outside years 1 to 9999 or that are not
+// finite.
+std::optional<int> storedDay(double days);
+// The calendar date of storedDay(days); nothing where that is nothing.
 std::optional<CivilDate> civilDate(double days);
 
 // Writes the date part of `days` in the format. Throws ConvertError for a

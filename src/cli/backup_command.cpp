@@ -38,10 +38,11 @@ int runBackup(const Arguments& args, std::ostream& out, std::ostream&) {
     } catch (const BackupError& e) {
         throw CommandFailure{e.text().toLocal8Bit().toStdString(), kExitFailure};
     }
-    writeLine(out, QStringLiteral("backup: %1: %2 cases, %3 bytes, read back and equal to the case file")
-                       .arg(pathText(result.backup))
-                       .arg(result.records)
-                       .arg(result.records * static_cast<std::int64_t>(kRecordSize)));
+    writeLine(out,
+              QStringLiteral("backup: %1: %2 cases, %3 bytes, equal to the case file as written, flushed to the disk")
+                  .arg(pathText(result.backup))
+                  .arg(result.records)
+                  .arg(result.records * static_cast<std::int64_t>(kRecordSize)));
     if (result.tailBytes > 0)
         writeLine(out, QStringLiteral("not copied: the partial record of %1 bytes at the end of %2 (the desk does "
                                       "not count it either)")

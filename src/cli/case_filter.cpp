@@ -2,8 +2,6 @@
 
 #include "casetext/convert.h"
 
-#include <cmath>
-
 namespace tamarek::cli {
 namespace {
 
@@ -51,13 +49,12 @@ CaseFilter CaseFilter::fromArguments(const Arguments& args) {
 
 bool CaseFilter::matches(const RecordView& record) const {
     if (from_ || to_) {
-        // The day a case was dropped off; a stored value that is no date is
-        // in no range.
-        const double datum = record.datum();
-        if (!civilDate(datum)) return false;
-        const double day = std::floor(datum);
-        if (from_ && day < *from_) return false;
-        if (to_ && day > *to_) return false;
+        // The day a case was dropped off, as the listing shows it; a stored
+        // value that is no date is in no range.
+        const std::optional<int> day = storedDay(record.datum());
+        if (!day) return false;
+        if (from_ && *day < *from_) return false;
+        if (to_ && *day > *to_) return false;
     }
     return !claim_ || storedClaim(record) == claim_;
 }

@@ -1,8 +1,35 @@
 #include "cli/case_source.h"
 
+#include "cli/cases_command.h"
 #include "store/case_file.h"
 
+#include <system_error>
+
 namespace tamarek::cli {
+namespace {
+
+// What the file is, for the one line that refuses it.
+std::string_view whatItIs(std::filesystem::file_type type) {
+    switch (type) {
+    case std::filesystem::file_type::fifo: return "is a named pipe (FIFO), not a regular file";
+    case std::filesystem::file_type::character: return "is a character device, not a regular file";
+    case std::filesystem::file_type::block: return "is a block device, not a regular file";
+    case std::filesystem::file_type::socket: return "is a socket, not a regular file";
+    default: return "is not a regular file";
+    }
+}
+
+}  // namespace
+
+void refuseSpecialFile(const std::filesystem::path& path, const std::string& shown) {
+    // stat, which opens nothing; a link counts as what it leads to.
+    std::error_code ec;
+    const std::filesystem::file_type type = std::filesystem::status(path, ec).type();
+    if (ec || type == std::filesystem::file_type::regular || type == std::filesystem::file_type::directory ||
+        type == std::filesystem::file_type::not_found)
+        return;
+    throw CommandFailure{shown + ": " + std::string(whatItIs(type)), kExitFailure};
+}
 
 CaseSource caseSource(const Arguments& args, std::size_t fileIndex) {
     const auto& words = args.positionals();

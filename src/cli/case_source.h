@@ -20,6 +20,14 @@ struct CaseSource {
 // `fileIndex + 1` of them; otherwise the desk's own case file.
 CaseSource caseSource(const Arguments& args, std::size_t fileIndex = 0);
 
+// Refuses a FILE that is there but is neither a regular file nor a folder,
+// before anything opens it: a named pipe would hold the open, and the
+// command, until something wrote into it, and a device hands out whatever
+// it likes. Throws CommandFailure (exit status 2) naming it by `shown`. A
+// missing file or a folder passes, for the open to refuse in the case file's
+// own words ("File not found", "File access denied").
+void refuseSpecialFile(const std::filesystem::path& path, const std::string& shown);
+
 // The one read of a case file that every command makes: opened for reading
 // only (this tool never writes, and a file the user may only read is fine),
 // every whole record handed to `visit` in file order, a partial record at the

@@ -10,13 +10,16 @@
 #include "cli/record_check.h"
 #include "cli/report_command.h"
 #include "cli/sync_command.h"
+#include "report/report_project.h"
 #include "store/errors.h"
+#include "store/path_text.h"
 #include "store/platform_file.h"
 #include "workbook/case_workbook.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -36,9 +39,11 @@ struct CommandSpec {
     std::string_view description;  // its paragraph under "Commands:"
     std::span<const OptionSpec> options;
     std::size_t maxPositionals;
-    // Which positional word is the case file, for naming it when it cannot
-    // be read; nothing for a command that reads no case file.
-    std::optional<std::size_t> caseFileIndex;
+    // Which positional word is the FILE the command reads (when it was
+    // given), and whether that is a case file, named in front of its read
+    // errors, or the receipt's layout, which says its own.
+    std::size_t fileIndex;
+    bool readsCaseFile;
     int (*run)(const Arguments& args, std::ostream& out, std::ostream& err);
 };
 
@@ -163,7 +168,7 @@ constexpr CommandSpec kCommands[] = {
     {"list", "tamarek-cases list [FILE]",
      R"(  list                every whole record, in file order, as CSV.
 )",
-     kListOptions, 1, 0, &runList},
+     kListOptions, 1, 0, true, &runList},
     {"find", "tamarek-cases find --serial TEXT [FILE]\ntamarek-cases find --name TEXT [FILE]",
      R"(  find --serial TEXT  the records whose serial number, written in decimal (a
                       "-" before a negative number, no leading zeros), is TEXT
@@ -173,7 +178,7 @@ constexpr CommandSpec kCommands[] = {
                       Kovács and KOVÁCS, "ács" finds Kovács but not KOVÁCS.
                       An empty TEXT finds nothing.
 )",
-     kFindOptions, 1, 0, &runFind},
+     kFindOptions, 1, 0, true, &runFind},
     {"check",
      "tamarek-cases check [FILE]",
      R"(  check               the number of whole records, the size of a partial
@@ -186,6 +191,7 @@ constexpr CommandSpec kCommands[] = {
      {},
      1,
      0,
+     true,
      &runCheck},
     {"sync", "tamarek-cases sync --desk ID --db CONNINFO [--watch] [FILE]",
      R"(  sync --desk ID --db CONNINFO
@@ -202,18 +208,21 @@ constexpr CommandSpec kCommands[] = {
                       database that went away, and SIGTERM or Ctrl+C stop it
                       between batches. One line for each change of state.
 )",
-     kSyncOptions, 1, 0, &runSync},
+     kSyncOptions, 1, 0, true, &runSync},
     {"backup", "tamarek-cases backup DEST_FOLDER [--keep N] [FILE]",
      R"(  backup DEST_FOLDER  a copy of the case file's whole records in DEST_FOLDER,
                       named garanciális_ügyek-YYYYMMDD-HHMMSS.gar (local
                       time), taken while desks keep saving. It is written
-                      unnamed (or under a hidden .part name), read back and
-                      compared, flushed to the disk, and only then named; a
-                      file of that name is never replaced (two backups in
-                      the same second: the second is refused). It refuses
-                      when FILE is itself one of DEST_FOLDER's backups.
+                      unnamed (or under a hidden .part name), each piece
+                      compared with the case file as it is written (read
+                      back from the system's cache, not from the disk),
+                      flushed to the disk, and only then named; a file of
+                      that name is never replaced (two backups in the same
+                      second: the second is refused). It refuses when FILE
+                      is itself one of DEST_FOLDER's backups. --keep counts
+                      only names that hold a real date and time.
 )",
-     kBackupOptions, 2, 1, &runBackup},
+     kBackupOptions, 2, 1, true, &runBackup},
     {"layout-check",
      "tamarek-cases layout-check [FILE]",
      R"(  layout-check        every problem in a receipt layout, one a line: where it
@@ -223,7 +232,8 @@ constexpr CommandSpec kCommands[] = {
 )",
      {},
      1,
-     std::nullopt,
+     0,
+     false,
      &runLayoutCheck},
     {"report", "tamarek-cases report [--from DATE] [--to DATE] [-o FILE.pdf|FILE.png] [FILE]",
      R"(  report              the manager's report on one A4 page, in Hungarian: the
@@ -233,10 +243,11 @@ constexpr CommandSpec kCommands[] = {
                       (the same phone digits), with their serial numbers and
                       dates. Written to -o FILE, a PDF or a PNG image by its
                       name; without -o, "jelentes.pdf" in the current
-                      directory, replaced if it is there. No case is no
+                      directory. A file of that name is replaced only once
+                      the new report is whole on the disk. No case is no
                       failure: the report says so.
 )",
-     kReportOptions, 1, 0, &runReport},
+     kReportOptions, 1, 0, true, &runReport},
 };
 
 constexpr std::string_view kIntro = R"(
@@ -284,11 +295,13 @@ Exit status:
      continue what the database holds for the desk (the message names the
      desk, the position and what differs).
   2  the command line is wrong, the case file (layout-check: the layout)
-     cannot be read, or the report, the workbook or the backup cannot be
+     cannot be read or is no regular file (a named pipe or a device is
+     refused unread), or the report, the workbook or the backup cannot be
      written. The reason is on standard error, in the case file's error texts
      ("File not found", "File access denied", "Disk full", "Read beyond end
      of file", "I/O error 21", ...). sync: the database could not be reached
-     or refused the cases; nothing of the batch is kept.
+     or refused the cases; nothing of the batch is kept. Any command: it was
+     stopped by what it did not expect (memory ran out, ...), in one line.
 )";
 
 std::string helpText() {
@@ -321,6 +334,14 @@ const CommandSpec& commandNamed(const std::vector<std::string>& words) {
     return *it;
 }
 
+// The file the command reads, as it opens it and as messages name it.
+CaseSource fileRead(const CommandSpec& command, const Arguments& args) {
+    if (command.readsCaseFile || args.positionals().size() > command.fileIndex)
+        return caseSource(args, command.fileIndex);
+    const QByteArray layout = report::kProjectFileName.toLocal8Bit();
+    return {textPath(report::kProjectFileName), layout.toStdString()};
+}
+
 int usageFailure(std::ostream& err, const UsageError& e) {
     err << kProgram << ": " << e.message << "\nTry '" << kProgram << " --help'.\n";
     return kExitFailure;
@@ -332,9 +353,26 @@ int showHelp(std::ostream& out) {
     return out ? kExitOk : kExitFailure;
 }
 
-}  // namespace
+// What is left when a command meets what none of them expects: memory that
+// ran out, a thread or a signal handler that could not be set up. One line
+// and exit status 2, as for any other failure, not an abort and a core dump.
+// Writes without building a text, for when memory is what ran out.
+int stopped(std::ostream& out, std::ostream& err, std::string_view line, std::string_view what = {}) {
+    try {
+        out.flush();
+    } catch (...) {
+        // The output may be what failed; the line still goes out.
+    }
+    err << kProgram << ": " << line;
+    if (!what.empty()) err << ": ";
+    for (char c : what) err << (c == '\n' || c == '\r' ? ' ' : c);
+    err << '\n';
+    return kExitFailure;
+}
 
-int run(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+constexpr std::string_view kUnexpected = "the command was stopped by an unexpected failure";
+
+int runCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
     if (!words.empty() && (words[0] == "-h" || words[0] == "--help" || words[0] == "help")) return showHelp(out);
     const CommandSpec* command = nullptr;
     Arguments args;
@@ -348,6 +386,8 @@ int run(const std::vector<std::string>& words, std::ostream& out, std::ostream& 
 
     int code = kExitOk;
     try {
+        const CaseSource file = fileRead(*command, args);
+        refuseSpecialFile(file.path, file.shown);
         code = command->run(args, out, err);
     } catch (const UsageError& e) {
         return usageFailure(err, e);
@@ -358,7 +398,7 @@ int run(const std::vector<std::string>& words, std::ostream& out, std::ostream& 
     } catch (const IoError& e) {
         out.flush();
         err << kProgram << ": ";
-        if (command->caseFileIndex) err << caseSource(args, *command->caseFileIndex).shown << ": ";
+        if (command->readsCaseFile) err << caseSource(args, command->fileIndex).shown << ": ";
         err << e.text().toLocal8Bit().constData() << '\n';
         return kExitFailure;
     }
@@ -368,6 +408,20 @@ int run(const std::vector<std::string>& words, std::ostream& out, std::ostream& 
         return kExitFailure;
     }
     return code;
+}
+
+}  // namespace
+
+int run(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+    try {
+        return runCommand(words, out, err);
+    } catch (const std::bad_alloc&) {
+        return stopped(out, err, "out of memory; the command was stopped");
+    } catch (const std::exception& e) {
+        return stopped(out, err, kUnexpected, e.what());
+    } catch (...) {
+        return stopped(out, err, kUnexpected);
+    }
 }
 
 }  // namespace tamarek::cli

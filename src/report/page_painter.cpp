@@ -2,7 +2,10 @@
 
 #include "report/overloaded.h"
 #include "store/errors.h"
+#include "store/file_replacement.h"
+#include "store/path_text.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QPagedPaintDevice>
@@ -13,8 +16,20 @@ namespace tamarek::report {
 
 namespace {
 
-Error cannotWrite(const QString& path) {
-    return Error(QStringLiteral("Cannot write the file \"%1\"").arg(QFileInfo(path).absoluteFilePath()));
+Error cannotWrite(const QString& path, const QString& reason = {}) {
+    const QString text = QStringLiteral("Cannot write the file \"%1\"").arg(QFileInfo(path).absoluteFilePath());
+    return Error(reason.isEmpty() ? text : text + QStringLiteral(": ") + reason);
+}
+
+// A page's file is made in memory (a PDF or PNG of a page is small) and then
+// put in the place of any file of that name only once it is whole on the
+// disk: a full disk leaves the file that was there, not a broken one.
+void replaceWith(const QString& path, const QByteArray& bytes) {
+    try {
+        replaceFile(textPath(path), bytes);
+    } catch (const Error& e) {
+        throw cannotWrite(path, e.text());
+    }
 }
 
 }  // namespace
@@ -79,13 +94,18 @@ bool paintPages(QPagedPaintDevice& device, const std::vector<RenderedPage>& page
 }
 
 void writePdf(const std::vector<RenderedPage>& pages, const QString& path, const QString& title) {
-    QPdfWriter writer(path);
-    writer.setResolution(static_cast<int>(kDotsPerInch));
-    writer.setTitle(title);
-    writer.setCreator(QStringLiteral("Tamarek"));
-    std::vector<int> all(pages.size());
-    for (int i = 0; i < static_cast<int>(all.size()); ++i) all[i] = i;
-    if (!paintPages(writer, pages, all)) throw cannotWrite(path);
+    QBuffer pdf;
+    pdf.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&pdf);
+        writer.setResolution(static_cast<int>(kDotsPerInch));
+        writer.setTitle(title);
+        writer.setCreator(QStringLiteral("Tamarek"));
+        std::vector<int> all(pages.size());
+        for (int i = 0; i < static_cast<int>(all.size()); ++i) all[i] = i;
+        if (!paintPages(writer, pages, all)) throw cannotWrite(path);
+    }
+    replaceWith(path, pdf.data());
 }
 
 QStringList writePngs(const std::vector<RenderedPage>& pages, const QString& path, int dpi) {
@@ -103,7 +123,10 @@ QStringList writePngs(const std::vector<RenderedPage>& pages, const QString& pat
         painter.end();
         const QString file = pages.size() == 1 ? stem + QStringLiteral(".png")
                                                : QStringLiteral("%1-%2.png").arg(stem).arg(i + 1);
-        if (!image.save(file, "PNG")) throw cannotWrite(file);
+        QBuffer png;
+        png.open(QIODevice::WriteOnly);
+        if (!image.save(&png, "PNG")) throw cannotWrite(file);
+        replaceWith(file, png.data());
         written << file;
     }
     return written;

@@ -23,7 +23,10 @@ void paintPage(QPainter& painter, const RenderedPage& page, const QRectF& target
 // device cannot be painted on.
 bool paintPages(QPagedPaintDevice& device, const std::vector<RenderedPage>& pages, const std::vector<int>& indices);
 
-// Throws tamarek::Error naming the file when it cannot be written.
+// Each file is put in place only once it is whole on the disk (see
+// store/file_replacement.h): a failure leaves a file of that name as it was.
+// Throws tamarek::Error naming the file and the reason when it cannot be
+// written.
 void writePdf(const std::vector<RenderedPage>& pages, const QString& path, const QString& title);
 // One PNG per page at `dpi`: "name.png" for a single page, else "name-1.png",
 // "name-2.png", ... Returns the files written; throws like writePdf.

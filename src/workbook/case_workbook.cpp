@@ -10,10 +10,8 @@
 
 #include <cerrno>
 #include <charconv>
-#include <cmath>
 #include <iterator>
 #include <optional>
-#include <system_error>
 
 namespace tamarek {
 namespace {
@@ -73,11 +71,9 @@ struct CaseWorkbook::Writer {
 };
 
 CaseWorkbook::CaseWorkbook(std::filesystem::path file, std::uint32_t casesPerSheet)
-    : file_(std::move(file)), part_(file_.parent_path() / partFileName(file_)), casesPerSheet_(casesPerSheet),
-      writer_(std::make_unique<Writer>()) {
+    : file_(std::move(file)), casesPerSheet_(casesPerSheet), writer_(std::make_unique<Writer>()) {
     try {
-        platform::FileHandle h = platform::createNewFile(part_);
-        platform::closeFile(h);
+        output_ = std::make_unique<FileReplacement>(file_);
     } catch (const IoError& e) {
         throw WorkbookError(QStringLiteral("%1: %2 (creating the workbook beside it); nothing was written")
                                 .arg(pathText(file_), e.text()));
@@ -85,7 +81,7 @@ CaseWorkbook::CaseWorkbook(std::filesystem::path file, std::uint32_t casesPerShe
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     options.use_zip64 = LXW_TRUE;  // a sheet of a million cases may pass 4 GB of XML
-    const QByteArray partName = pathText(part_).toUtf8();
+    const QByteArray partName = pathText(output_->partName()).toUtf8();
     writer_->book = workbook_new_opt(partName.constData(), &options);
     if (!writer_->book) fail(QStringLiteral("the workbook could not be started"));
     writer_->header = workbook_add_format(writer_->book);
@@ -105,8 +101,7 @@ void CaseWorkbook::discard() {
     // Unfinished: the rows go nowhere, and the part file with them.
     if (writer_->book) lxw_workbook_free(writer_->book);
     writer_.reset();
-    std::error_code ignored;
-    std::filesystem::remove(part_, ignored);
+    output_.reset();
 }
 
 void CaseWorkbook::fail(const QString& reason) {
@@ -157,14 +152,13 @@ void CaseWorkbook::writeCase(const RecordView& record) {
             break;
         }
         case FieldKind::Date: {
-            const double days = std::trunc(record.datum());
-            const QString iso = isoDate(record.datum());
-            if (iso.isEmpty()) break;  // no date: an empty cell
+            const std::optional<int> days = storedDay(record.datum());
+            if (!days) break;  // no date: an empty cell
             w.widths->see(c, kDateWidth);
-            if (days >= kFirstSpreadsheetDay && days <= kLastSpreadsheetDay)
-                e = worksheet_write_number(w.sheet, w.row, col, days >= kFirstSharedDay ? days : days - 1, w.date);
+            if (*days >= kFirstSpreadsheetDay && *days <= kLastSpreadsheetDay)
+                e = worksheet_write_number(w.sheet, w.row, col, *days >= kFirstSharedDay ? *days : *days - 1, w.date);
             else
-                e = worksheet_write_string(w.sheet, w.row, col, iso.toUtf8().constData(), nullptr);
+                e = worksheet_write_string(w.sheet, w.row, col, isoDate(*days).toUtf8().constData(), nullptr);
             break;
         }
         case FieldKind::Text: {
@@ -190,20 +184,16 @@ void CaseWorkbook::finish() {
     writer_->book = nullptr;
     if (e != LXW_NO_ERROR) fail(closeFailure(e, systemError));
     try {
-        platform::FileHandle h = platform::openFile(part_);
-        try {
-            platform::syncFile(h);
-        } catch (...) {
-            platform::closeFile(h);
-            throw;
-        }
-        platform::closeFile(h);
-        platform::renameReplacing(part_, file_);
-        platform::syncFolder(file_.parent_path().empty() ? std::filesystem::path(".") : file_.parent_path());
-    } catch (const IoError& err) {
-        fail(err.text());
+        // libxlsxwriter has said whether every byte landed; it tells no size
+        // to check against.
+        output_->putInPlace(std::nullopt);
+    } catch (const Error& err) {
+        if (!output_->placed()) fail(err.text());
+        discard();  // the workbook is FILE now, only its folder's flush failed
+        throw WorkbookError(QStringLiteral("%1: %2").arg(pathText(file_), err.text()));
     }
     writer_.reset();
+    output_.reset();
 }
 
 }  // namespace tamarek

@@ -16,13 +16,14 @@
 //   continue on "Ügyek 2", "Ügyek 3", ..., each with its header, filter and
 //   widths.
 // - The workbook is written under a part name beside FILE, flushed to the
-//   disk and renamed to FILE only when it is whole: FILE is either what it
-//   was before or the complete workbook. A failure removes the part file and
-//   throws WorkbookError with FILE and the reason.
+//   disk and renamed to FILE only when it is whole (a FileReplacement): FILE
+//   is either what it was before or the complete workbook. A failure removes
+//   the part file and throws WorkbookError with FILE and the reason.
 #pragma once
 
 #include "store/case_record.h"
 #include "store/errors.h"
+#include "store/file_replacement.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -61,7 +62,7 @@ private:
     [[noreturn]] void fail(const QString& reason);
 
     std::filesystem::path file_;
-    std::filesystem::path part_;
+    std::unique_ptr<FileReplacement> output_;
     std::uint32_t casesPerSheet_;
     std::unique_ptr<Writer> writer_;
 };

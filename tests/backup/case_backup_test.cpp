@@ -88,6 +88,34 @@ TEST(BackupName, IsTheCaseFileNameWithTheLocalTimeAndNothingElseMatches) {
     EXPECT_FALSE(isBackupFileName(partFileName(backupFileName(kNoon))));
 }
 
+TEST(BackupName, OnlyARealDateAndTimeMakesABackupsName) {
+    const struct {
+        const char* stamp;
+        bool real;
+    } rows[] = {
+        {"20240229-235959", true},   // a leap day, the last second of it
+        {"20000229-000000", true},   // every 400th year is a leap year
+        {"00010101-000000", true},   // the first day there is
+        {"99991231-235959", true},   // and the last
+        {"20231301-120000", false},  // month 13
+        {"20230001-120000", false},  // month 0
+        {"20230100-120000", false},  // day 0
+        {"20230230-120000", false},  // 30 February
+        {"20230229-120000", false},  // 2023 is no leap year
+        {"19000229-120000", false},  // nor is 1900
+        {"20230431-120000", false},  // April has 30 days
+        {"00000101-120000", false},  // there was no year 0
+        {"20230101-240000", false},  // hour 24
+        {"20230101-236000", false},  // minute 60
+        {"20230101-235960", false},  // second 60
+        {"20230101-999999", false},
+    };
+    for (const auto& row : rows) {
+        const QString name = QStringLiteral("garanciális_ügyek-%1.gar").arg(QLatin1String(row.stamp));
+        EXPECT_EQ(isBackupFileName(textPath(name)), row.real) << row.stamp;
+    }
+}
+
 TEST_P(CaseBackupTest, CopiesTheWholeRecordsAndLeavesOnlyTheBackup) {
     const QByteArray torn(100, '\x7f');
     ASSERT_TRUE(writeCaseFile(pathText(source), cases(3), false, torn));
@@ -134,10 +162,15 @@ TEST_P(CaseBackupTest, KeepLeavesExactlyTheNewestNAndTouchesNoOtherFile) {
     const std::vector<QString> old = {"garanciális_ügyek-20261220-235959.gar", "garanciális_ügyek-20251231-120000.gar",
                                       "garanciális_ügyek-20261222-115959.gar", "garanciális_ügyek-20240101-000000.gar"};
     for (const QString& n : old) put(n);
-    // Names near a backup's, and one backup name that is a folder: none is
-    // a file this command wrote.
-    const std::vector<QString> others = {"garanciális_ügyek.gar", "garanciális_ügyek-20200101-000000.gar.bak",
-                                         "garanciális_ügyek-2020011-000000.gar", "jegyzet.txt",
+    // Names near a backup's, names whose times never were, and one backup
+    // name that is a folder: none is a file this command wrote.
+    const std::vector<QString> others = {"garanciális_ügyek.gar",
+                                         "garanciális_ügyek-20200101-000000.gar.bak",
+                                         "garanciális_ügyek-2020011-000000.gar",
+                                         "garanciális_ügyek-20231301-000000.gar",
+                                         "garanciális_ügyek-20230230-000000.gar",
+                                         "garanciális_ügyek-20230101-246000.gar",
+                                         "jegyzet.txt",
                                          ".garanciális_ügyek-20200101-000000.gar.1.part"};
     for (const QString& n : others) put(n, "keep me");
     ASSERT_TRUE(QDir(pathText(folder)).mkdir(QStringLiteral("garanciális_ügyek-20190101-000000.gar")));

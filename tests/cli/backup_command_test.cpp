@@ -37,7 +37,7 @@ TEST_F(BackupCommand, SaysWhatItWroteAndWhatItLeftOut) {
                     .hasMatch())
         << backups()[0].toStdString();
     EXPECT_EQ(r.out, "backup: " + folder() + "/" + backups()[0].toStdString() +
-                         ": 2 cases, 976 bytes, read back and equal to the case file\n"
+                         ": 2 cases, 976 bytes, equal to the case file as written, flushed to the disk\n"
                          "not copied: the partial record of 10 bytes at the end of " +
                          file + " (the desk does not count it either)\n");
 }

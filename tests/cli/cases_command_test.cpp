@@ -9,8 +9,15 @@
 #include <QDir>
 
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <map>
+#include <new>
+#include <set>
 #include <sstream>
+#include <stdexcept>
+#include <streambuf>
+#include <system_error>
 
 namespace tamarek {
 namespace {
@@ -295,6 +302,52 @@ TEST_F(CasesCommand, HelpExplainsEveryCommandAndTheColumns) {
     }
 }
 
+// An output that fails by throwing, as any step of a command may throw what
+// no command expects: memory that ran out, a thread that could not start.
+class ThrowingOutput : public std::streambuf {
+public:
+    explicit ThrowingOutput(std::function<void()> fail) : fail_(std::move(fail)) {}
+
+protected:
+    int_type overflow(int_type) override { return fail(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return fail(); }
+
+private:
+    int fail() {
+        fail_();
+        return 0;
+    }
+    std::function<void()> fail_;
+};
+
+TEST_F(CasesCommand, WhatNoCommandExpectsStopsItWithOneLineAndExit2) {
+    const std::string path = writeCaseFile(dir, {makeCase(1, QStringLiteral("A"))});
+    const std::string layout = TAMAREK_SHARE_DIR "/Project1.rav";
+    const struct {
+        std::function<void()> fail;
+        std::string err;
+    } rows[] = {
+        {[] { throw std::bad_alloc(); }, "tamarek-cases: out of memory; the command was stopped\n"},
+        {[] { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); },
+         "tamarek-cases: the command was stopped by an unexpected failure: Resource temporarily unavailable\n"},
+        {[] { throw std::runtime_error("two\nlines"); },
+         "tamarek-cases: the command was stopped by an unexpected failure: two lines\n"},
+        {[] { throw 42; }, "tamarek-cases: the command was stopped by an unexpected failure\n"},
+    };
+    for (const auto& row : rows)
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"check", path}, {"layout-check", layout}}) {
+            ThrowingOutput failing(row.fail);
+            std::ostream out(&failing);
+            out.exceptions(std::ios::badbit);  // what the output's own step threw comes through as it is
+            std::ostringstream err;
+            int code = -1;
+            EXPECT_NO_THROW(code = cli::run(args, out, err)) << row.err;
+            EXPECT_EQ(code, 2) << row.err;
+            EXPECT_EQ(err.str(), row.err) << args[0];
+        }
+}
+
 }  // namespace
 }  // namespace tamarek
 
@@ -337,6 +390,84 @@ TEST_F(CaseFilters, ListAndFindKeepTheCasesOfTheRangeAndClaim) {
         const Result r = runCases(c.args);
         EXPECT_EQ(r.code, 0) << r.err;
         EXPECT_EQ(namesIn(r.out), c.names) << c.args[1] << ' ' << c.args[2];
+    }
+}
+
+// Serial number to the datum cell of each row, from a CSV whose first two
+// columns are plain.
+std::map<int, std::string> daysShown(const std::string& csv) {
+    std::map<int, std::string> days;
+    for (std::size_t at = csv.find("\r\n"); at != std::string::npos && at + 2 < csv.size();) {
+        const std::size_t end = csv.find("\r\n", at + 2);
+        std::stringstream row(csv.substr(at + 2, end - at - 2));
+        std::string serial, day;
+        std::getline(row, serial, ',');
+        std::getline(row, day, ',');
+        days[std::stoi(serial)] = day;
+        at = end;
+    }
+    return days;
+}
+
+std::set<int> serialsOf(const std::map<int, std::string>& days) {
+    std::set<int> serials;
+    for (const auto& [serial, day] : days) serials.insert(serial);
+    return serials;
+}
+
+TEST_F(CaseFilters, TheDayAListingShowsIsTheDayTheFiltersMatch) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        double datum;
+        std::string shown;  // empty: no date, in no range
+    } rows[] = {
+        {-0.5, "1899-12-30"},  // the time of day counts towards day 0
+        {-0.999, "1899-12-30"},
+        {0.0, "1899-12-30"},
+        {0.999, "1899-12-30"},
+        {-1.0, "1899-12-29"},
+        {-1.5, "1899-12-29"},
+        {1.0, "1899-12-31"},
+        {45292.75, "2024-01-01"},
+        {-693593.5, "0001-01-01"},
+        {2958465.999, "9999-12-31"},
+        {-693594.0, ""},
+        {2958466.0, ""},
+        {1e300, ""},
+        {std::numeric_limits<double>::quiet_NaN(), ""},
+        {inf, ""},
+        {-inf, ""},
+    };
+    std::vector<TCaseRecord> records;
+    std::map<int, std::string> expected;
+    for (int i = 0; i < static_cast<int>(std::size(rows)); ++i) {
+        records.push_back(makeCase(i, QStringLiteral("C%1").arg(i), rows[i].datum));
+        expected[i] = rows[i].shown;
+    }
+    const QString file = dir.filePath(QStringLiteral("napok.gar"));
+    ASSERT_TRUE(testing::writeCaseFile(file, records));
+    const auto list = [&](std::vector<std::string> filter) {
+        filter.insert(filter.begin(), "list");
+        filter.push_back(file.toStdString());
+        const Result r = runCases(filter);
+        EXPECT_EQ(r.code, 0) << r.err;
+        return daysShown(r.out);
+    };
+    EXPECT_EQ(list({}), expected);
+
+    // Each day shown, as the filters' single day, their first and their last.
+    for (const auto& [serial, day] : expected) {
+        if (day.empty()) continue;
+        std::map<int, std::string> on, from, to;
+        for (const auto& [s, d] : expected) {
+            if (d.empty()) continue;
+            if (d == day) on[s] = d;
+            if (d >= day) from[s] = d;
+            if (d <= day) to[s] = d;
+        }
+        EXPECT_EQ(serialsOf(list({"--from", day, "--to", day})), serialsOf(on)) << day;
+        EXPECT_EQ(serialsOf(list({"--from", day})), serialsOf(from)) << day;
+        EXPECT_EQ(serialsOf(list({"--to", day})), serialsOf(to)) << day;
     }
 }
 

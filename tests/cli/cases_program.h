@@ -15,11 +15,11 @@ struct Outcome {
     QByteArray err;
 };
 
-inline Outcome start(const QStringList& args, const QString& workingDir) {
+inline Outcome start(const QStringList& args, const QString& workingDir, int timeoutMs = 30000) {
     QProcess p;
     p.setWorkingDirectory(workingDir);
     p.start(QStringLiteral(TAMAREK_CASES_EXE), args);
-    if (!p.waitForFinished(30000)) return {-1, {}, {}};
+    if (!p.waitForFinished(timeoutMs)) return {-1, {}, {}};
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
             p.readAllStandardError()};
 }

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QStringList>
+
+#include <sys/stat.h>
 
 namespace tamarek {
 namespace {
@@ -54,6 +58,40 @@ TEST(CasesProgram, AnUnknownOptionIsAnErrorWithExit2AndHelpExits0) {
     EXPECT_EQ(help.code, 0);
     EXPECT_TRUE(help.out.startsWith("Usage: tamarek-cases list [FILE]\n"));
     EXPECT_EQ(help.err, QByteArray());
+}
+
+TEST(CasesProgram, EveryCommandRefusesAFileThatIsNoRegularFileInsteadOfWaitingOnIt) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("mentés")));
+    // A named pipe holds the open until something writes into it: forever.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("cső.gar"))).constData(), 0600), 0);
+    const QByteArray pipe = "tamarek-cases: cső.gar: is a named pipe (FIFO), not a regular file\n";
+    const QByteArray device = "tamarek-cases: /dev/null: is a character device, not a regular file\n";
+    const struct {
+        QStringList args;
+        QByteArray err;
+    } rows[] = {
+        {{"list", "cső.gar"}, pipe},
+        {{"find", "--name", "a", "cső.gar"}, pipe},
+        {{"check", "cső.gar"}, pipe},
+        {{"report", "-o", "r.pdf", "cső.gar"}, pipe},
+        {{"backup", "mentés", "cső.gar"}, pipe},
+        // refused before the database is asked for
+        {{"sync", "--desk", "d", "--db", "host=/nincs dbname=x", "cső.gar"}, pipe},
+        {{"layout-check", "cső.gar"}, pipe},
+        {{"list", "--xlsx", "ügyek.xlsx", "/dev/null"}, device},
+        {{"check", "/dev/null"}, device},
+    };
+    for (const auto& row : rows) {
+        const Outcome r = start(row.args, dir.path(), 10000);
+        EXPECT_EQ(r.code, 2) << row.args.join(' ').toStdString();
+        EXPECT_EQ(r.err.toStdString(), row.err.toStdString()) << row.args.join(' ').toStdString();
+        EXPECT_EQ(r.out.toStdString(), "") << row.args.join(' ').toStdString();
+    }
+    // Nothing was written anywhere.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              (QStringList{"cső.gar", "mentés"}));
+    EXPECT_EQ(QDir(dir.filePath("mentés")).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
 
 }  // namespace

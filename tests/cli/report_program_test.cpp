@@ -119,7 +119,7 @@ TEST(ReportProgram, AFailureSaysWhyExitsWith2AndWritesNoReport) {
          "tamarek-cases: option '-o': 'r.txt' names no .pdf or .png file\nTry 'tamarek-cases --help'.\n"},
         {{"report", "-o", "r.pdf", "nincs.gar"}, "tamarek-cases: nincs.gar: File not found\n"},
         {{"report", "-o", unwritable, "cases.gar"},
-         "tamarek-cases: Cannot write the file \"" + unwritable.toUtf8() + "\"\n"},
+         "tamarek-cases: Cannot write the file \"" + unwritable.toUtf8() + "\": File not found\n"},
         {{"report", "--claim", "Csere", "cases.gar"},
          "tamarek-cases: unknown option '--claim'\nTry 'tamarek-cases --help'.\n"},
     };

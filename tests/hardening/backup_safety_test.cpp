@@ -29,41 +29,6 @@ namespace {
 constexpr int kSavers = 16;
 constexpr int kCasesEach = 300;
 
-struct CasesRun {
-    int code;
-    QString err;
-};
-
-std::unique_ptr<QProcess> startCases(const QStringList& args) {
-    auto p = std::make_unique<QProcess>();
-    p->start(QStringLiteral(TAMAREK_CASES_EXE), args);
-    return p;
-}
-
-CasesRun runCases(const QStringList& args) {
-    auto p = startCases(args);
-    EXPECT_TRUE(p->waitForFinished(120000));
-    return {p->exitCode(), QString::fromLocal8Bit(p->readAllStandardError())};
-}
-
-// A case file of `count` cases, serials 0 on, written as one block: what
-// these tests need is its contents, not how the desk saved them.
-void writeCasesAtOnce(const QString& path, int count) {
-    TCaseRecord r;
-    QByteArray all;
-    for (int i = 0; i < count; ++i) {
-        fillCase(r, i);
-        all.append(reinterpret_cast<const char*>(r.bytes().data()), static_cast<qsizetype>(kRecordSize));
-    }
-    QFile out(path);
-    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-    ASSERT_EQ(out.write(all), all.size());
-}
-
-QStringList entries(const QString& folder) {
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
-}
-
 QStringList backupsIn(const QString& folder) {
     QStringList found;
     for (const QString& name : entries(folder))
@@ -129,7 +94,7 @@ TEST(BackupSafety, ABackupKilledAtAnyMomentLeavesNoFileUnderABackupsName) {
     const QString path = dir.filePath("garanciális_ügyek.gar");
     const QString folder = dir.filePath("mentés");
     ASSERT_TRUE(QDir().mkdir(folder));
-    writeCasesAtOnce(path, kCases);
+    ASSERT_TRUE(writeCasesAtOnce(path, kCases));
     const QByteArray source = fileBytes(path);
 
     // How long a whole backup takes here, so the kills fall all across it.
@@ -173,7 +138,7 @@ TEST(BackupSafety, AFullOrReadOnlyDiskGivesExit2AClearMessageAndNoFile) {
     if (!privateMounts()) GTEST_SKIP() << "needs root with CAP_SYS_ADMIN to mount a small tmpfs and a read-only folder";
     QTemporaryDir dir;
     const QString path = dir.filePath("garanciális_ügyek.gar");
-    writeCasesAtOnce(path, 4000);  // 1.9 MB, and about 200 kB as a workbook
+    ASSERT_TRUE(writeCasesAtOnce(path, 4000));  // 1.9 MB, and about 200 kB as a workbook
     const QString full = dir.filePath("tele");
     const QString tiny = dir.filePath("kicsi");
     const QString readOnly = dir.filePath("csak olvasható");

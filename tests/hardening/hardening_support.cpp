@@ -3,6 +3,7 @@
 #include "store/errors.h"
 #include "store/platform_file.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <sched.h>
@@ -145,6 +146,17 @@ void writeCases(const QString& path, int count) {
     for (int i = 0; i < count; ++i) f.append(buffer, [&](TCaseRecord& r) { fillCase(r, i); });
 }
 
+bool writeCasesAtOnce(const QString& path, int count) {
+    TCaseRecord r;
+    QByteArray all;
+    for (int i = 0; i < count; ++i) {
+        fillCase(r, i);
+        all.append(reinterpret_cast<const char*>(r.bytes().data()), static_cast<qsizetype>(kRecordSize));
+    }
+    QFile out(path);
+    return out.open(QIODevice::WriteOnly) && out.write(all) == all.size();
+}
+
 QByteArray fileBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -168,6 +180,23 @@ std::optional<int> runAsWorker() {
         return 7;
     }
     return 2;
+}
+
+std::unique_ptr<QProcess> startCases(const QStringList& args) {
+    auto p = std::make_unique<QProcess>();
+    p->start(QStringLiteral(TAMAREK_CASES_EXE), args);
+    return p;
+}
+
+CasesRun runCases(const QStringList& args) {
+    auto p = startCases(args);
+    if (!p->waitForFinished(120000)) return {-1, QStringLiteral("did not finish")};
+    return {p->exitStatus() == QProcess::NormalExit ? p->exitCode() : -1,
+            QString::fromLocal8Bit(p->readAllStandardError())};
+}
+
+QStringList entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
 
 QString selfPath() {

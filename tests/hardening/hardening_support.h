@@ -31,6 +31,10 @@ QString caseDefect(const RecordView& r);
 // appended as the desk saves.
 void writeCases(const QString& path, int count);
 
+// The same cases written as one block, for a test that needs the contents,
+// not how the desk saved them. False when the file cannot be written.
+bool writeCasesAtOnce(const QString& path, int count);
+
 // The bytes of a file, or a null QByteArray when it cannot be read.
 QByteArray fileBytes(const QString& path);
 // The record at `index` of a case file's bytes (which must hold it whole).
@@ -47,6 +51,18 @@ std::set<std::int32_t> reportedSerials(const QByteArray& output);
 // settings in its environment. Returns an exit code when the process is a
 // worker (and has done its work), nothing when it is the test runner.
 std::optional<int> runAsWorker();
+
+// The built tamarek-cases, started with `args`; run to its end with its exit
+// status and what it said on standard error.
+std::unique_ptr<QProcess> startCases(const QStringList& args);
+struct CasesRun {
+    int code;
+    QString err;
+};
+CasesRun runCases(const QStringList& args);
+
+// A folder's files, hidden ones (a part file) included, by name.
+QStringList entries(const QString& folder);
 
 // The path of this executable, for starting workers.
 QString selfPath();

@@ -163,7 +163,7 @@ TEST(ManagerReportFile, AFileThatCannotBeWrittenIsAnErrorNamingIt) {
             writeManagerReport(CaseTally(), heading(), path, format);
             ADD_FAILURE() << "no error for " << path.toStdString();
         } catch (const Error& e) {
-            EXPECT_EQ(e.text(), QStringLiteral("Cannot write the file \"%1\"").arg(path));
+            EXPECT_EQ(e.text(), QStringLiteral("Cannot write the file \"%1\": File not found").arg(path));
         }
     }
 }
