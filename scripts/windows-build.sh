@@ -295,3 +295,55 @@ if [ -e "$CACHE/READY" ]; then
 else
     toolchain
 fi
+
+# --- The programs -----------------------------------------------------------
+say "building tamarek.exe and tamarek-cases.exe in $APP_BUILD"
+mkdir -p "$APP_BUILD"
+cmake -S "$ROOT" -B "$APP_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64.cmake" -DTAMAREK_MINGW_PREFIX="$PREFIX" \
+    -DTAMAREK_TESTS=OFF -DTAMAREK_BENCH=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >"$APP_BUILD/configure.log" 2>&1 ||
+    { cat "$APP_BUILD/configure.log" >&2; die "configuring the Windows build failed"; }
+cmake --build "$APP_BUILD" -j "$APP_JOBS" --target tamarek tamarek-cases
+
+# --- Deploying: the programs with everything they load, in one folder -------
+DIST="$APP_BUILD/dist"
+rm -rf "$DIST"
+mkdir -p "$DIST/platforms" "$DIST/styles" "$DIST/printsupport" "$DIST/imageformats" "$DIST/translations"
+cp "$APP_BUILD/bin/tamarek.exe" "$APP_BUILD/bin/tamarek-cases.exe" "$DIST/"
+QT_PLUGINS="$PREFIX/plugins"
+cp "$QT_PLUGINS/platforms/qwindows.dll" "$DIST/platforms/"
+cp "$QT_PLUGINS/styles/qwindowsvistastyle.dll" "$DIST/styles/"
+cp "$QT_PLUGINS/printsupport/windowsprintersupport.dll" "$DIST/printsupport/"
+# A layout's embedded picture is a PNG or a JPEG; PNG is built into Qt Gui.
+cp "$QT_PLUGINS/imageformats/qjpeg.dll" "$DIST/imageformats/"
+cp "$ROOT/share/Project1.rav" "$DIST/"
+# Qt's own dialogs in Hungarian (Debian's qt6-translations-l10n: the same on
+# every platform). qt.conf makes the folder Qt's prefix, so that
+# QLibraryInfo's translations are the ones beside the program.
+cp /usr/share/qt6/translations/qtbase_hu.qm "$DIST/translations/"
+printf '[Paths]\nPrefix = .\n' >"$DIST/qt.conf"
+
+# Every DLL the programs and plugins load, found among the cross libraries
+# and MinGW's runtime; what is found nowhere there is Windows' own.
+dll_names() { # dll_names FILE...: the DLLs the files import
+    x86_64-w64-mingw32-objdump -p "$@" | sed -n 's/^[[:space:]]*DLL Name: //p' | sort -u
+}
+deployed=""
+todo=$(find "$DIST" -name '*.exe' -o -name '*.dll')
+while [ -n "$todo" ]; do
+    found=""
+    # shellcheck disable=SC2086
+    for dll in $(dll_names $todo); do
+        case " $deployed " in *" $dll "*) continue ;; esac
+        deployed="$deployed $dll"
+        for dir in "$PREFIX/bin" "$GCC_RUNTIME" "$MINGW/lib" "$MINGW/bin"; do
+            if [ -f "$dir/$dll" ]; then
+                cp "$dir/$dll" "$DIST/"
+                found="$found $DIST/$dll"
+                break
+            fi
+        done
+    done
+    todo=$found
+done
+say "deployed into $DIST:$(cd "$DIST" && find . -type f | sed 's|^\./| |' | sort | tr -d '\n')"
