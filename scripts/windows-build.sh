@@ -8,8 +8,8 @@
 #    Its prefix/ holds, cross-built with MinGW-w64 (cmake/mingw-w64.cmake)
 #    from Debian's source packages:
 #      qtbase (qt6-base: Core, Gui, Widgets, PrintSupport, Test, the windows
-#        and offscreen platform plugins, the windowsvista style, the windows
-#        print support, the image formats), zint, OpenSSL, libpq
+#        and offscreen platform plugins, the windowsvista style, the image
+#        formats), zint, OpenSSL, libpq
 #        (postgresql-15), Qt Charts (qt6-charts), libxlsxwriter (with Debian's
 #        libz-mingw-w64-dev), and GoogleTest from Debian's /usr/src/googletest.
 #    Each library, once usable, leaves READY.<name> in the cache; the whole
@@ -308,12 +308,13 @@ cmake --build "$APP_BUILD" -j "$APP_JOBS" --target tamarek tamarek-cases
 # --- Deploying: the programs with everything they load, in one folder -------
 DIST="$APP_BUILD/dist"
 rm -rf "$DIST"
-mkdir -p "$DIST/platforms" "$DIST/styles" "$DIST/printsupport" "$DIST/imageformats" "$DIST/translations"
+mkdir -p "$DIST/platforms" "$DIST/styles" "$DIST/imageformats" "$DIST/translations"
 cp "$APP_BUILD/bin/tamarek.exe" "$APP_BUILD/bin/tamarek-cases.exe" "$DIST/"
 QT_PLUGINS="$PREFIX/plugins"
 cp "$QT_PLUGINS/platforms/qwindows.dll" "$DIST/platforms/"
 cp "$QT_PLUGINS/styles/qwindowsvistastyle.dll" "$DIST/styles/"
-cp "$QT_PLUGINS/printsupport/windowsprintersupport.dll" "$DIST/printsupport/"
+# Printing on Windows is part of Qt6PrintSupport.dll itself in Qt 6: there is
+# no printsupport plugin to ship.
 # A layout's embedded picture is a PNG or a JPEG; PNG is built into Qt Gui.
 cp "$QT_PLUGINS/imageformats/qjpeg.dll" "$DIST/imageformats/"
 cp "$ROOT/share/Project1.rav" "$DIST/"
@@ -324,9 +325,10 @@ cp /usr/share/qt6/translations/qtbase_hu.qm "$DIST/translations/"
 printf '[Paths]\nPrefix = .\n' >"$DIST/qt.conf"
 
 # Every DLL the programs and plugins load, found among the cross libraries
-# and MinGW's runtime; what is found nowhere there is Windows' own.
-dll_names() { # dll_names FILE...: the DLLs the files import
-    x86_64-w64-mingw32-objdump -p "$@" | sed -n 's/^[[:space:]]*DLL Name: //p' | sort -u
+# and MinGW's runtime; what is found nowhere there is Windows' own. Windows
+# matches DLL names in any case (libpq asks for LIBPQ.dll).
+dll_names() { # dll_names FILE...: the DLLs the files import, in lower case
+    x86_64-w64-mingw32-objdump -p "$@" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr '[:upper:]' '[:lower:]' | sort -u
 }
 deployed=""
 todo=$(find "$DIST" -name '*.exe' -o -name '*.dll')
@@ -336,13 +338,11 @@ while [ -n "$todo" ]; do
     for dll in $(dll_names $todo); do
         case " $deployed " in *" $dll "*) continue ;; esac
         deployed="$deployed $dll"
-        for dir in "$PREFIX/bin" "$GCC_RUNTIME" "$MINGW/lib" "$MINGW/bin"; do
-            if [ -f "$dir/$dll" ]; then
-                cp "$dir/$dll" "$DIST/"
-                found="$found $DIST/$dll"
-                break
-            fi
-        done
+        file=$(find "$PREFIX/bin" "$GCC_RUNTIME" "$MINGW/lib" -maxdepth 1 -iname "$dll" | head -n 1)
+        if [ -n "$file" ]; then
+            cp "$file" "$DIST/"
+            found="$found $DIST/$(basename "$file")"
+        fi
     done
     todo=$found
 done
