@@ -124,7 +124,7 @@ candidates() { # candidates SOURCE: the versions to try, best first
     [ "$1" = qt6-base ] && return
     # shellcheck disable=SC2046
     apt-cache $(apt_options) showsrc "$1" 2>/dev/null | sed -n 's/^Version: //p' |
-        while read -r v; do echo "$v"; done | sort -u | sort_versions
+        sort -u | sort_versions
 }
 
 sort_versions() { # newest first
@@ -201,9 +201,9 @@ build_qtcharts() {
 }
 
 build_zint() {
+    # The receipt draws zint's vectors itself: neither PNG nor Qt in zint.
     cmake_lib zint "$CACHE/src/zint" "$1" \
-        -DZINT_QT=OFF -DZINT_USE_QT=OFF -DZINT_USE_PNG=OFF -DZINT_FRONTEND=OFF \
-        -DZINT_STATIC=OFF -DZINT_TEST=OFF
+        -DZINT_USE_QT=OFF -DZINT_USE_PNG=OFF -DZINT_STATIC=OFF
 }
 
 build_openssl() {
@@ -311,7 +311,9 @@ rm -rf "$DIST"
 mkdir -p "$DIST/platforms" "$DIST/styles" "$DIST/imageformats" "$DIST/translations"
 cp "$APP_BUILD/bin/tamarek.exe" "$APP_BUILD/bin/tamarek-cases.exe" "$DIST/"
 QT_PLUGINS="$PREFIX/plugins"
-cp "$QT_PLUGINS/platforms/qwindows.dll" "$DIST/platforms/"
+# The desk's windows; tamarek-cases report draws its chart on the offscreen
+# platform, display or not.
+cp "$QT_PLUGINS/platforms/qwindows.dll" "$QT_PLUGINS/platforms/qoffscreen.dll" "$DIST/platforms/"
 cp "$QT_PLUGINS/styles/qwindowsvistastyle.dll" "$DIST/styles/"
 # Printing on Windows is part of Qt6PrintSupport.dll itself in Qt 6: there is
 # no printsupport plugin to ship.
@@ -346,4 +348,7 @@ while [ -n "$todo" ]; do
     done
     todo=$found
 done
+# Shipped without symbols, as the Debian package is: MinGW's libstdc++ alone
+# is 23 MB with them and 2 MB without.
+find "$DIST" \( -name '*.exe' -o -name '*.dll' \) -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
 say "deployed into $DIST:$(cd "$DIST" && find . -type f | sed 's|^\./| |' | sort | tr -d '\n')"
