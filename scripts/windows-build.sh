@@ -12,11 +12,14 @@
 #        formats), zint, OpenSSL, libpq
 #        (postgresql-15), Qt Charts (qt6-charts), libxlsxwriter (with Debian's
 #        libz-mingw-w64-dev), and GoogleTest from Debian's /usr/src/googletest.
-#    Each library, once usable, leaves READY.<name> in the cache; the whole
-#    toolchain leaves READY. Its path is written to ~/.cache/tamarek/TOOLCHAIN_PATH
-#    (or to the file TAMAREK_TOOLCHAIN_PATH_FILE names) as soon as it is known. BUILD_TIME says how long its first build took: about
-#    NN minutes with -j 10 on this 15-core machine, qtbase being most of it.
-#    A changed Debian version gives a new cache; an old one can be deleted.
+#    Each library, once usable, leaves READY.<name> in the cache, and the
+#    whole toolchain leaves READY. The cache's path is written as soon as it
+#    is known to ~/.cache/tamarek/TOOLCHAIN_PATH (or to the file
+#    TAMAREK_TOOLCHAIN_PATH_FILE names). BUILD_TIME holds the seconds the run
+#    that completed it took: from nothing, 8 minutes with -j 10 on this
+#    15-core machine (qtbase 7 of them, with 7 cores; OpenSSL 3.5 and libpq
+#    1.5 beside it on the other 3). Later runs reuse it. Other Debian
+#    versions name another cache; an old one may simply be deleted.
 # 2. tamarek.exe and tamarek-cases.exe, built into build-windows-app/ and
 #    deployed with every DLL and plugin they need into build-windows-app/dist/.
 #
@@ -254,6 +257,8 @@ step() { # step NAME JOBS [SOURCE]: builds one library unless READY.NAME says it
             die "$name failed; the whole log is $CACHE/logs/$name.log"
         fi
         echo "$name $(($(now) - started))" >>"$CACHE/logs/times"
+        # Installed into prefix/, its 2 GB of build (for qtbase) are done with.
+        rm -rf "$CACHE/build/$name"
         touch "$CACHE/READY.$name"
         say "$name is ready ($(minutes $(($(now) - started))))"
     ) 9>"$CACHE/logs/$name.lock"
@@ -298,6 +303,9 @@ fi
 
 # --- The programs -----------------------------------------------------------
 say "building tamarek.exe and tamarek-cases.exe in $APP_BUILD"
+# CMake keeps the libraries it found; a build made with another cache starts
+# afresh rather than link the old one's.
+if ! grep -qsx "TAMAREK_MINGW_PREFIX:UNINITIALIZED=$PREFIX" "$APP_BUILD/CMakeCache.txt"; then rm -rf "$APP_BUILD"; fi
 mkdir -p "$APP_BUILD"
 cmake -S "$ROOT" -B "$APP_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64.cmake" -DTAMAREK_MINGW_PREFIX="$PREFIX" \
