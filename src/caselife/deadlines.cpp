@@ -1,0 +1,89 @@
+#include "caselife/deadlines.h"
+
+#include "casetext/convert.h"
+#include "casetext/purchase_text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace tamarek::caselife {
+namespace {
+
+// The drop-off day of the record; nothing for a stored value that is no date.
+std::optional<int> claimDay(const RecordView& record) {
+    const double datum = record.datum();
+    if (!civilDate(datum)) return std::nullopt;
+    return static_cast<int>(std::floor(datum));
+}
+
+bool holds(const std::array<bool, 3>& claims, const RecordView& record) {
+    const auto claim = storedClaim(record);
+    return claim && claims[*claim];
+}
+
+}  // namespace
+
+std::optional<int> yearsAfter(int day, int years) {
+    const auto d = civilDate(day);
+    if (!d) return std::nullopt;
+    if (const auto same = dayNumber(d->year + years, d->month, d->day)) return *same;
+    // No such day in that month (29 February): its last day.
+    if (const auto next = dayNumber(d->year + years, d->month + 1, 1)) return *next - 1;
+    return std::nullopt;  // past the calendar's last year
+}
+
+CaseDeadlines deadlinesOf(const RecordView& record, const CaseLife& life, const CaseRules& rules,
+                          const WorkingCalendar& calendar, int today) {
+    CaseDeadlines out;
+    out.purchaseDay = readPurchaseDay(record.rawText(field::vasarlasido));
+    out.price = readPrice(record.rawText(field::ar));
+    const std::optional<int> claimed = claimDay(record);
+
+    if (claimed) {
+        Deadline answer;
+        answer.due = calendar.workingDaysAfter(*claimed, rules.answerWorkingDays);
+        answer.met = life.answeredDay;
+        answer.calendarKnown = calendar.knows(*claimed) && calendar.knows(answer.due);
+        out.answer = answer;
+        if (holds(rules.repairClaims, record)) {
+            Deadline repair;
+            repair.due = calendar.workingDayFrom(*claimed + rules.repairDays);
+            repair.met = life.repairedDay;
+            repair.calendarKnown = calendar.knows(*claimed) && calendar.knows(repair.due);
+            out.repair = repair;
+        }
+        out.keepUntil = yearsAfter(*claimed, rules.keepRecordsYears).value_or(kNoDay);
+    }
+
+    if (!holds(rules.quickReplacementClaims, record))
+        out.quickReplacement = false;
+    else if (out.purchaseDay && claimed)
+        out.quickReplacement = *claimed >= *out.purchaseDay &&
+                               *claimed <=
+                                   calendar.workingDaysAfter(*out.purchaseDay, rules.quickReplacementWorkingDays);
+
+    if (out.purchaseDay && out.price) {
+        if (const WarrantyEra* era = rules.eraFor(*out.purchaseDay)) {
+            const auto band = std::find_if(era->bands.begin(), era->bands.end(),
+                                           [&](const WarrantyBand& b) { return b.holds(*out.price); });
+            if (band == era->bands.end()) {
+                out.warranty = Warranty::NotMandatory;
+            } else if (const auto end = yearsAfter(*out.purchaseDay, band->years)) {
+                out.warranty = Warranty::Ends;
+                out.warrantyYears = band->years;
+                out.warrantyEnd = calendar.workingDayFrom(*end);
+                if (claimed) out.claimAfterWarranty = *claimed > out.warrantyEnd;
+            }
+        }
+    }
+
+    for (const auto& d : {out.answer, out.repair})
+        if (d && d->pending() && (out.nextDue == kNoDay || d->due < out.nextDue)) out.nextDue = d->due;
+    if (out.nextDue != kNoDay)
+        out.urgency = out.nextDue < today    ? Urgency::Overdue
+                      : out.nextDue == today ? Urgency::DueToday
+                                             : Urgency::Within;
+    return out;
+}
+
+}  // namespace tamarek::caselife
