@@ -35,8 +35,8 @@ std::optional<int> yearsAfter(int day, int years) {
 CaseDeadlines deadlinesOf(const RecordView& record, const CaseLife& life, const CaseRules& rules,
                           const WorkingCalendar& calendar, int today) {
     CaseDeadlines out;
-    out.purchaseDay = readPurchaseDay(record.rawText(field::vasarlasido));
-    out.price = readPrice(record.rawText(field::ar));
+    out.purchaseDay = readPurchaseDay(record);
+    out.price = readPrice(record);
     const std::optional<int> claimed = claimDay(record);
 
     if (claimed) {

@@ -245,6 +245,27 @@ auto readTyped(const QString& text, Read read) -> decltype(read(Bytes{})) {
 
 }  // namespace
 
+namespace {
+
+// The field's text, or nothing when it may have been cut inside a number.
+std::optional<Bytes> wholeText(const RecordView& record, const TextField& f) {
+    const Bytes text = record.rawText(f);
+    if (text.size() >= f.capacity() && isDigit(text.back())) return std::nullopt;
+    return text;
+}
+
+}  // namespace
+
+std::optional<int> readPurchaseDay(const RecordView& record) {
+    const auto text = wholeText(record, field::vasarlasido);
+    return text ? readPurchaseDay(*text) : std::nullopt;
+}
+
+std::optional<std::int64_t> readPrice(const RecordView& record) {
+    const auto text = wholeText(record, field::ar);
+    return text ? readPrice(*text) : std::nullopt;
+}
+
 std::optional<int> readPurchaseDay(const QString& text) {
     return readTyped(text, [](Bytes b) { return readPurchaseDay(b); });
 }

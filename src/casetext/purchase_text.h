@@ -9,6 +9,8 @@
 // for text typed elsewhere.
 #pragma once
 
+#include "store/case_record.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -34,5 +36,12 @@ std::optional<int> readPurchaseDay(const QString& text);
 // fraction of a forint, "24,990", a negative sum, two numbers) is unknown.
 std::optional<std::int64_t> readPrice(std::span<const std::uint8_t> stored);
 std::optional<std::int64_t> readPrice(const QString& text);
+
+// The same, of a case's `vasarlasido` and `ar`. The desk keeps the first 15
+// characters of what was typed, so a text that fills its field and ends in
+// a digit may have lost the rest of its last number ("2025. március 15."
+// is stored as "2025. március 1"): it is unknown.
+std::optional<int> readPurchaseDay(const RecordView& record);
+std::optional<std::int64_t> readPrice(const RecordView& record);
 
 }  // namespace tamarek
