@@ -4,9 +4,14 @@
 
 #include <algorithm>
 #include <limits>
+#include <thread>
 
 namespace tamarek::caselife {
 namespace {
+
+// As the report's count: past four threads the digests wait on being joined
+// in file order, not on reading.
+constexpr std::size_t kDigestThreads = 4;
 
 void first(std::int32_t& day, std::int32_t candidate) {
     if (day == kNoDay || candidate < day) day = candidate;
@@ -52,8 +57,16 @@ std::vector<CaseDigest> caseDigests(const std::filesystem::path& caseFile) {
     file.openForReading();
     std::vector<CaseDigest> digests;
     digests.reserve(static_cast<std::size_t>(file.count()));
-    TCaseRecord buffer;
-    file.scan(buffer, [&](const RecordView& r) { digests.push_back(digestOf(r)); });
+    // Digesting costs about what reading does, so the blocks are shared out;
+    // each thread's digests of a block join the list in file order.
+    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kDigestThreads);
+    std::vector<std::vector<CaseDigest>> parts(threads);
+    file.scanInParallel(
+        threads, [&](std::size_t t, const RecordView& r) { parts[t].push_back(digestOf(r)); },
+        [&](std::size_t t) {
+            digests.insert(digests.end(), parts[t].begin(), parts[t].end());
+            parts[t].clear();
+        });
     return digests;
 }
 
@@ -70,46 +83,65 @@ CaseLives CaseLives::fold(const JournalReader& journal, std::span<const CaseDige
     CaseLives out;
     out.lives_.resize(digests.size());
     const auto count = static_cast<std::int64_t>(digests.size());
-    const auto aboutItsCase = [&](const EntryView& e) {
-        const std::int64_t p = e.casePosition();
-        return p >= 0 && p < count && e.caseDigest() == digests[static_cast<std::size_t>(p)];
-    };
-
-    // First read: the corrections, by the entry each voids.
+    // Where each case's first entry lies, for folding a case again.
+    std::vector<std::int64_t> firstAt(digests.size(), -1);
     std::vector<Voiding> voiding;
-    const JournalScan firstRead = journal.scan([&](const EntryView& e) {
-        if (e.kind() == EntryKind::Correction && e.voids() < e.sequence() && aboutItsCase(e))
-            voiding.push_back({e.voids(), e.casePosition(), e.sequence()});
-    });
-    std::sort(voiding.begin(), voiding.end(), [](const Voiding& a, const Voiding& b) { return a.target < b.target; });
 
-    // Second read, as far as the first: the fold.
-    out.scan_ = journal.scan(
+    out.scan_ = journal.scan([&](const EntryView& e) {
+        const std::int64_t p = e.casePosition();
+        if (p < 0 || p >= count) return out.note(LifeProblem::Kind::NoSuchCase, e.sequence(), p);
+        const auto i = static_cast<std::size_t>(p);
+        CaseLife& life = out.lives_[i];
+        if (e.caseDigest() != digests[i]) {
+            if (life.otherCase < std::numeric_limits<std::uint16_t>::max()) ++life.otherCase;
+            return out.note(LifeProblem::Kind::OtherCase, e.sequence(), p);
+        }
+        ++life.entries;
+        if (firstAt[i] < 0) firstAt[i] = e.offset();
+        if (e.kind() == EntryKind::Correction) {
+            if (e.voids() < e.sequence())
+                voiding.push_back({e.voids(), p, e.sequence()});
+            else
+                out.note(LifeProblem::Kind::BadCorrection, e.sequence(), p);
+        }
+        life.apply(e);
+    });
+    if (voiding.empty()) return out;
+
+    // Corrections are few: only the cases they are about are folded again,
+    // from their first entry on, leaving out the entries they void. A
+    // voiding is kept only for an earlier entry of the same case that is no
+    // correction itself.
+    std::sort(voiding.begin(), voiding.end(), [](const Voiding& a, const Voiding& b) { return a.target < b.target; });
+    std::vector<std::int64_t> again;
+    std::int64_t from = std::numeric_limits<std::int64_t>::max();
+    for (const Voiding& v : voiding) {
+        again.push_back(v.position);
+        from = std::min(from, firstAt[static_cast<std::size_t>(v.position)]);
+    }
+    std::sort(again.begin(), again.end());
+    again.erase(std::unique(again.begin(), again.end()), again.end());
+    for (const std::int64_t p : again) {
+        CaseLife& life = out.lives_[static_cast<std::size_t>(p)];
+        life = CaseLife{CaseState::Open, 0, life.otherCase, life.entries};
+    }
+    journal.scan(
         [&](const EntryView& e) {
             const std::int64_t p = e.casePosition();
-            if (p < 0 || p >= count) return out.note(LifeProblem::Kind::NoSuchCase, e.sequence(), p);
-            CaseLife& life = out.lives_[static_cast<std::size_t>(p)];
-            if (e.caseDigest() != digests[static_cast<std::size_t>(p)]) {
-                if (life.otherCase < std::numeric_limits<std::uint16_t>::max()) ++life.otherCase;
-                return out.note(LifeProblem::Kind::OtherCase, e.sequence(), p);
-            }
-            ++life.entries;
-            bool voided = false;
-            if (!voiding.empty()) {
-                auto it = std::lower_bound(voiding.begin(), voiding.end(), e.sequence(),
-                                           [](const Voiding& v, std::uint32_t s) { return v.target < s; });
-                for (; it != voiding.end() && it->target == e.sequence(); ++it)
-                    if (it->position == p && e.kind() != EntryKind::Correction) voided = it->used = true;
-            }
-            if (voided) {
-                ++out.voided_;
+            if (p < 0 || p >= count || !std::binary_search(again.begin(), again.end(), p) ||
+                e.caseDigest() != digests[static_cast<std::size_t>(p)])
                 return;
-            }
-            if (e.kind() == EntryKind::Correction && e.voids() >= e.sequence())
-                out.note(LifeProblem::Kind::BadCorrection, e.sequence(), p);
-            life.apply(e);
+            bool voided = false;
+            auto it = std::lower_bound(voiding.begin(), voiding.end(), e.sequence(),
+                                       [](const Voiding& v, std::uint32_t s) { return v.target < s; });
+            for (; it != voiding.end() && it->target == e.sequence(); ++it)
+                if (it->position == p && e.kind() != EntryKind::Correction) voided = it->used = true;
+            if (voided)
+                ++out.voided_;
+            else
+                out.lives_[static_cast<std::size_t>(p)].apply(e);
         },
-        firstRead.end);
+        {from, out.scan_.end});
     for (const Voiding& v : voiding)
         if (!v.used) out.note(LifeProblem::Kind::BadCorrection, v.by, v.position);
     return out;

@@ -3,9 +3,11 @@
 // the deadlines were taken on.
 //
 // CaseLives folds a whole journal over the cases of a case file at once, in
-// two reads of the journal (the corrections first, so that a voided entry
-// is never applied) and memory that grows only with the number of cases:
-// 20 bytes a case, and 16 more for the digests while folding.
+// one read of the journal and memory that grows only with the number of
+// cases: 20 bytes a case, and 24 more while folding (the digests, and where
+// each case's first entry lies). The cases a correction is about are folded
+// again from their first entry, leaving out what it voids: a voided entry
+// is never part of a state that is handed out.
 //
 // Which entries are applied: an entry about a case the file holds, whose
 // digest is that case's, and that no correction voids. An entry about a
@@ -67,7 +69,8 @@ struct LifeProblem {
     std::int64_t position;
 };
 
-// The digest of every case of the file, in file order (one block read).
+// The digest of every case of the file, in file order (one read of the file,
+// its blocks digested by a few threads at once).
 std::vector<CaseDigest> caseDigests(const std::filesystem::path& caseFile);
 
 class CaseLives {

@@ -9,17 +9,18 @@
 namespace tamarek::caselife {
 namespace {
 
-// The drop-off day of the record; nothing for a stored value that is no date.
+// The drop-off day of the record; nothing for a stored value that is no date
+// of the years 1 to 9999. Compared with the range rather than made into a
+// calendar date: this runs for every case of a status.
 std::optional<int> claimDay(const RecordView& record) {
-    const double datum = record.datum();
-    if (!civilDate(datum)) return std::nullopt;
-    return static_cast<int>(std::floor(datum));
+    static const double first = *dayNumber(1, 1, 1);
+    static const double last = *dayNumber(9999, 12, 31);
+    const double datum = std::floor(record.datum());
+    if (!(datum >= first && datum <= last)) return std::nullopt;  // also NaN
+    return static_cast<int>(datum);
 }
 
-bool holds(const std::array<bool, 3>& claims, const RecordView& record) {
-    const auto claim = storedClaim(record);
-    return claim && claims[*claim];
-}
+bool holds(const std::array<bool, 3>& claims, std::optional<std::size_t> claim) { return claim && claims[*claim]; }
 
 }  // namespace
 
@@ -38,6 +39,7 @@ CaseDeadlines deadlinesOf(const RecordView& record, const CaseLife& life, const 
     out.purchaseDay = readPurchaseDay(record);
     out.price = readPrice(record);
     const std::optional<int> claimed = claimDay(record);
+    const std::optional<std::size_t> claim = storedClaim(record);
 
     if (claimed) {
         Deadline answer;
@@ -45,7 +47,7 @@ CaseDeadlines deadlinesOf(const RecordView& record, const CaseLife& life, const 
         answer.met = life.answeredDay;
         answer.calendarKnown = calendar.knows(*claimed) && calendar.knows(answer.due);
         out.answer = answer;
-        if (holds(rules.repairClaims, record)) {
+        if (holds(rules.repairClaims, claim)) {
             Deadline repair;
             repair.due = calendar.workingDayFrom(*claimed + rules.repairDays);
             repair.met = life.repairedDay;
@@ -55,7 +57,7 @@ CaseDeadlines deadlinesOf(const RecordView& record, const CaseLife& life, const 
         out.keepUntil = yearsAfter(*claimed, rules.keepRecordsYears).value_or(kNoDay);
     }
 
-    if (!holds(rules.quickReplacementClaims, record))
+    if (!holds(rules.quickReplacementClaims, claim))
         out.quickReplacement = false;
     else if (out.purchaseDay && claimed)
         out.quickReplacement = *claimed >= *out.purchaseDay &&

@@ -133,9 +133,9 @@ QByteArray encodeEntry(std::uint32_t sequence, std::int64_t position, const Case
     return frame;
 }
 
-std::optional<EntryView> EntryView::parse(const std::uint8_t* body, std::size_t size) {
+std::optional<EntryView> EntryView::parse(const std::uint8_t* body, std::size_t size, std::int64_t offset) {
     if (size < format::kTextsOffset) return std::nullopt;
-    EntryView v(body, size);
+    EntryView v(body, size, offset);
     const std::uint8_t kind = body[format::kKindOffset];
     if (kind < 1 || kind > kLastKind) return std::nullopt;
     std::size_t at = format::kTextsOffset;

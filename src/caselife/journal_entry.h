@@ -89,8 +89,11 @@ QByteArray encodeEntry(std::uint32_t sequence, std::int64_t position, const Case
 class EntryView {
 public:
     // The view of a checked frame's body; nothing when its fields do not hold
-    // together (a kind, detail or text length no writer puts down).
-    static std::optional<EntryView> parse(const std::uint8_t* body, std::size_t size);
+    // together (a kind, detail or text length no writer puts down). `offset`
+    // is where its frame starts in the journal.
+    static std::optional<EntryView> parse(const std::uint8_t* body, std::size_t size, std::int64_t offset = -1);
+
+    std::int64_t offset() const { return offset_; }
 
     std::uint32_t sequence() const { return format::get32(body_ + format::kSequenceOffset); }
     std::int64_t casePosition() const {
@@ -122,7 +125,8 @@ public:
     std::size_t bodySize() const { return size_; }
 
 private:
-    EntryView(const std::uint8_t* body, std::size_t size) : body_(body), size_(size) {}
+    EntryView(const std::uint8_t* body, std::size_t size, std::int64_t offset)
+        : body_(body), size_(size), offset_(offset) {}
     std::string_view text(std::size_t i) const {
         return {reinterpret_cast<const char*>(body_ + texts_[i].offset), texts_[i].size};
     }
@@ -134,6 +138,7 @@ private:
     };
     const std::uint8_t* body_;
     std::size_t size_;
+    std::int64_t offset_;
     std::array<Text, format::kTextCount> texts_{};
 };
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -58,28 +59,34 @@ static_assert(kTextsOffset + kTextCount * 2 + kMaxClerkBytes + 2 * kMaxTextBytes
 
 inline constexpr std::uint32_t kNoEntry = 0xFFFFFFFF;  // `voids` of an entry that is no correction
 
-// Fixed-width numbers, little-endian, one field at a time.
-inline void put16(std::uint8_t* p, std::uint16_t v) {
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
+// Fixed-width numbers, little-endian, one field at a time. On a
+// little-endian machine a field is its bytes as they stand, copied in one
+// load (the reader does this for every field of two million entries); a
+// big-endian one would assemble them byte by byte.
+template <typename T>
+inline void putLittle(std::uint8_t* p, T v) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(p, &v, sizeof v);
+    } else {
+        for (std::size_t i = 0; i < sizeof v; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+    }
 }
-inline void put32(std::uint8_t* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-inline void put64(std::uint8_t* p, std::uint64_t v) {
-    for (int i = 0; i < 8; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-inline std::uint16_t get16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
-inline std::uint32_t get32(const std::uint8_t* p) {
-    std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | p[i];
+template <typename T>
+inline T getLittle(const std::uint8_t* p) {
+    T v = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&v, p, sizeof v);
+    } else {
+        for (std::size_t i = sizeof v; i-- > 0;) v = static_cast<T>((v << 8) | p[i]);
+    }
     return v;
 }
-inline std::uint64_t get64(const std::uint8_t* p) {
-    std::uint64_t v = 0;
-    for (int i = 7; i >= 0; --i) v = (v << 8) | p[i];
-    return v;
-}
+inline void put16(std::uint8_t* p, std::uint16_t v) { putLittle(p, v); }
+inline void put32(std::uint8_t* p, std::uint32_t v) { putLittle(p, v); }
+inline void put64(std::uint8_t* p, std::uint64_t v) { putLittle(p, v); }
+inline std::uint16_t get16(const std::uint8_t* p) { return getLittle<std::uint16_t>(p); }
+inline std::uint32_t get32(const std::uint8_t* p) { return getLittle<std::uint32_t>(p); }
+inline std::uint64_t get64(const std::uint8_t* p) { return getLittle<std::uint64_t>(p); }
 
 // XXH3, 64 bits: the check of the header's parts and of each frame.
 std::uint64_t check64(const std::uint8_t* bytes, std::size_t size);

@@ -88,7 +88,7 @@ void requireBelongs(const Header& header, const std::optional<CaseDigest>& first
 }
 
 Followed followFrames(platform::FileHandle h, std::int64_t from, std::int64_t to,
-                      const std::function<void(std::int64_t, const EntryView&)>& entry) {
+                      const std::function<void(const EntryView&)>& entry) {
     Followed f;
     f.wholeEnd = from;
     const AlignedBlock block(kFollowBlockSize);
@@ -126,13 +126,13 @@ Followed followFrames(platform::FileHandle h, std::int64_t from, std::int64_t to
         }
         const std::uint8_t* bytes = block.data() + inBlock;
         const auto view = frame.state == format::FrameState::Whole
-                              ? EntryView::parse(format::frameBody(bytes), format::frameBodySize(bytes))
+                              ? EntryView::parse(format::frameBody(bytes), format::frameBodySize(bytes), at)
                               : std::nullopt;
         if (view) {
             if (f.lastSequence && view->sequence() != *f.lastSequence + 1) ++f.outOfSequence;
             f.lastSequence = view->sequence();
             ++f.entries;
-            entry(at, *view);
+            entry(*view);
         } else {
             ++f.damaged;
         }

@@ -62,10 +62,10 @@ std::optional<CaseDigest> firstCaseDigest(const std::filesystem::path& caseFile)
 void requireBelongs(const Header& header, const std::optional<CaseDigest>& firstCase,
                     const std::filesystem::path& journal, const std::filesystem::path& caseFile);
 
-// Follows the frames from `from` up to `to`, reading in blocks of a fixed
-// size (memory does not grow with the journal). Each whole entry goes to
-// `entry` with its offset; a frame that fails its check, or whose fields do
-// not hold together, is skipped and counted.
+// Follows the frames from `from` (a frame's start) up to `to`, reading in
+// blocks of a fixed size (memory does not grow with the journal). Each whole
+// entry goes to `entry`; a frame that fails its check, or whose fields do not
+// hold together, is skipped and counted.
 struct Followed {
     std::uint64_t entries = 0;
     std::uint64_t damaged = 0;
@@ -75,6 +75,6 @@ struct Followed {
     std::optional<std::int64_t> brokenAt;  // a frame no length could be read for: nothing after it is followed
 };
 Followed followFrames(platform::FileHandle h, std::int64_t from, std::int64_t to,
-                      const std::function<void(std::int64_t offset, const EntryView&)>& entry);
+                      const std::function<void(const EntryView&)>& entry);
 
 }  // namespace tamarek::caselife::io

@@ -3,13 +3,14 @@
 #include "caselife/journal.h"
 #include "caselife/journal_io.h"
 
+#include <algorithm>
+
 namespace tamarek::caselife {
 
 JournalReader::JournalReader(std::filesystem::path caseFile)
     : caseFile_(std::move(caseFile)), journal_(journalPathFor(caseFile_)) {}
 
-JournalScan JournalReader::scan(const std::function<void(const EntryView&)>& visit,
-                                std::optional<std::int64_t> endAt) const {
+JournalScan JournalReader::scan(const std::function<void(const EntryView&)>& visit, Range range) const {
     JournalScan s;
     if (!platform::fileExists(journal_)) return s;
     s.exists = true;
@@ -27,8 +28,9 @@ JournalScan JournalReader::scan(const std::function<void(const EntryView&)>& vis
         end = *header.end;
     else
         s.endRecovered = true;
-    if (endAt && *endAt >= kFirst && *endAt < end) end = *endAt;
-    const io::Followed f = io::followFrames(h, kFirst, end, [&](std::int64_t, const EntryView& e) { visit(e); });
+    if (range.endAt && *range.endAt >= kFirst && *range.endAt < end) end = *range.endAt;
+    const std::int64_t from = range.from ? std::clamp(*range.from, kFirst, end) : kFirst;
+    const io::Followed f = io::followFrames(h, from, end, visit);
     s.entries = f.entries;
     s.damaged = f.damaged;
     s.outOfSequence = f.outOfSequence;

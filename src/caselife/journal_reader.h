@@ -43,10 +43,18 @@ public:
     const std::filesystem::path& path() const { return journal_; }
 
     // Hands every confirmed, whole entry to `visit`, in file order. The view
-    // lives for the call only. With `endAt` (an earlier scan's end) it reads
-    // no further, so that two reads see the same entries.
-    JournalScan scan(const std::function<void(const EntryView&)>& visit,
-                     std::optional<std::int64_t> endAt = std::nullopt) const;
+    // lives for the call only.
+    JournalScan scan(const std::function<void(const EntryView&)>& visit) const { return scan(visit, {}); }
+
+    // Where a scan starts and stops: from an entry's offset (EntryView::offset,
+    // or an earlier scan's end, to read only what was added since), and no
+    // further than an earlier scan's end (so that two reads see the same
+    // entries). The counts are of the part read.
+    struct Range {
+        std::optional<std::int64_t> from;
+        std::optional<std::int64_t> endAt;
+    };
+    JournalScan scan(const std::function<void(const EntryView&)>& visit, Range range) const;
 
 private:
     std::filesystem::path caseFile_;

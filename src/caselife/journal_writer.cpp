@@ -63,7 +63,7 @@ Tail findTail(platform::FileHandle h, const io::Header& header, std::int64_t siz
             }
         }
     }
-    const io::Followed f = io::followFrames(h, kFirst, size, [](std::int64_t, const EntryView&) {});
+    const io::Followed f = io::followFrames(h, kFirst, size, [](const EntryView&) {});
     return {f.wholeEnd, f.lastSequence ? *f.lastSequence + 1 : 0};
 }
 

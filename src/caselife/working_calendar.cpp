@@ -78,10 +78,7 @@ int WorkingCalendar::workingDayFrom(int day) const {
     return day;
 }
 
-bool WorkingCalendar::knows(int day) const {
-    const auto date = civilDate(day);
-    return date && date->year >= knownFrom_ && date->year <= knownThrough_;
-}
+bool WorkingCalendar::knows(int day) const { return day >= knownFirstDay_ && day < knownEndDay_; }
 
 WorkingCalendar WorkingCalendar::parse(const QByteArray& json, const QString& name) {
     const data::Reader r(name);
@@ -118,6 +115,9 @@ WorkingCalendar WorkingCalendar::parse(const QByteArray& json, const QString& na
         r.whole(top.value(QLatin1String("knownFrom")), QStringLiteral("knownFrom"), 1900));
     cal.knownThrough_ = static_cast<int>(
         r.whole(top.value(QLatin1String("knownThrough")), QStringLiteral("knownThrough"), cal.knownFrom_));
+    // A year past the table's is a slip of the keyboard, not a decree.
+    if (cal.knownFrom_ > kTableLastYear || cal.knownThrough_ > kTableLastYear)
+        r.fail(QStringLiteral("knownThrough"), tr("a year up to %1 is wanted").arg(kTableLastYear));
     const QJsonObject years = r.object(top.value(QLatin1String("years")), QStringLiteral("years"));
     for (int year = cal.knownFrom_; year <= cal.knownThrough_; ++year) {
         const QString key = QString::number(year);
@@ -142,6 +142,8 @@ WorkingCalendar WorkingCalendar::parse(const QByteArray& json, const QString& na
         days("restDays", cal.restDays_, false);
         days("workingDays", cal.workingDays_, true);
     }
+    cal.knownFirstDay_ = *dayNumber(cal.knownFrom_, 1, 1);
+    cal.knownEndDay_ = *dayNumber(cal.knownThrough_ + 1, 1, 1);
     std::sort(cal.restDays_.begin(), cal.restDays_.end());
     std::sort(cal.workingDays_.begin(), cal.workingDays_.end());
     cal.fillTable();

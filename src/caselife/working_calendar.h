@@ -55,6 +55,8 @@ private:
     std::vector<int> workingDays_;  // sorted
     int knownFrom_ = 0;
     int knownThrough_ = 0;
+    int knownFirstDay_ = 0;  // 1 January of knownFrom_
+    int knownEndDay_ = 0;    // 1 January after knownThrough_
     // The answer for every day of the years the table spans, worked out once.
     int tableFirst_ = 0;
     std::vector<std::uint8_t> table_;

@@ -68,11 +68,16 @@ struct Cursor {
         }
         return pos - start;
     }
-    // A run of letters, lower-cased.
-    std::string word() {
-        std::string w;
-        while (!atEnd() && isLetter(s[pos])) w += static_cast<char>(folded(s[pos++]));
-        return w;
+    // A run of letters, lower-cased, into `into`; a word longer than any
+    // this reads comes back empty (it matches nothing).
+    std::string_view word(std::array<char, 16>& into) {
+        std::size_t n = 0;
+        while (!atEnd() && isLetter(s[pos])) {
+            if (n < into.size()) into[n] = static_cast<char>(folded(s[pos]));
+            ++n;
+            ++pos;
+        }
+        return n <= into.size() ? std::string_view(into.data(), n) : std::string_view();
     }
 };
 
@@ -113,7 +118,7 @@ constexpr std::array<MonthName, 27> kMonthNames = {{
     {"m\xe1r", 3},
 }};
 
-std::optional<int> monthNamed(const std::string& word) {
+std::optional<int> monthNamed(std::string_view word) {
     for (const MonthName& m : kMonthNames)
         if (word == m.name) return m.month;
     return std::nullopt;
@@ -130,12 +135,13 @@ bool timeOfDay(Cursor& c) {
     return true;
 }
 
-bool isCurrency(const std::string& word) { return word == "ft" || word == "huf" || word == "forint"; }
+bool isCurrency(std::string_view word) { return word == "ft" || word == "huf" || word == "forint"; }
 
 // A currency word at the cursor, with the dot of an abbreviation ("Ft.").
 bool currency(Cursor& c) {
     const std::size_t start = c.pos;
-    if (isCurrency(c.word())) {
+    std::array<char, 16> word{};
+    if (isCurrency(c.word(word))) {
         c.take('.');
         return true;
     }
@@ -192,7 +198,8 @@ std::optional<int> readPurchaseDay(Bytes stored) {
     bool monthInWords = false;
     if (isLetter(c.peek())) {
         if (separator != 0 && separator != '.') return std::nullopt;
-        const auto named = monthNamed(c.word());
+        std::array<char, 16> word{};
+        const auto named = monthNamed(c.word(word));
         if (!named) return std::nullopt;
         month = *named;
         monthInWords = true;
