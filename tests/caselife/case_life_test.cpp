@@ -184,3 +184,21 @@ TEST(CaseLife, AnEntryWhoseDigestIsAnotherCasesIsListedAndNeverApplied) {
     EXPECT_EQ(lives.listed()[1].sequence, 1u);
     EXPECT_EQ(lives.listed()[1].position, 1);
 }
+
+TEST(CaseLife, ACorrectionIsFoldedAgainForItsCaseAloneFromItsFirstEntry) {
+    const CaseFolder folder;
+    appendEntry(folder.caseFile(), 1, kSent, stampOn(kDay));
+    appendEntry(folder.caseFile(), 0, kTold, stampOn(kDay + 1));
+    appendEntry(folder.caseFile(), 0, kSent, stampOn(kDay + 2));
+    appendEntry(folder.caseFile(), 1, kBack, stampOn(kDay + 3));
+    appendEntry(folder.caseFile(), 0, NewEntry::correction(2, QStringLiteral("nem küldtük el")), stampOn(kDay + 4));
+
+    const CaseLives lives = CaseLives::read(folder.caseFile());
+    EXPECT_EQ(lives[0].state, CaseState::Open);
+    EXPECT_EQ(lives[0].answeredDay, kDay + 1) << "the entry before the voided one was lost";
+    EXPECT_EQ(lives[0].entries, 3u);
+    EXPECT_EQ(lives[1].state, CaseState::ReadyToCollect);
+    EXPECT_EQ(lives[1].repairedDay, kDay + 3);
+    EXPECT_EQ(lives[1].entries, 2u);
+    EXPECT_EQ(lives.voided(), 1u);
+}

@@ -111,6 +111,25 @@ TEST(Journal, EveryKindOfEntryIsReadBackWithItsCaseTimeClerkAndTexts) {
     }
 }
 
+TEST(Journal, AScanFromAnEarlierEndReadsOnlyWhatWasAddedSince) {
+    const CaseFolder folder;
+    for (int i = 0; i < 3; ++i)
+        appendEntry(folder.caseFile(), i, NewEntry::note(QStringLiteral("régi %1").arg(i)), stampOn(kMonday));
+    const JournalReader reader(folder.caseFile());
+    std::vector<std::int64_t> offsets;
+    const JournalScan before = reader.scan([&](const EntryView& e) { offsets.push_back(e.offset()); });
+    ASSERT_EQ(offsets.size(), 3u);
+    EXPECT_EQ(offsets[0], 64);
+    appendEntry(folder.caseFile(), 0, NewEntry::note(QStringLiteral("új")), stampOn(kMonday));
+
+    std::vector<QString> since;
+    reader.scan([&](const EntryView& e) { since.push_back(e.first()); }, {before.end, std::nullopt});
+    EXPECT_EQ(since, std::vector<QString>{QStringLiteral("új")});
+    since.clear();
+    reader.scan([&](const EntryView& e) { since.push_back(e.first()); }, {offsets[1], before.end});
+    EXPECT_EQ(since, (std::vector<QString>{QStringLiteral("régi 1"), QStringLiteral("régi 2")}));
+}
+
 TEST(Journal, TheFirstEntryMakesTheJournalBesideTheCaseFileBoundToItsFirstCase) {
     const CaseFolder folder;
     EXPECT_EQ(pathText(folder.journal().filename()), QStringLiteral("garanciális_ügyek.naplo"));
