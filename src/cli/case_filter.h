@@ -16,6 +16,8 @@ namespace tamarek::cli {
 inline constexpr OptionSpec kFromOption{"--from", "DATE"};
 inline constexpr OptionSpec kToOption{"--to", "DATE"};
 inline constexpr OptionSpec kClaimOption{"--claim", "TEXT"};
+// And the option of the listings that write a workbook instead of CSV.
+inline constexpr OptionSpec kXlsxOption{"--xlsx", "FILE"};
 
 class CaseFilter {
 public:

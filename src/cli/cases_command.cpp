@@ -6,9 +6,12 @@
 #include "cli/case_source.h"
 #include "cli/command_line.h"
 #include "cli/csv_writer.h"
+#include "cli/event_command.h"
+#include "cli/journal_check.h"
 #include "cli/layout_check_command.h"
 #include "cli/record_check.h"
 #include "cli/report_command.h"
+#include "cli/status_command.h"
 #include "cli/sync_command.h"
 #include "report/report_project.h"
 #include "store/errors.h"
@@ -51,8 +54,6 @@ struct CommandSpec {
 
 constexpr OptionSpec kSerialOption{"--serial", "TEXT"};
 constexpr OptionSpec kNameOption{"--name", "TEXT"};
-
-constexpr OptionSpec kXlsxOption{"--xlsx", "FILE"};
 
 // CSV on the standard output, or with --xlsx FILE a workbook; the header
 // goes out only once the case file is open, so a file that cannot be read
@@ -127,7 +128,9 @@ int runCheck(const Arguments& args, std::ostream& out, std::ostream&) {
     const CaseSource source = caseSource(args);
     std::int64_t records = 0;
     std::int64_t unusual = 0;
+    JournalCheck journal(source);
     scanCases(source, [&](const RecordView& r) {
+        journal.see(r);
         const QStringList found = recordFindings(r);
         if (!found.isEmpty()) {
             ++unusual;
@@ -153,7 +156,8 @@ int runCheck(const Arguments& args, std::ostream& out, std::ostream&) {
         out << "records the desk would not have written: " << unusual << '\n';
     else
         out << "records the desk would not have written: none\n";
-    return (unusual > 0 || tail > 0) ? kExitFindings : kExitOk;
+    const std::uint64_t journalFindings = journal.write(out);
+    return (unusual > 0 || tail > 0 || journalFindings > 0) ? kExitFindings : kExitOk;
 }
 
 // --- the command table -----------------------------------------------------
@@ -163,6 +167,11 @@ constexpr OptionSpec kFindOptions[] = {kSerialOption, kNameOption, kFromOption, 
 constexpr OptionSpec kReportOptions[] = {kFromOption, kToOption, kOutputOption};
 constexpr OptionSpec kSyncOptions[] = {kDeskOption, kDbOption, kWatchOption};
 constexpr OptionSpec kBackupOptions[] = {kKeepOption};
+constexpr OptionSpec kStatusOptions[] = {kOpenOption, kOverdueOption, kClosedOption,
+                                         kFromOption, kToOption,      kXlsxOption};
+constexpr OptionSpec kEventOptions[] = {kPositionOption, kEventSerialOption, kServiceOption,    kReferenceOption,
+                                        kHowOption,      kWhatOption,        kSettlementOption, kReasonOption,
+                                        kTextOption,     kVoidsOption};
 
 constexpr CommandSpec kCommands[] = {
     {"list", "tamarek-cases list [FILE]",
@@ -186,7 +195,11 @@ constexpr CommandSpec kCommands[] = {
                       desk would not have written: a text whose length byte
                       is beyond its field, a claim other than "Csere",
                       "Visszavétel" and "Szervizbe átvétel", a drop-off date
-                      with a time of day or outside years 1 to 9999.
+                      with a time of day or outside years 1 to 9999. Then the
+                      journal beside it: its entries, damaged ones, a torn
+                      tail, and each entry that is not applied (its digest is
+                      another case's, its case is not in the file, or it is a
+                      correction that voids nothing).
 )",
      {},
      1,
@@ -248,12 +261,41 @@ constexpr CommandSpec kCommands[] = {
                       failure: the report says so.
 )",
      kReportOptions, 1, 0, true, &runReport},
+    {"status", "tamarek-cases status [--open | --overdue | --closed] [--from DATE] [--to DATE] [--xlsx FILE] [FILE]",
+     R"(  status              one row per case, after the columns of list: its
+                      position, state and settlement, whether it is overdue,
+                      each legal deadline's day and the days left, and the
+                      number of journal entries about it. --open: the cases
+                      not yet closed; --overdue: those past a deadline;
+                      --closed: the settled ones. With --xlsx the overdue rows
+                      are filled red.
+)",
+     kStatusOptions, 1, 0, true, &runStatus},
+    {"event", "tamarek-cases event (--position N | --serial S) KIND [options] [FILE]",
+     R"(  event KIND          adds an entry to the journal of the case at position N
+                      (from 0, as status shows it) or with serial number S
+                      (refused when S names more than one case). KIND and its
+                      options:
+                        sent-to-service --service NAME [--reference TEXT]
+                        back-from-service [--text NOTE]
+                        customer-told --how HOW --what TEXT
+                          (HOW: phone, sms, e-mail, letter or in-person)
+                        closed --settlement HOW [--reason TEXT]
+                          (HOW: repaired, replaced, price-reduced, refunded
+                          or rejected; the reason is needed for a rejection
+                          and a settlement other than the claim)
+                        note --text TEXT
+                        correction --voids ENTRY --reason TEXT
+                      It prints the new entry's number.
+)",
+     kEventOptions, 2, 1, true, &runEvent},
 };
 
 constexpr std::string_view kIntro = R"(
 Reads a Tamarek case file and never changes it. FILE is the case file; without
 it, "garanciális_ügyek.gar" in the current directory. Only --xlsx and backup
-write, and only the file or folder they are given.
+write, and only the file or folder they are given, and event, which adds to
+the journal beside the case file (its name with .naplo).
 
 Commands:
 )";
@@ -277,21 +319,22 @@ Options:
   --                  what follows is the FILE, even if it begins with "-".
   --serial=TEXT and --name=TEXT may also be written with "=".
   --from DATE, --to DATE
-                      list, find and report: only the cases dropped off on
+                      list, find, status and report: only the cases dropped off on
                       these days or between them, both included; DATE is
                       yyyy-mm-dd.
   --claim TEXT        list and find: only the cases asking for this claim,
                       "Csere", "Visszavétel" or "Szervizbe átvétel".
-  --xlsx FILE         list and find: write the workbook FILE, not CSV.
+  --xlsx FILE         list, find and status: write the workbook FILE, not CSV.
   --keep N            backup: then remove DEST_FOLDER's oldest backups
                       beyond N (the new one counted); files with other names
                       are never touched.
 
 Exit status:
-  0  done; find also when nothing matches; check: the file is clean;
-     layout-check: the layout has no problems.
+  0  done; find also when nothing matches; check: the file and its journal
+     are clean; layout-check: the layout has no problems.
   1  check: a partial record at the end, or records the desk would not have
-     written; layout-check: the layout has problems. sync: the file does not
+     written, or the journal's findings; layout-check: the layout has
+     problems; event: the entry was refused and nothing added. sync: the file does not
      continue what the database holds for the desk (the message names the
      desk, the position and what differs).
   2  the command line is wrong, the case file (layout-check: the layout)

@@ -25,17 +25,22 @@ bool needsQuotes(const QByteArray& s) {
 
 }  // namespace
 
-void CsvWriter::writeHeader() {
+void CsvWriter::writeHeader(std::span<const std::string_view> more) {
     for (std::size_t i = 0; i < kCaseColumns.size(); ++i) {
         buffer_ += kCaseColumns[i].name;
-        if (i + 1 < kCaseColumns.size()) buffer_ += ',';
+        if (i + 1 < kCaseColumns.size() || !more.empty()) buffer_ += ',';
+    }
+    for (std::size_t i = 0; i < more.size(); ++i) {
+        buffer_ += more[i];
+        if (i + 1 < more.size()) buffer_ += ',';
     }
     endRow();
 }
 
-void CsvWriter::writeCase(const RecordView& record) {
+void CsvWriter::writeCase(const RecordView& record, std::span<const QByteArray> more) {
     for (std::size_t i = 0; i < kCaseColumns.size(); ++i)
-        field(cell(record, kCaseColumns[i]), i + 1 == kCaseColumns.size());
+        field(cell(record, kCaseColumns[i]), i + 1 == kCaseColumns.size() && more.empty());
+    for (std::size_t i = 0; i < more.size(); ++i) field(more[i], i + 1 == more.size());
     endRow();
 }
 

@@ -13,7 +13,9 @@
 #include <QByteArray>
 
 #include <ostream>
+#include <span>
 #include <string>
+#include <string_view>
 
 namespace tamarek::cli {
 
@@ -26,11 +28,12 @@ public:
 
     // The names of kCaseColumns:
     // sorszam,datum,name,cim,telsz,megn,ar,sku,vasarlasido,fogyigeny,hiba
-    void writeHeader();
+    // then the names of the `more` columns a command adds after them.
+    void writeHeader(std::span<const std::string_view> more = {});
     // One case: the serial in decimal, the drop-off date as yyyy-mm-dd
     // (empty when the stored value is no date), the texts decoded from
-    // Windows-1250.
-    void writeCase(const RecordView& record);
+    // Windows-1250; then the `more` fields, as UTF-8.
+    void writeCase(const RecordView& record, std::span<const QByteArray> more = {});
     void flush();
 
 private:

@@ -30,13 +30,19 @@ constexpr double kFirstSpreadsheetDay = 2;
 constexpr double kFirstSharedDay = 61;
 constexpr double kLastSpreadsheetDay = 2958465;
 
-std::size_t widthCap(const CaseField& column) { return column == field::hiba ? kWrappedTextCap : kTextCap; }
+std::size_t widthCap(std::size_t column) {
+    return column < kCaseColumns.size() && kCaseColumns[column] == field::hiba ? kWrappedTextCap : kTextCap;
+}
 
 QString sheetName(int number) { return number == 1 ? QStringLiteral("Ügyek") : QStringLiteral("Ügyek %1").arg(number); }
 
-std::vector<QString> headers() {
+// The fill of a marked row: the pale red that spreadsheets use for "bad".
+constexpr lxw_color_t kMarkedFill = 0xFFC7CE;
+
+std::vector<QString> headers(const std::vector<QString>& more) {
     std::vector<QString> h;
     for (const CaseField& c : kCaseColumns) h.push_back(fieldName(c));
+    h.insert(h.end(), more.begin(), more.end());
     return h;
 }
 
@@ -60,18 +66,28 @@ QString closeFailure(lxw_error e, int systemError) {
 }  // namespace
 
 struct CaseWorkbook::Writer {
+    // The formats of a cell, as it stands and in a marked row.
+    struct Formats {
+        lxw_format* plain = nullptr;
+        lxw_format* date = nullptr;
+        lxw_format* wrapped = nullptr;
+    };
     lxw_workbook* book = nullptr;
     lxw_worksheet* sheet = nullptr;
     lxw_format* header = nullptr;
-    lxw_format* date = nullptr;
-    lxw_format* wrapped = nullptr;
+    Formats normal;
+    Formats marked;
     int sheets = 0;
     lxw_row_t row = 0;  // the next row to write on the sheet
     std::optional<ColumnWidths> widths;
 };
 
 CaseWorkbook::CaseWorkbook(std::filesystem::path file, std::uint32_t casesPerSheet)
-    : file_(std::move(file)), casesPerSheet_(casesPerSheet), writer_(std::make_unique<Writer>()) {
+    : CaseWorkbook(std::move(file), {}, casesPerSheet) {}
+
+CaseWorkbook::CaseWorkbook(std::filesystem::path file, std::vector<QString> moreColumns, std::uint32_t casesPerSheet)
+    : file_(std::move(file)), casesPerSheet_(casesPerSheet), moreColumns_(std::move(moreColumns)),
+      writer_(std::make_unique<Writer>()) {
     try {
         output_ = std::make_unique<FileReplacement>(file_);
     } catch (const IoError& e) {
@@ -86,11 +102,20 @@ CaseWorkbook::CaseWorkbook(std::filesystem::path file, std::uint32_t casesPerShe
     if (!writer_->book) fail(QStringLiteral("the workbook could not be started"));
     writer_->header = workbook_add_format(writer_->book);
     format_set_bold(writer_->header);
-    writer_->date = workbook_add_format(writer_->book);
-    format_set_num_format(writer_->date, "yyyy-mm-dd");
-    writer_->wrapped = workbook_add_format(writer_->book);
-    format_set_text_wrap(writer_->wrapped);
-    format_set_align(writer_->wrapped, LXW_ALIGN_VERTICAL_TOP);
+    for (Writer::Formats* f : {&writer_->normal, &writer_->marked}) {
+        // A plain cell of a normal row needs no format of its own.
+        if (f == &writer_->marked) f->plain = workbook_add_format(writer_->book);
+        f->date = workbook_add_format(writer_->book);
+        format_set_num_format(f->date, "yyyy-mm-dd");
+        f->wrapped = workbook_add_format(writer_->book);
+        format_set_text_wrap(f->wrapped);
+        format_set_align(f->wrapped, LXW_ALIGN_VERTICAL_TOP);
+        if (f == &writer_->marked)
+            for (lxw_format* m : {f->plain, f->date, f->wrapped}) {
+                format_set_pattern(m, LXW_PATTERN_SOLID);
+                format_set_bg_color(m, kMarkedFill);
+            }
+    }
     startSheet();
 }
 
@@ -116,7 +141,7 @@ void CaseWorkbook::startSheet() {
     w.sheet = workbook_add_worksheet(w.book, name.constData());
     if (!w.sheet) fail(QStringLiteral("sheet %1 could not be added").arg(sheetName(w.sheets)));
     worksheet_freeze_panes(w.sheet, 1, 0);
-    const std::vector<QString> names = headers();
+    const std::vector<QString> names = headers(moreColumns_);
     for (std::size_t c = 0; c < names.size(); ++c)
         worksheet_write_string(w.sheet, 0, lxw_col_t(c), names[c].toUtf8().constData(), w.header);
     w.widths.emplace(names);
@@ -125,19 +150,36 @@ void CaseWorkbook::startSheet() {
 
 void CaseWorkbook::endSheet() {
     Writer& w = *writer_;
-    for (std::size_t c = 0; c < kCaseColumns.size(); ++c)
-        worksheet_set_column(w.sheet, lxw_col_t(c), lxw_col_t(c), w.widths->width(c, widthCap(kCaseColumns[c])),
-                             nullptr);
-    worksheet_autofilter(w.sheet, 0, 0, w.row - 1, lxw_col_t(kCaseColumns.size() - 1));
+    const std::size_t columns = kCaseColumns.size() + moreColumns_.size();
+    for (std::size_t c = 0; c < columns; ++c)
+        worksheet_set_column(w.sheet, lxw_col_t(c), lxw_col_t(c), w.widths->width(c, widthCap(c)), nullptr);
+    worksheet_autofilter(w.sheet, 0, 0, w.row - 1, lxw_col_t(columns - 1));
 }
 
-void CaseWorkbook::writeCase(const RecordView& record) {
+namespace {
+
+// A day cell: a date shown yyyy-mm-dd where the spreadsheet holds the day,
+// else the day written as that text.
+lxw_error writeDay(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, int days, lxw_format* date, lxw_format* plain) {
+    if (days >= kFirstSpreadsheetDay && days <= kLastSpreadsheetDay)
+        return worksheet_write_number(sheet, row, col, days >= kFirstSharedDay ? days : days - 1, date);
+    return worksheet_write_string(sheet, row, col, isoDate(days).toUtf8().constData(), plain);
+}
+
+}  // namespace
+
+void CaseWorkbook::writeCase(const RecordView& record, std::span<const WorkbookCell> more, bool marked) {
     Writer& w = *writer_;
     if (w.row > casesPerSheet_) {
         endSheet();
         startSheet();
     }
+    const Writer::Formats& f = marked ? w.marked : w.normal;
     lxw_error e = LXW_NO_ERROR;
+    // An empty cell of a marked row is written blank, for its fill.
+    const auto blank = [&](lxw_col_t col) {
+        if (f.plain) e = worksheet_write_blank(w.sheet, w.row, col, f.plain);
+    };
     for (std::size_t c = 0; c < kCaseColumns.size() && e == LXW_NO_ERROR; ++c) {
         const CaseField& column = kCaseColumns[c];
         const auto col = lxw_col_t(c);
@@ -148,27 +190,50 @@ void CaseWorkbook::writeCase(const RecordView& record) {
             char shown[12];  // "-2147483648"
             w.widths->see(
                 c, static_cast<std::size_t>(std::to_chars(std::begin(shown), std::end(shown), serial).ptr - shown));
-            e = worksheet_write_number(w.sheet, w.row, col, serial, nullptr);
+            e = worksheet_write_number(w.sheet, w.row, col, serial, f.plain);
             break;
         }
         case FieldKind::Date: {
             const std::optional<int> days = storedDay(record.datum());
-            if (!days) break;  // no date: an empty cell
+            if (!days) {
+                blank(col);  // no date: an empty cell
+                break;
+            }
             w.widths->see(c, kDateWidth);
-            if (*days >= kFirstSpreadsheetDay && *days <= kLastSpreadsheetDay)
-                e = worksheet_write_number(w.sheet, w.row, col, *days >= kFirstSharedDay ? *days : *days - 1, w.date);
-            else
-                e = worksheet_write_string(w.sheet, w.row, col, isoDate(*days).toUtf8().constData(), nullptr);
+            e = writeDay(w.sheet, w.row, col, *days, f.date, f.plain);
             break;
         }
         case FieldKind::Text: {
             const QString text = cellLines(record.text(column));
-            if (text.isEmpty()) break;
+            if (text.isEmpty()) {
+                blank(col);
+                break;
+            }
             w.widths->see(c, text);
             const bool lines = text.contains(QLatin1Char('\n'));
-            e = worksheet_write_string(w.sheet, w.row, col, text.toUtf8().constData(), lines ? w.wrapped : nullptr);
+            e = worksheet_write_string(w.sheet, w.row, col, text.toUtf8().constData(), lines ? f.wrapped : f.plain);
             break;
         }
+        }
+    }
+    for (std::size_t m = 0; m < more.size() && m < moreColumns_.size() && e == LXW_NO_ERROR; ++m) {
+        const std::size_t c = kCaseColumns.size() + m;
+        const auto col = lxw_col_t(c);
+        const WorkbookCell& cell = more[m];
+        switch (cell.kind) {
+        case WorkbookCell::Kind::Empty: blank(col); break;
+        case WorkbookCell::Kind::Text:
+            w.widths->see(c, cell.text);
+            e = worksheet_write_string(w.sheet, w.row, col, cell.text.toUtf8().constData(), f.plain);
+            break;
+        case WorkbookCell::Kind::Number:
+            w.widths->see(c, QString::number(cell.number));
+            e = worksheet_write_number(w.sheet, w.row, col, cell.number, f.plain);
+            break;
+        case WorkbookCell::Kind::Day:
+            w.widths->see(c, kDateWidth);
+            e = writeDay(w.sheet, w.row, col, static_cast<int>(cell.number), f.date, f.plain);
+            break;
         }
     }
     if (e != LXW_NO_ERROR) fail(QString::fromUtf8(lxw_strerror(e)));

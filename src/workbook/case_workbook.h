@@ -15,6 +15,10 @@
 // - A sheet holds at most 1 048 575 cases, a spreadsheet's row limit; more
 //   continue on "Ügyek 2", "Ügyek 3", ..., each with its header, filter and
 //   widths.
+// - A command may add columns after the case's own (status: the state and
+//   deadlines), and mark a row that needs attention (an overdue case): every
+//   cell of a marked row, empty ones too, has a light red fill. The colour
+//   is never the only sign; the command says why in a column of its own.
 // - The workbook is written under a part name beside FILE, flushed to the
 //   disk and renamed to FILE only when it is whole (a FileReplacement): FILE
 //   is either what it was before or the complete workbook. A failure removes
@@ -28,12 +32,26 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
+#include <vector>
 
 namespace tamarek {
 
 class WorkbookError : public Error {
 public:
     using Error::Error;
+};
+
+// A cell of a column a command adds after the case's own.
+struct WorkbookCell {
+    enum class Kind : std::uint8_t { Empty, Text, Number, Day };
+    Kind kind = Kind::Empty;
+    QString text;
+    double number = 0;  // the number, or the day as the case file counts days (shown yyyy-mm-dd)
+
+    static WorkbookCell ofText(QString t) { return {Kind::Text, std::move(t), 0}; }
+    static WorkbookCell ofNumber(double n) { return {Kind::Number, {}, n}; }
+    static WorkbookCell ofDay(int day) { return {Kind::Day, {}, static_cast<double>(day)}; }
 };
 
 class CaseWorkbook {
@@ -45,12 +63,17 @@ public:
     // fails before a single case is read. `casesPerSheet` is for tests that
     // fill a sheet without writing a million cases.
     explicit CaseWorkbook(std::filesystem::path file, std::uint32_t casesPerSheet = kCasesPerSheet);
+    // With `moreColumns` after the case's own, headed by these names.
+    CaseWorkbook(std::filesystem::path file, std::vector<QString> moreColumns,
+                 std::uint32_t casesPerSheet = kCasesPerSheet);
     ~CaseWorkbook();  // an unfinished workbook's part file is removed
     CaseWorkbook(const CaseWorkbook&) = delete;
     CaseWorkbook& operator=(const CaseWorkbook&) = delete;
 
     // After either throws, the workbook is gone and takes no more calls.
-    void writeCase(const RecordView& record);
+    // `more` holds the cells of the added columns, in their order; `marked`
+    // fills the row.
+    void writeCase(const RecordView& record, std::span<const WorkbookCell> more = {}, bool marked = false);
     // Closes the workbook and puts it in place under FILE.
     void finish();
 
@@ -64,6 +87,7 @@ private:
     std::filesystem::path file_;
     std::unique_ptr<FileReplacement> output_;
     std::uint32_t casesPerSheet_;
+    std::vector<QString> moreColumns_;
     std::unique_ptr<Writer> writer_;
 };
 

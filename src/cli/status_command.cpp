@@ -1,0 +1,228 @@
+#include "cli/status_command.h"
+
+#include "caselife/case_life.h"
+#include "caselife/case_rules.h"
+#include "caselife/deadlines.h"
+#include "caselife/journal.h"
+#include "caselife/working_calendar.h"
+#include "casetext/convert.h"
+#include "cli/case_filter.h"
+#include "cli/case_source.h"
+#include "cli/cases_command.h"
+#include "cli/csv_writer.h"
+#include "cli/life_words.h"
+#include "workbook/case_workbook.h"
+
+#include <QCoreApplication>
+#include <QDate>
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+namespace tamarek::cli {
+namespace {
+
+using caselife::CaseDeadlines;
+using caselife::CaseLife;
+using caselife::CaseState;
+using caselife::Deadline;
+using caselife::kNoDay;
+using caselife::Urgency;
+
+// After the case's own columns, in this order (docs/tamarek-cases.md).
+constexpr std::array<std::string_view, 18> kStatusColumns = {
+    "position",
+    "state",
+    "settlement",
+    "urgency",
+    "answer_due",
+    "answer_met",
+    "answer_days_left",
+    "repair_due",
+    "repair_met",
+    "repair_days_left",
+    "quick_replacement",
+    "warranty_years",
+    "warranty_end",
+    "warranty_days_left",
+    "claim_after_warranty",
+    "keep_until",
+    "calendar_known",
+    "entries",
+};
+
+enum class Wanted { Every, Open, Overdue, Closed };
+
+Wanted wantedStates(const Arguments& args) {
+    const std::size_t given = args.count(kOpenOption.name) + args.count(kOverdueOption.name) +
+                              args.count(kClosedOption.name);
+    if (given > 1) throw UsageError{"status takes one of --open, --overdue and --closed, once"};
+    if (args.has(kOpenOption.name)) return Wanted::Open;
+    if (args.has(kOverdueOption.name)) return Wanted::Overdue;
+    if (args.has(kClosedOption.name)) return Wanted::Closed;
+    return Wanted::Every;
+}
+
+// Whether the state alone already rules the case out: a closed case has met
+// every deadline, so it is never overdue, and its deadlines need not be
+// worked out for --open or --overdue.
+bool ruledOut(Wanted wanted, CaseState state) {
+    const bool closed = state == CaseState::Closed;
+    return wanted == Wanted::Closed ? !closed : (wanted != Wanted::Every && closed);
+}
+
+using Cell = WorkbookCell;
+
+Cell text(std::string_view word) {
+    return word.empty() ? Cell{} : Cell::ofText(QString::fromLatin1(word.data(), static_cast<qsizetype>(word.size())));
+}
+Cell day(std::int32_t d) { return d == kNoDay ? Cell{} : Cell::ofDay(d); }
+Cell yesNo(std::optional<bool> b) { return b ? text(*b ? "yes" : "no") : Cell{}; }
+
+// A deadline's due day, the day it was met and the days left while it is pending.
+void deadline(std::array<Cell, kStatusColumns.size()>& cells, std::size_t at, const std::optional<Deadline>& d,
+              int today) {
+    if (!d) return;
+    cells[at] = day(d->due);
+    cells[at + 1] = day(d->met);
+    if (d->pending()) cells[at + 2] = Cell::ofNumber(d->daysLeft(today));
+}
+
+std::array<Cell, kStatusColumns.size()> statusCells(std::int64_t position, const CaseLife& life, const CaseDeadlines& d,
+                                                    int today) {
+    std::array<Cell, kStatusColumns.size()> cells;
+    cells[0] = Cell::ofNumber(static_cast<double>(position));
+    cells[1] = text(wordOf(kStateWords, life.state));
+    if (life.state == CaseState::Closed) cells[2] = text(wordOf(kSettlementWords, life.closedAs()));
+    cells[3] = text(wordOf(kUrgencyWords, d.urgency));
+    deadline(cells, 4, d.answer, today);
+    deadline(cells, 7, d.repair, today);
+    cells[10] = yesNo(d.quickReplacement);
+    if (d.warranty == caselife::Warranty::NotMandatory) cells[11] = Cell::ofNumber(0);
+    if (d.warranty == caselife::Warranty::Ends) {
+        cells[11] = Cell::ofNumber(d.warrantyYears);
+        cells[12] = day(d.warrantyEnd);
+        cells[13] = Cell::ofNumber(d.warrantyEnd - today);
+    }
+    cells[14] = yesNo(d.claimAfterWarranty);
+    cells[15] = day(d.keepUntil);
+    if (d.answer) cells[16] = yesNo(d.answer->calendarKnown && (!d.repair || d.repair->calendarKnown));
+    cells[17] = Cell::ofNumber(life.entries);
+    return cells;
+}
+
+QByteArray csvField(const Cell& c) {
+    switch (c.kind) {
+    case Cell::Kind::Empty: return {};
+    case Cell::Kind::Text: return c.text.toUtf8();
+    case Cell::Kind::Number: return QByteArray::number(static_cast<qint64>(c.number));
+    case Cell::Kind::Day: return isoDate(c.number).toUtf8();
+    }
+    return {};
+}
+
+// The rules and the working days are found beside the program, which Qt
+// can name only while an application object runs; the command line runs
+// none, so one is made for as long as they are read.
+struct DataFiles {
+    caselife::CaseRules rules;
+    caselife::WorkingCalendar calendar;
+};
+DataFiles loadDataFiles(const std::filesystem::path& caseFile) {
+    static int argc = 1;
+    static char name[] = "tamarek-cases";
+    static char* argv[] = {name, nullptr};
+    std::optional<QCoreApplication> app;
+    if (!QCoreApplication::instance()) app.emplace(argc, argv);
+    const std::filesystem::path folder = caseFile.parent_path().empty() ? "." : caseFile.parent_path();
+    try {
+        return {caselife::CaseRules::load(caselife::dataFile(caselife::kRulesFileName, folder)),
+                caselife::WorkingCalendar::load(caselife::dataFile(caselife::kWorkingDaysFileName, folder))};
+    } catch (const caselife::RulesError& e) {
+        throw CommandFailure{e.text().toLocal8Bit().toStdString(), kExitFailure};
+    }
+}
+
+// A workbook never replaces the file it is made from.
+void refuseOwnFile(const std::string& xlsx, const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::equivalent(file, std::filesystem::path(xlsx), ec))
+        throw CommandFailure{xlsx + " is the file the status is read from; the workbook is not written over it",
+                             kExitFailure};
+}
+
+}  // namespace
+
+int statusToday() {
+    const QByteArray fixed = qgetenv("TAMAREK_TODAY");
+    if (!fixed.isEmpty()) {
+        if (const auto d = parseIsoDay(fixed.toStdString())) return *d;
+        throw CommandFailure{"TAMAREK_TODAY='" + fixed.toStdString() + "' is not a date written yyyy-mm-dd",
+                             kExitFailure};
+    }
+    const QDate d = QDate::currentDate();
+    return *dayNumber(d.year(), d.month(), d.day());
+}
+
+int runStatus(const Arguments& args, std::ostream& out, std::ostream&) {
+    const Wanted wanted = wantedStates(args);
+    const CaseFilter filter = CaseFilter::fromArguments(args);
+    const CaseSource source = caseSource(args);
+    const std::optional<std::string> xlsx = args.value(kXlsxOption.name);
+    if (xlsx) {
+        refuseOwnFile(*xlsx, source.path);
+        refuseOwnFile(*xlsx, caselife::journalPathFor(source.path));
+    }
+    const int today = statusToday();
+    const DataFiles data = loadDataFiles(source.path);
+    caselife::CaseLives lives;
+    try {
+        lives = caselife::CaseLives::read(source.path);
+    } catch (const caselife::JournalError& e) {
+        throw CommandFailure{e.text().toLocal8Bit().toStdString(), kExitFailure};
+    }
+
+    std::optional<CsvWriter> csv;
+    std::optional<CaseWorkbook> book;
+    std::int64_t position = 0;
+    const auto visit = [&](const RecordView& r) {
+        const std::int64_t at = position++;
+        // A case saved since the journal was folded waits for the next status.
+        if (at >= static_cast<std::int64_t>(lives.size()) || !filter.matches(r)) return;
+        const CaseLife& life = lives[static_cast<std::size_t>(at)];
+        if (ruledOut(wanted, life.state)) return;
+        const CaseDeadlines d = caselife::deadlinesOf(r, life, data.rules, data.calendar, today);
+        const bool overdue = d.urgency == Urgency::Overdue;
+        if (wanted == Wanted::Overdue && !overdue) return;
+        const auto cells = statusCells(at, life, d, today);
+        if (book) {
+            book->writeCase(r, cells, overdue);
+        } else {
+            std::array<QByteArray, kStatusColumns.size()> fields;
+            for (std::size_t i = 0; i < cells.size(); ++i) fields[i] = csvField(cells[i]);
+            csv->writeCase(r, fields);
+        }
+    };
+    if (xlsx) {
+        try {
+            scanCases(source, visit, [&] {
+                std::vector<QString> names;
+                for (std::string_view n : kStatusColumns) names.push_back(QString::fromLatin1(n.data(), n.size()));
+                book.emplace(std::filesystem::path(*xlsx), std::move(names));
+            });
+            book->finish();
+        } catch (const WorkbookError& e) {
+            throw CommandFailure{e.text().toLocal8Bit().toStdString(), kExitFailure};
+        }
+        return kExitOk;
+    }
+    scanCases(source, visit, [&] {
+        csv.emplace(out);
+        csv->writeHeader(kStatusColumns);
+    });
+    return kExitOk;
+}
+
+}  // namespace tamarek::cli

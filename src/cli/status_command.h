@@ -1,0 +1,30 @@
+// tamarek-cases status: one row per case with its state after the counter,
+// how it was settled and its legal deadlines, from the case file and its
+// journal (src/caselife does the folding and the counting).
+//
+//   tamarek-cases status [--open | --overdue | --closed] [--from DATE] [--to DATE] [--xlsx FILE] [FILE]
+#pragma once
+
+#include "cli/command_line.h"
+
+#include <ostream>
+
+namespace tamarek::cli {
+
+inline constexpr OptionSpec kOpenOption{"--open", ""};
+inline constexpr OptionSpec kOverdueOption{"--overdue", ""};
+inline constexpr OptionSpec kClosedOption{"--closed", ""};
+
+// The day the days left are counted from: today on this machine's calendar.
+// Tests set TAMAREK_TODAY=yyyy-mm-dd to fix it; the help does not mention it.
+int statusToday();
+
+// The cases (of the --from/--to range, and of the state asked for) as CSV
+// on `out` or, with --xlsx, a workbook whose overdue rows are filled red.
+// Throws UsageError for more than one of --open, --overdue and --closed;
+// CommandFailure (exit 2) when the rules, the working days or the journal
+// cannot be read, or the workbook cannot be written; IoError when the case
+// file cannot be read. Nothing is written then.
+int runStatus(const Arguments& args, std::ostream& out, std::ostream& err);
+
+}  // namespace tamarek::cli
