@@ -40,10 +40,9 @@ void JournalCheck::see(const RecordView& record) {
 }
 
 std::uint64_t JournalCheck::write(std::ostream& out) const {
-    if (!exists_) {
-        writeLine(out, QStringLiteral("journal: none"));
-        return 0;
-    }
+    // Without a journal check says what it always said: a case file whose
+    // cases never had an entry has nothing more to check.
+    if (!exists_) return 0;
     const QString name = pathText(caselife::journalPathFor(source_.path).filename());
     std::optional<caselife::CaseLives> lives;
     try {

@@ -21,7 +21,8 @@ public:
 
     // Each case of the case file, in file order.
     void see(const RecordView& record);
-    // Reads the journal and writes its lines; returns the number of findings.
+    // Reads the journal and writes its lines (none when there is no journal);
+    // returns the number of findings.
     std::uint64_t write(std::ostream& out) const;
 
 private:

@@ -1,0 +1,446 @@
+// status, event and check's journal lines, run in this process over small
+// case files whose journals are written through the library, as the desk's
+// board would write them.
+#include "case_fixture.h"
+#include "caselife/journal.h"
+#include "caselife/journal_reader.h"
+#include "caselife/journal_writer.h"
+#include "cases_run.h"
+#include "casetext/convert.h"
+#include "store/path_text.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+
+#include <map>
+#include <sstream>
+
+namespace tamarek {
+namespace {
+
+using caselife::EntryKind;
+using caselife::NewEntry;
+using caselife::Settlement;
+using caselife::ToldBy;
+using testing::CaseFields;
+using testing::caseRecord;
+using testing::runCases;
+
+int day(int y, int m, int d) { return *dayNumber(y, m, d); }
+
+// An entry written at 10:00 UTC (11:00 in Budapest in winter) on `d`.
+caselife::EntryStamp stampOn(int d) {
+    constexpr std::int64_t kUnixDayZero = 25569, kMillisPerDay = 86'400'000;
+    return {(d - kUnixDayZero) * kMillisPerDay + 10 * 3'600'000, 60, QStringLiteral("Kiss Anna")};
+}
+
+CaseFields caseOn(int datum, const QString& claim, const QString& name) {
+    CaseFields c;
+    c.name = name;
+    c.fogyigeny = claim;
+    c.datum = datum;
+    c.cim = QStringLiteral("Pécs");
+    c.vasarlasido = QStringLiteral("2023 tavasz");  // unknown: no warranty columns
+    return c;
+}
+
+// The rows of a CSV whose fields hold no comma, quote or line break, split
+// into fields; the header row first.
+std::vector<std::vector<std::string>> rowsOf(const std::string& csv) {
+    std::vector<std::vector<std::string>> rows;
+    std::size_t at = 0;
+    while (at < csv.size()) {
+        const std::size_t end = csv.find("\r\n", at);
+        std::vector<std::string> fields;
+        std::stringstream row(csv.substr(at, end - at));
+        std::string f;
+        while (std::getline(row, f, ',')) fields.push_back(f);
+        if (!csv.empty() && csv[end - 1] == ',') fields.push_back({});
+        rows.push_back(fields);
+        at = end + 2;
+    }
+    return rows;
+}
+
+class CaseLifeCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Every day left is counted from 22 December 2026, a Tuesday.
+        qputenv("TAMAREK_TODAY", "2026-12-22");
+        qputenv("USERNAME", "Kiss Anna");
+    }
+    void TearDown() override { qunsetenv("TAMAREK_TODAY"); }
+
+    std::string write(const std::vector<CaseFields>& cases) const {
+        std::vector<TCaseRecord> records;
+        for (const CaseFields& c : cases) records.push_back(caseRecord(c));
+        EXPECT_TRUE(testing::writeCaseFile(dir.filePath(QStringLiteral("cases.gar")), records));
+        return caseFile();
+    }
+    std::string caseFile() const { return dir.filePath(QStringLiteral("cases.gar")).toStdString(); }
+    QString journal() const { return dir.filePath(QStringLiteral("cases.naplo")); }
+    void add(std::int64_t position, const NewEntry& e, int on) const {
+        caselife::appendEntry(textPath(QString::fromStdString(caseFile())), position, e, stampOn(on));
+    }
+    QByteArray journalBytes() const {
+        QFile f(journal());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void setJournalBytes(const QByteArray& b) const {
+        QFile f(journal());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(b), b.size());
+    }
+
+    QTemporaryDir dir;
+};
+
+// Five cases on either side of the 2026 holidays, as of 22 December 2026:
+// 0 ready to collect, its repair back three days late; 1 a fresh "Csere"
+// three working days after its purchase; 2 refunded; 3 past its answer
+// (the 5th working day after 7 December is Saturday 12 December, a moved
+// working day) and its repair due today; 4 its answer due today.
+class StatusOfFiveCases : public CaseLifeCommands {
+protected:
+    void SetUp() override {
+        CaseLifeCommands::SetUp();
+        std::vector<CaseFields> cases = {
+            caseOn(day(2026, 11, 2), QStringLiteral("Szervizbe átvétel"), QStringLiteral("Ács Éva")),
+            caseOn(day(2026, 12, 21), QStringLiteral("Csere"), QStringLiteral("Bíró Ede")),
+            caseOn(day(2026, 12, 14), QStringLiteral("Visszavétel"), QStringLiteral("Cseh Ida")),
+            caseOn(day(2026, 12, 7), QStringLiteral("Csere"), QStringLiteral("Deák Ö")),
+            caseOn(day(2026, 12, 15), QStringLiteral("Visszavétel"), QStringLiteral("Erdős Ugó")),
+        };
+        cases[1].vasarlasido = QStringLiteral("2026.12.18");
+        cases[1].ar = QStringLiteral("9 990 Ft");  // below every band: no mandatory warranty
+        cases[3].vasarlasido = QStringLiteral("2026. 03. 02.");
+        cases[3].ar = QStringLiteral("24 990 Ft");  // one year
+        write(cases);
+        add(0, NewEntry::sentToService(QStringLiteral("Szerviz Kft."), QStringLiteral("SZ-1")), day(2026, 11, 3));
+        add(0, NewEntry::customerTold(ToldBy::Phone, QStringLiteral("Szervizben van")), day(2026, 11, 4));
+        add(0, NewEntry::backFromService(), day(2026, 11, 20));
+        add(2, NewEntry::closed(Settlement::Refunded), day(2026, 12, 15));
+    }
+};
+
+TEST_F(StatusOfFiveCases, EachRowHoldsTheCaseThenItsStateDeadlinesAndEntries) {
+    const testing::CasesResult r = runCases({"status", caseFile()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const auto rows = rowsOf(r.out);
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(r.out.substr(0, r.out.find("\r\n")),
+              "sorszam,datum,name,cim,telsz,megn,ar,sku,vasarlasido,fogyigeny,hiba,position,state,settlement,urgency,"
+              "answer_due,answer_met,answer_days_left,repair_due,repair_met,repair_days_left,quick_replacement,"
+              "warranty_years,warranty_end,warranty_days_left,claim_after_warranty,keep_until,calendar_known,entries");
+    // The case's own columns come first, as list writes them.
+    const std::string list = runCases({"list", caseFile()}).out;
+    EXPECT_EQ(rowsOf(list)[1], std::vector<std::string>(rows[1].begin(), rows[1].begin() + 11));
+
+    const auto statusOf = [&](std::size_t row) {
+        std::string s;
+        for (std::size_t i = 11; i < rows[row].size(); ++i) s += (i > 11 ? "," : "") + rows[row][i];
+        return s;
+    };
+    EXPECT_EQ(statusOf(1),
+              "0,ready-to-collect,,within,2026-11-09,2026-11-04,,2026-11-17,2026-11-20,,no,,,,,"
+              "2029-11-02,yes,3");
+    // Answer: 22, 23, 28, 29, 30 December (24 December is a moved rest day);
+    // the repair's fifteen days end in 2027, a year the calendar does not know.
+    EXPECT_EQ(statusOf(2), "1,open,,within,2026-12-30,,8,2027-01-05,,14,yes,0,,,,2029-12-21,no,0");
+    EXPECT_EQ(statusOf(3), "2,closed,refunded,within,2026-12-21,2026-12-15,,,,,no,,,,,2029-12-14,yes,1");
+    EXPECT_EQ(statusOf(4), "3,open,,overdue,2026-12-12,,-10,2026-12-22,,0,no,1,2027-03-02,70,no,2029-12-07,yes,0");
+    EXPECT_EQ(statusOf(5), "4,open,,due-today,2026-12-22,,0,,,,no,,,,,2029-12-15,yes,0");
+}
+
+TEST_F(StatusOfFiveCases, EachFilterKeepsItsCases) {
+    const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> table = {
+        {{}, {"0", "1", "2", "3", "4"}},
+        {{"--open"}, {"0", "1", "3", "4"}},
+        {{"--overdue"}, {"3"}},
+        {{"--closed"}, {"2"}},
+        {{"--from", "2026-12-10", "--to", "2026-12-21"}, {"1", "2", "4"}},
+        {{"--open", "--from", "2026-12-15"}, {"1", "4"}},
+        {{"--overdue", "--to", "2026-12-01"}, {}},
+    };
+    for (const auto& [options, positions] : table) {
+        std::vector<std::string> args = {"status"};
+        args.insert(args.end(), options.begin(), options.end());
+        args.push_back(caseFile());
+        const testing::CasesResult r = runCases(args);
+        ASSERT_EQ(r.code, 0) << r.err;
+        std::vector<std::string> got;
+        for (const auto& row : rowsOf(r.out)) got.push_back(row.at(11));
+        got.erase(got.begin());  // the header
+        EXPECT_EQ(got, positions) << ::testing::PrintToString(options);
+    }
+}
+
+TEST_F(StatusOfFiveCases, AWrongCommandLineOrAnotherFilesJournalStopsItWithExit2) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"status", "--open", "--closed", caseFile()},
+             {"status", "--overdue", "--overdue", caseFile()},
+             {"status", "--claim", "Csere", caseFile()},
+             {"status", "--from", "2026-13-01", caseFile()},
+         }) {
+        const testing::CasesResult r = runCases(args);
+        EXPECT_EQ(r.code, 2) << ::testing::PrintToString(args);
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("Try 'tamarek-cases --help'."), std::string::npos) << r.err;
+    }
+    // Another shop's case file beside this journal: its first case differs.
+    std::vector<CaseFields> other = {caseOn(day(2026, 1, 5), QStringLiteral("Csere"), QStringLiteral("Más Bolt"))};
+    write(other);
+    const testing::CasesResult r = runCases({"status", caseFile()});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("belongs to another case file"), std::string::npos) << r.err;
+}
+
+// --- event ----------------------------------------------------------------
+
+struct Read {
+    EntryKind kind;
+    std::uint8_t detail;
+    std::int64_t position;
+    std::uint32_t voids;
+    std::string clerk, first, second;
+};
+
+std::vector<Read> entriesOf(const std::string& caseFile) {
+    std::vector<Read> out;
+    caselife::JournalReader(textPath(QString::fromStdString(caseFile))).scan([&](const caselife::EntryView& e) {
+        out.push_back({e.kind(), e.detail(), e.casePosition(), e.voids(), std::string(e.clerkUtf8()),
+                       std::string(e.firstUtf8()), std::string(e.secondUtf8())});
+    });
+    return out;
+}
+
+class EventCommand : public CaseLifeCommands {
+protected:
+    void SetUp() override {
+        CaseLifeCommands::SetUp();
+        std::vector<CaseFields> cases = {
+            caseOn(day(2026, 12, 1), QStringLiteral("Csere"), QStringLiteral("Ács Éva")),
+            caseOn(day(2026, 12, 2), QStringLiteral("Visszavétel"), QStringLiteral("Bíró Ede")),
+            caseOn(day(2026, 12, 3), QStringLiteral("Szervizbe átvétel"), QStringLiteral("Cseh Ida")),
+            caseOn(day(2026, 12, 4), QStringLiteral("Csere"), QStringLiteral("Deák Ö")),
+        };
+        for (std::size_t i = 0; i < cases.size(); ++i) cases[i].sorszam = static_cast<std::int32_t>(10 + i);
+        cases[3].sorszam = 11;  // the serial of case 1 once more
+        write(cases);
+    }
+};
+
+TEST_F(EventCommand, EachKindIsWrittenWithItsDetailAndTexts) {
+    struct Case {
+        std::vector<std::string> args;
+        Read expected;
+    };
+    const std::vector<Case> table = {
+        {{"--position", "2", "sent-to-service", "--service", "Szerviz Kft.", "--reference", "SZ/77"},
+         {EntryKind::SentToService, 0, 2, 0xFFFFFFFF, "Kiss Anna", "Szerviz Kft.", "SZ/77"}},
+        {{"--serial", "12", "back-from-service", "--text", "Alaplap cserélve"},
+         {EntryKind::BackFromService, 0, 2, 0xFFFFFFFF, "Kiss Anna", "Alaplap cserélve", ""}},
+        {{"--position", "2", "customer-told", "--how", "e-mail", "--what", "Átvehető"},
+         {EntryKind::CustomerTold, 3, 2, 0xFFFFFFFF, "Kiss Anna", "Átvehető", ""}},
+        {{"--position", "0", "customer-told", "--how=in-person", "--what", "Cserélünk"},
+         {EntryKind::CustomerTold, 5, 0, 0xFFFFFFFF, "Kiss Anna", "Cserélünk", ""}},
+        {{"--position", "2", "closed", "--settlement", "repaired"},
+         {EntryKind::Closed, 1, 2, 0xFFFFFFFF, "Kiss Anna", "", ""}},
+        {{"--serial", "10", "closed", "--settlement", "price-reduced", "--reason", "Kért árengedményt"},
+         {EntryKind::Closed, 3, 0, 0xFFFFFFFF, "Kiss Anna", "Kért árengedményt", ""}},
+        {{"--position", "3", "note", "--text", "Hívjuk vissza"},
+         {EntryKind::Note, 0, 3, 0xFFFFFFFF, "Kiss Anna", "Hívjuk vissza", ""}},
+        {{"--position", "2", "correction", "--voids", "4", "--reason", "Rossz ügy"},
+         {EntryKind::Correction, 0, 2, 4, "Kiss Anna", "Rossz ügy", ""}},
+    };
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        std::vector<std::string> args = {"event"};
+        args.insert(args.end(), table[i].args.begin(), table[i].args.end());
+        args.push_back(caseFile());
+        const testing::CasesResult r = runCases(args);
+        ASSERT_EQ(r.code, 0) << r.err;
+        EXPECT_EQ(r.out, "added entry " + std::to_string(i) + " (" + args[3] + ") about the case at position " +
+                             std::to_string(table[i].expected.position) + "\n");
+    }
+    const std::vector<Read> read = entriesOf(caseFile());
+    ASSERT_EQ(read.size(), table.size());
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const Read& e = table[i].expected;
+        EXPECT_EQ(read[i].kind, e.kind) << i;
+        EXPECT_EQ(read[i].detail, e.detail) << i;
+        EXPECT_EQ(read[i].position, e.position) << i;
+        EXPECT_EQ(read[i].voids, e.voids) << i;
+        EXPECT_EQ(read[i].clerk, e.clerk) << i;
+        EXPECT_EQ(read[i].first, e.first) << i;
+        EXPECT_EQ(read[i].second, e.second) << i;
+    }
+    // The correction voided the repair's close: the case is ready to collect again.
+    const auto rows = rowsOf(runCases({"status", caseFile()}).out);
+    EXPECT_EQ(rows[3][12], "ready-to-collect");
+    EXPECT_EQ(rows[3].back(), "5");
+}
+
+TEST_F(EventCommand, ASerialOfMoreThanOneCaseIsRefusedListingThePositions) {
+    const testing::CasesResult r = runCases({"event", "--serial", "11", "note", "--text", "x", caseFile()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err,
+              "tamarek-cases: the serial number 11 names 2 cases, at positions 1 and 3; give the case with "
+              "--position N. Nothing was added\n");
+    EXPECT_FALSE(QFile::exists(journal()));
+
+    const testing::CasesResult none = runCases({"event", "--serial", "99", "note", "--text", "x", caseFile()});
+    EXPECT_EQ(none.code, 1);
+    EXPECT_EQ(none.err, "tamarek-cases: no case has the serial number 99; nothing was added\n");
+}
+
+TEST_F(EventCommand, AMissingReasonOrTextIsRefusedAndNothingWritten) {
+    // position 1 claims a refund ("Visszavétel"), position 2 a repair.
+    const std::vector<std::pair<std::vector<std::string>, std::string>> refused = {
+        {{"--position", "1", "closed", "--settlement", "rejected"}, "A rejection needs its reason."},
+        {{"--position", "1", "closed", "--settlement", "repaired", "--reason", "  "},
+         "The settlement is not what the customer claimed: give the reason."},
+        {{"--position", "2", "closed", "--settlement", "replaced"},
+         "The settlement is not what the customer claimed: give the reason."},
+        {{"--position", "2", "correction", "--voids", "0", "--reason", "x"},
+         "A correction voids an earlier entry of the journal."},
+        {{"--position", "2", "sent-to-service"}, "Name the service the product is sent to."},
+        {{"--position", "2", "customer-told", "--how", "sms"}, "Say what the customer was told."},
+        {{"--position", "2", "note"}, "The note is empty."},
+        {{"--position", "4", "note", "--text", "x"}, "There is no case at position 4: cases.gar holds 4."},
+    };
+    for (const auto& [options, message] : refused) {
+        std::vector<std::string> args = {"event"};
+        args.insert(args.end(), options.begin(), options.end());
+        args.push_back(caseFile());
+        const testing::CasesResult r = runCases(args);
+        EXPECT_EQ(r.code, 1) << ::testing::PrintToString(options);
+        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "tamarek-cases: " + message + " Nothing was added.\n");
+        EXPECT_TRUE(entriesOf(caseFile()).empty()) << ::testing::PrintToString(options);
+    }
+    // The settlement the claim asked for needs no reason.
+    EXPECT_EQ(runCases({"event", "--position", "1", "closed", "--settlement", "refunded", caseFile()}).code, 0);
+    EXPECT_EQ(runCases({"event", "--position", "2", "closed", "--settlement", "repaired", caseFile()}).code, 0);
+    EXPECT_EQ(entriesOf(caseFile()).size(), 2u);
+}
+
+TEST_F(EventCommand, AWrongCommandLineIsAUsageError) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> table = {
+        {{"note", "--text", "x"}, "event takes one of --position N and --serial S"},
+        {{"--position", "0", "--serial", "10", "note", "--text", "x"},
+         "event takes one of --position N and --serial S"},
+        {{"--position", "-1", "note", "--text", "x"}, "option '--position': '-1' is not a case's position"},
+        {{"--position", "0", "fixed"}, "'fixed' is no kind of entry"},
+        {{"--position", "0", "note", "--reason", "x"}, "note does not take --reason; it takes --text"},
+        {{"--position", "0", "customer-told", "--what", "x"},
+         "customer-told needs --how phone, sms, e-mail, letter or in-person"},
+        {{"--position", "0", "customer-told", "--how", "fax", "--what", "x"}, "option '--how': 'fax' is none of"},
+        {{"--position", "0", "closed"},
+         "closed needs --settlement repaired, replaced, price-reduced, refunded or "
+         "rejected"},
+        {{"--position", "0", "correction", "--reason", "x"}, "correction needs --voids ENTRY"},
+        {{"--position", "0", "correction", "--voids", "x1", "--reason", "x"}, "'x1' is not the number of an entry"},
+    };
+    for (const auto& [options, message] : table) {
+        std::vector<std::string> args = {"event"};
+        args.insert(args.end(), options.begin(), options.end());
+        args.push_back(caseFile());
+        const testing::CasesResult r = runCases(args);
+        EXPECT_EQ(r.code, 2) << ::testing::PrintToString(options);
+        EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("Try 'tamarek-cases --help'."), std::string::npos) << r.err;
+    }
+    EXPECT_FALSE(QFile::exists(journal()));
+    // One word is the KIND; the FILE comes after it.
+    const testing::CasesResult noKind = runCases({"event", "--position", "0"});
+    EXPECT_EQ(noKind.code, 2);
+    EXPECT_EQ(noKind.err,
+              "tamarek-cases: event needs a KIND: sent-to-service, back-from-service, customer-told, closed, note or "
+              "correction\nTry 'tamarek-cases --help'.\n");
+}
+
+// --- check ------------------------------------------------------------------
+
+constexpr const char* kCleanCaseFile =
+    "whole records: 3\n"
+    "partial record at the end: none\n"
+    "records the desk would not have written: none\n";
+
+class CheckOfTheJournal : public CaseLifeCommands {
+protected:
+    void SetUp() override {
+        CaseLifeCommands::SetUp();
+        write(cases);
+        add(0, NewEntry::note(QStringLiteral("első")), day(2026, 12, 1));
+        add(1, NewEntry::note(QStringLiteral("második")), day(2026, 12, 2));
+        add(2, NewEntry::note(QStringLiteral("harmadik")), day(2026, 12, 3));
+    }
+    std::vector<CaseFields> cases = {caseOn(day(2026, 12, 1), QStringLiteral("Csere"), QStringLiteral("A")),
+                                     caseOn(day(2026, 12, 2), QStringLiteral("Csere"), QStringLiteral("B")),
+                                     caseOn(day(2026, 12, 3), QStringLiteral("Csere"), QStringLiteral("C"))};
+};
+
+TEST_F(CheckOfTheJournal, ASoundJournalIsClean) {
+    const testing::CasesResult r = runCases({"check", caseFile()});
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.out, std::string(kCleanCaseFile) +
+                         "journal: cases.naplo, 3 entries\n"
+                         "journal entries damaged: none\n"
+                         "journal torn tail: none\n"
+                         "journal entries not applied: none\n");
+}
+
+TEST_F(CheckOfTheJournal, ATornTailIsAFinding) {
+    const QByteArray whole = journalBytes();
+    setJournalBytes(whole + QByteArray::fromHex("4500000000000000"));  // a frame's first bytes
+    const testing::CasesResult r = runCases({"check", caseFile()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, std::string(kCleanCaseFile) + "journal: cases.naplo, 3 entries\n" +
+                         "journal entries damaged: none\n" + "journal torn tail: 8 bytes at byte " +
+                         std::to_string(whole.size()) +
+                         " (a write that was not confirmed; it is ignored and the next entry writes over it)\n"
+                         "journal entries not applied: none\n");
+}
+
+TEST_F(CheckOfTheJournal, DigestsOfOtherCasesAndDamagedEntriesAreListed) {
+    // The case file restored from an older copy: position 1 now holds other
+    // bytes and position 2 none; the first case, and so the journal, stays.
+    cases[1].name = QStringLiteral("B, visszaállítva");
+    write({cases[0], cases[1]});
+    // And a flipped byte in the first entry's texts.
+    QByteArray bytes = journalBytes();
+    const qsizetype text = bytes.indexOf("első");
+    ASSERT_GT(text, 0);
+    bytes[text] = 'E';
+    setJournalBytes(bytes);
+
+    const testing::CasesResult r = runCases({"check", caseFile()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out,
+              "whole records: 2\n"
+              "partial record at the end: none\n"
+              "records the desk would not have written: none\n"
+              "journal: cases.naplo, 2 entries\n"
+              "journal entries damaged: 1 (their check fails or their fields do not hold together; skipped)\n"
+              "journal torn tail: none\n"
+              "journal entry 1 (position 1): its digest is not that of the case now at position 1 (the case file "
+              "was restored or replaced); not applied\n"
+              "journal entry 2 (position 2): the case file holds no case at position 2; not applied\n"
+              "journal entries not applied: 2 (another case's digest: 1, no such case: 1, bad corrections: 0)\n");
+}
+
+TEST_F(CheckOfTheJournal, AnotherCaseFilesJournalIsAFinding) {
+    cases[0].name = QStringLiteral("Másik bolt");
+    write(cases);
+    const testing::CasesResult r = runCases({"check", caseFile()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out.substr(0, std::string(kCleanCaseFile).size()), kCleanCaseFile);
+    EXPECT_NE(r.out.find("\njournal: cases.naplo belongs to another case file"), std::string::npos) << r.out;
+}
+
+}  // namespace
+}  // namespace tamarek
