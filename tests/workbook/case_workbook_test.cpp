@@ -42,6 +42,7 @@ struct Style {
     QString format;
     bool bold = false;
     bool wraps = false;
+    QString fill;  // the solid fill's colour, "FFRRGGBB"; empty for none
 };
 
 struct Sheet {
@@ -78,6 +79,7 @@ Sheet readSheet(const QByteArray& xml) {
 std::vector<Style> readStyles(const QByteArray& xml) {
     std::map<int, QString> formats = {{0, QStringLiteral("General")}};
     std::vector<bool> boldFonts;
+    std::vector<QString> fills;
     std::vector<Style> styles;
     QXmlStreamReader r(xml);
     QString section;
@@ -85,13 +87,16 @@ std::vector<Style> readStyles(const QByteArray& xml) {
         const auto token = r.readNext();
         if (token != QXmlStreamReader::StartElement) continue;
         const auto a = r.attributes();
-        if (r.name() == u"fonts" || r.name() == u"cellXfs" || r.name() == u"cellStyleXfs")
+        if (r.name() == u"fonts" || r.name() == u"fills" || r.name() == u"cellXfs" || r.name() == u"cellStyleXfs")
             section = r.name().toString();
         if (r.name() == u"numFmt") formats[a.value("numFmtId").toInt()] = a.value("formatCode").toString();
         if (r.name() == u"font") boldFonts.push_back(false);
         if (r.name() == u"b" && section == u"fonts") boldFonts.back() = true;
+        if (r.name() == u"fill") fills.push_back({});
+        if (r.name() == u"fgColor" && section == u"fills") fills.back() = a.value("rgb").toString();
         if (r.name() == u"xf" && section == u"cellXfs")
-            styles.push_back({formats[a.value("numFmtId").toInt()], boldFonts.at(a.value("fontId").toUInt()), false});
+            styles.push_back({formats[a.value("numFmtId").toInt()], boldFonts.at(a.value("fontId").toUInt()), false,
+                              fills.at(a.value("fillId").toUInt())});
         if (r.name() == u"alignment" && section == u"cellXfs") styles.back().wraps = a.value("wrapText") == u"1";
     }
     return styles;
@@ -248,6 +253,46 @@ TEST_F(Workbook, CasesBeyondASheetsRowsContinueOnTheNextSheetUnderItsOwnHeader) 
         EXPECT_EQ(s.cells.count(QStringLiteral("A%1").arg(serials.size() + 2)), 0u) << member;
     }
     EXPECT_EQ(filesInDir(), QStringList{QStringLiteral("ügyek.xlsx")});
+}
+
+// The name of the spreadsheet's column `i`, from 0: A, ..., Z, AA, ...
+QString columnName(int i) { return i < 26 ? QString(QChar('A' + i)) : columnName(i / 26 - 1) + QChar('A' + i % 26); }
+
+TEST_F(Workbook, StatusFillsEveryCellOfAnOverdueRowAndSaysSoInItsUrgencyColumn) {
+    qputenv("TAMAREK_TODAY", "2026-12-22");
+    // Dropped off in 2023 and never answered; dropped off today.
+    const std::string file = writeCaseFile(
+        dir, {makeCase(1, QStringLiteral("Kovács Dani"), 45000.0), makeCase(2, QStringLiteral("Nagy Éva"), kToday)});
+    const CasesResult r = runCases({"status", "--xlsx", xlsx().toStdString(), file});
+    qunsetenv("TAMAREK_TODAY");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    const Sheet s = sheet();
+    const std::vector<Style> st = styles();
+    auto styleOf = [&](const QString& ref) { return st.at(static_cast<std::size_t>(s.cells.at(ref).style)); };
+
+    // The status columns after the case's own: 11 and 18.
+    EXPECT_EQ(s.cells.at("L1").value, "position");
+    EXPECT_EQ(s.cells.at("O1").value, "urgency");
+    EXPECT_EQ(s.cells.at("AC1").value, "entries");
+    EXPECT_EQ(s.autoFilter, "A1:AC3");
+    EXPECT_EQ(s.widths.size(), 29u);
+    EXPECT_EQ(s.cells.at("O2").value, "overdue");
+    EXPECT_EQ(s.cells.at("O3").value, "within");
+    EXPECT_EQ(s.cells.at("L2").type, "");  // a number
+    EXPECT_EQ(s.cells.at("L3").value, "1");
+    EXPECT_EQ(styleOf("P2").format, "yyyy-mm-dd");  // the answer's day
+    for (int c = 0; c < 29; ++c) {
+        const QString marked = columnName(c) + QStringLiteral("2");
+        const QString plain = columnName(c) + QStringLiteral("3");
+        // Every cell of the overdue row, the empty ones too (no settlement yet).
+        ASSERT_EQ(s.cells.count(marked), 1u) << marked.toStdString();
+        EXPECT_EQ(styleOf(marked).fill, "FFFFC7CE") << marked.toStdString();
+        if (s.cells.count(plain)) {
+            EXPECT_EQ(styleOf(plain).fill, "") << plain.toStdString();
+        }
+    }
+    EXPECT_EQ(styleOf("B2").format, "yyyy-mm-dd");
 }
 
 }  // namespace
