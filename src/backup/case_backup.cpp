@@ -15,20 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Closes a file however the step that opened it ends.
-class OpenFile {
-public:
-    explicit OpenFile(platform::FileHandle h) : h_(h) {}
-    ~OpenFile() { platform::closeFile(h_); }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    platform::FileHandle get() const { return h_; }
-    void close() { platform::closeFile(h_); }
-
-private:
-    platform::FileHandle h_;
-};
-
 [[noreturn]] void fail(const QString& text) { throw BackupError(text); }
 
 [[noreturn]] void failWithSystemError(const fs::path& where, const std::error_code& ec, const QString& after) {
@@ -171,7 +157,7 @@ private:
     fs::path part_;
     bool unnamed_ = false;
     bool named_ = false;
-    OpenFile file_;
+    platform::OpenHandle file_;
 };
 
 // Writes the copy and gives it the backup's name once it is whole, compared
@@ -215,7 +201,7 @@ std::vector<fs::path> removeBeyond(const fs::path& folder, int keep, const fs::p
 }  // namespace
 
 BackupResult takeBackup(const BackupRequest& request) {
-    OpenFile source(platform::openFileReadOnly(request.source));
+    platform::OpenHandle source(platform::openFileReadOnly(request.source));
     requireFolder(request.folder);
     refuseOwnSource(request.source, backupsIn(request.folder));
 
