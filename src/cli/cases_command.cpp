@@ -191,6 +191,8 @@ int runCommand(const std::vector<std::string>& words, std::ostream& out, std::os
 
 }  // namespace
 
+std::span<const CommandSpec> commandTable() { return kCommands; }
+
 int run(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
     // Hungarian under a Hungarian locale, from the translation built into
     // the program, so it is found wherever the program is installed.

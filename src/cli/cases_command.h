@@ -18,7 +18,10 @@
 // docs/tamarek-cases.md and by --help.
 #pragma once
 
+#include "cli/command_line.h"
+
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,5 +38,8 @@ enum ExitCode : int {
 // as the system's local 8-bit text). Results go to `out`, failures and
 // usage errors to `err`; returns the exit code.
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// The commands, in the order --help shows them, as the parser reads them.
+std::span<const CommandSpec> commandTable();
 
 }  // namespace tamarek::cli

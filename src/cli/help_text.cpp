@@ -130,13 +130,13 @@ const char* const kExitStatus[] = {
 }  // namespace
 
 QString helpText(std::span<const CommandSpec> commands) {
+    // The usage lines stand under the first, which help2man reads as the
+    // synopsis of the man page.
+    const QString usage = translated(QT_TRANSLATE_NOOP("tamarek-cases", "Usage:")) + QLatin1Char(' ');
     QString text;
-    bool first = true;
     for (const CommandSpec& c : commands)
-        for (const QString& form : QString::fromUtf8(c.usage).split(QLatin1Char('\n'))) {
-            text += (first ? QStringLiteral("Usage: ") : QStringLiteral("       ")) + form + QLatin1Char('\n');
-            first = false;
-        }
+        for (const QString& form : QString::fromUtf8(c.usage).split(QLatin1Char('\n')))
+            text += (text.isEmpty() ? usage : QString(usage.size(), QLatin1Char(' '))) + form + QLatin1Char('\n');
     text += QLatin1Char('\n') + wrapped(translated(kIntro), 0);
     text += QLatin1Char('\n') + translated(QT_TRANSLATE_NOOP("tamarek-cases", "Commands:")) + QLatin1Char('\n');
     for (const CommandSpec& c : commands) text += entry(QString::fromUtf8(c.name), translated(c.description));
