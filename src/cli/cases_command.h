@@ -12,8 +12,9 @@
 //   tamarek-cases report [--from DATE] [--to DATE] [-o FILE.pdf|FILE.png] [FILE]
 //   tamarek-cases sync --desk ID --db CONNINFO [--watch] [FILE]
 //
-// Every command refuses a FILE that is a named pipe or a device before it
-// opens anything, and whatever a command meets that none of them expects
+// Its lines are in Hungarian under a Hungarian locale and in English
+// otherwise (tamarek-cases_hu.ts). Every command refuses a FILE that is a
+// named pipe or a device before it opens anything, and whatever a command meets that none of them expects
 // ends it with one line and exit status 2. The commands are documented in
 // docs/tamarek-cases.md and by --help.
 #pragma once
