@@ -106,6 +106,9 @@ private:
 }  // namespace
 
 void watchCases(const WatchSettings& settings, const StopSignal& stop, std::ostream& out) {
+    // A mistyped server may be one that is down, but a string libpq cannot
+    // read never becomes readable: that ends the watch before it starts.
+    requireValidConnectionString(settings.conninfo);
     Watch(settings, stop, out).run();
 }
 

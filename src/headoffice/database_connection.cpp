@@ -105,21 +105,6 @@ bool strayAtInUri(const std::string& conninfo) {
     return conninfo.find('@', from) < conninfo.find('?', from);
 }
 
-void requireValid(const std::string& conninfo) {
-    char* error = nullptr;
-    PQconninfoOption* options = PQconninfoParse(conninfo.c_str(), &error);
-    if (!options) {
-        const std::string where = parseFault(error);
-        PQfreemem(error);
-        invalid(where);
-    }
-    PQconninfoFree(options);
-    if (strayAtInUri(conninfo))
-        invalid(said(QT_TRANSLATE_NOOP("sync",
-                                       "the URI holds an \"@\" after its user name and password (in those, an \"@\" "
-                                       "is written %40 and a \"/\" %2F)")));
-}
-
 // The value libpq settled on for an option (the string's, else its
 // environment variable's or default), or empty.
 std::string optionOf(PGconn* conn, const char* keyword) {
@@ -235,6 +220,21 @@ void dropNotice(void*, const char*) {}
 
 }  // namespace
 
+void requireValidConnectionString(const std::string& conninfo) {
+    char* error = nullptr;
+    PQconninfoOption* options = PQconninfoParse(conninfo.c_str(), &error);
+    if (!options) {
+        const std::string where = parseFault(error);
+        PQfreemem(error);
+        invalid(where);
+    }
+    PQconninfoFree(options);
+    if (strayAtInUri(conninfo))
+        invalid(said(QT_TRANSLATE_NOOP("sync",
+                                       "the URI holds an \"@\" after its user name and password (in those, an \"@\" "
+                                       "is written %40 and a \"/\" %2F)")));
+}
+
 std::string_view QueryResult::text(int row, int column) const {
     return {PQgetvalue(result_.get(), row, column), static_cast<std::size_t>(PQgetlength(result_.get(), row, column))};
 }
@@ -248,7 +248,7 @@ std::int64_t QueryResult::bigint(int row, int column) const {
 long long QueryResult::integer(int row, int column) const { return std::atoll(PQgetvalue(result_.get(), row, column)); }
 
 DatabaseConnection::DatabaseConnection(const std::string& conninfo) {
-    requireValid(conninfo);
+    requireValidConnectionString(conninfo);
     // The shop's string is expanded in place of dbname, so nothing is pasted
     // into it. Keywords before it are defaults it may override; those after
     // it win: the texts are sent as UTF-8 whatever the string says.
