@@ -6,11 +6,15 @@
 #include "casetext/case_search.h"
 #include "cli/case_source.h"
 #include "cli/cases_command.h"
+#include "cli/find_command.h"
 #include "cli/life_words.h"
+#include "store/translation.h"
 
+#include <QStringList>
+
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
-#include <limits>
 #include <vector>
 
 namespace tamarek::cli {
@@ -35,40 +39,52 @@ std::vector<const OptionSpec*> optionsOf(EntryKind kind) {
 constexpr const OptionSpec* kKindOptions[] = {&kServiceOption,    &kReferenceOption, &kHowOption,  &kWhatOption,
                                               &kSettlementOption, &kReasonOption,    &kTextOption, &kVoidsOption};
 
-std::string optionNames(const std::vector<const OptionSpec*>& options) {
-    std::string names;
-    for (std::size_t i = 0; i < options.size(); ++i) {
-        if (i > 0) names += i + 1 == options.size() ? " and " : ", ";
-        names += options[i]->name;
-    }
-    return names;
+// "a, b and c".
+QString listed(QStringList items) {
+    if (items.size() < 2) return items.join(QString());
+    const QString last = items.takeLast();
+    return translate("tamarek-cases", "%1 and %2", "the last two of a list")
+        .arg(items.join(QStringLiteral(", ")), last);
 }
 
+QString word(std::string_view w) { return QString::fromLatin1(w.data(), static_cast<qsizetype>(w.size())); }
+QString word(const std::string& w) { return fromLocal(w); }
+
 EntryKind kindOf(const Arguments& args) {
-    if (args.positionals().empty()) throw UsageError{"event needs a KIND: " + wordChoices(kKindWords)};
-    const std::string& word = args.positionals()[0];
-    const auto kind = valueNamed(kKindWords, word);
-    if (!kind) throw UsageError{"'" + word + "' is no kind of entry; KIND is " + wordChoices(kKindWords)};
+    if (args.positionals().empty())
+        throw UsageError{toLocal(translate("tamarek-cases", "event needs a KIND: %1").arg(wordChoices(kKindWords)))};
+    const std::string& given = args.positionals()[0];
+    const auto kind = valueNamed(kKindWords, given);
+    if (!kind)
+        throw UsageError{toLocal(translate("tamarek-cases", "'%1' is no kind of entry; KIND is %2")
+                                     .arg(word(given), wordChoices(kKindWords)))};
     const std::vector<const OptionSpec*> taken = optionsOf(*kind);
     for (const OptionSpec* o : kKindOptions)
-        if (args.has(o->name) && std::find(taken.begin(), taken.end(), o) == taken.end())
-            throw UsageError{word + " does not take " + std::string(o->name) + "; it takes " + optionNames(taken)};
+        if (args.has(o->name) && std::find(taken.begin(), taken.end(), o) == taken.end()) {
+            QStringList names;
+            for (const OptionSpec* t : taken) names << word(t->name);
+            throw UsageError{toLocal(translate("tamarek-cases", "%1 does not take %2; it takes %3")
+                                         .arg(word(given), word(o->name), listed(names)))};
+        }
     return *kind;
 }
 
 QString textOf(const Arguments& args, const OptionSpec& option) {
     const auto v = args.value(option.name);
-    return v ? QString::fromLocal8Bit(*v) : QString();
+    return v ? fromLocal(*v) : QString();
 }
 
 template <typename T, std::size_t N>
 std::uint8_t wordOption(const Arguments& args, const OptionSpec& option, const std::array<Word<T>, N>& words,
-                        std::string_view kind) {
+                        EntryKind kind) {
     const auto v = args.value(option.name);
-    if (!v) throw UsageError{std::string(kind) + " needs " + std::string(option.name) + " " + wordChoices(words)};
+    if (!v)
+        throw UsageError{toLocal(translate("tamarek-cases", "%1 needs %2 %3")
+                                     .arg(word(wordOf(kKindWords, kind)), word(option.name), wordChoices(words)))};
     const auto value = valueNamed(words, *v);
     if (!value)
-        throw UsageError{"option '" + std::string(option.name) + "': '" + *v + "' is none of " + wordChoices(words)};
+        throw UsageError{toLocal(translate("tamarek-cases", "option '%1': '%2' is none of %3")
+                                     .arg(word(option.name), word(*v), wordChoices(words)))};
     return static_cast<std::uint8_t>(*value);
 }
 
@@ -81,35 +97,37 @@ std::optional<T> wholeNumber(const std::string& text) {
 }
 
 NewEntry entryOf(const Arguments& args, EntryKind kind) {
-    const std::string_view word = wordOf(kKindWords, kind);
     switch (kind) {
     case EntryKind::SentToService:
         return NewEntry::sentToService(textOf(args, kServiceOption), textOf(args, kReferenceOption));
     case EntryKind::BackFromService: return NewEntry::backFromService(textOf(args, kTextOption));
     case EntryKind::CustomerTold:
-        return NewEntry::customerTold(static_cast<caselife::ToldBy>(wordOption(args, kHowOption, kToldByWords, word)),
+        return NewEntry::customerTold(static_cast<caselife::ToldBy>(wordOption(args, kHowOption, kToldByWords, kind)),
                                       textOf(args, kWhatOption));
     case EntryKind::Closed:
         return NewEntry::closed(
-            static_cast<caselife::Settlement>(wordOption(args, kSettlementOption, kSettlementWords, word)),
+            static_cast<caselife::Settlement>(wordOption(args, kSettlementOption, kSettlementWords, kind)),
             textOf(args, kReasonOption));
     case EntryKind::Note: return NewEntry::note(textOf(args, kTextOption));
     case EntryKind::Correction: {
         const auto v = args.value(kVoidsOption.name);
-        if (!v) throw UsageError{"correction needs --voids ENTRY, the number of the entry it voids"};
+        if (!v)
+            throw UsageError{toLocal(
+                translate("tamarek-cases", "correction needs --voids ENTRY, the number of the entry it voids"))};
         const auto voids = wholeNumber<std::uint32_t>(*v);
         if (!voids || *voids == caselife::format::kNoEntry)
-            throw UsageError{"option '--voids': '" + *v + "' is not the number of an entry"};
+            throw UsageError{toLocal(
+                translate("tamarek-cases", "option '--voids': '%1' is not the number of an entry").arg(word(*v)))};
         return NewEntry::correction(*voids, textOf(args, kReasonOption));
     }
     }
     return {};
 }
 
-// The positions of the cases whose serial number is `serial`, written as
-// find --serial takes it.
+// The positions of the cases whose serial number is `serial`, as find
+// --serial finds them.
 std::vector<std::int64_t> positionsOfSerial(const CaseSource& source, const std::string& serial) {
-    const SerialQuery query(QString::fromLocal8Bit(serial));
+    const SerialQuery query(fromLocal(serial));
     std::vector<std::int64_t> found;
     std::int64_t at = 0;
     scanCases(source, [&](const RecordView& r) {
@@ -121,27 +139,32 @@ std::vector<std::int64_t> positionsOfSerial(const CaseSource& source, const std:
 
 std::int64_t casePosition(const Arguments& args, const CaseSource& source) {
     const bool byPosition = args.has(kPositionOption.name);
-    const bool bySerial = args.has(kEventSerialOption.name);
-    if (byPosition == bySerial) throw UsageError{"event takes one of --position N and --serial S"};
+    const bool bySerial = args.has(kSerialOption.name);
+    if (byPosition == bySerial)
+        throw UsageError{toLocal(translate("tamarek-cases", "event takes one of --position N and --serial TEXT"))};
     if (byPosition) {
         const std::string text = *args.value(kPositionOption.name);
         const auto n = wholeNumber<std::int64_t>(text);
-        if (!n) throw UsageError{"option '--position': '" + text + "' is not a case's position (0, 1, 2, ...)"};
+        if (!n)
+            throw UsageError{
+                toLocal(translate("tamarek-cases", "option '--position': '%1' is not a case's position (0, 1, 2, ...)")
+                            .arg(word(text)))};
         return *n;
     }
-    const std::string serial = *args.value(kEventSerialOption.name);
+    const std::string serial = *args.value(kSerialOption.name);
     const std::vector<std::int64_t> found = positionsOfSerial(source, serial);
     if (found.empty())
-        throw CommandFailure{"no case has the serial number " + serial + "; nothing was added", kExitFindings};
+        throw CommandFailure{
+            toLocal(
+                translate("tamarek-cases", "no case has the serial number %1; nothing was added").arg(word(serial))),
+            kExitFindings};
     if (found.size() > 1) {
-        std::string positions;
-        for (std::size_t i = 0; i < found.size(); ++i) {
-            if (i > 0) positions += i + 1 == found.size() ? " and " : ", ";
-            positions += std::to_string(found[i]);
-        }
-        throw CommandFailure{"the serial number " + serial + " names " + std::to_string(found.size()) +
-                                 " cases, at positions " + positions +
-                                 "; give the case with --position N. Nothing was added",
+        QStringList positions;
+        for (const std::int64_t p : found) positions << QString::number(p);
+        throw CommandFailure{toLocal(translate("tamarek-cases",
+                                               "the serial number %1 names %2 cases, at positions %3; give the case "
+                                               "with --position N. Nothing was added")
+                                         .arg(word(serial), QString::number(found.size()), listed(positions))),
                              kExitFindings};
     }
     return found[0];
@@ -158,12 +181,11 @@ int runEvent(const Arguments& args, std::ostream& out, std::ostream&) {
     try {
         added = caselife::appendEntry(source.path, position, entry, caselife::EntryStamp::now());
     } catch (const caselife::JournalError& e) {
-        throw CommandFailure{e.text().toLocal8Bit().toStdString() + " Nothing was added.", kExitFindings};
+        throw CommandFailure{toLocal(translate("tamarek-cases", "%1 Nothing was added.").arg(e.text())), kExitFindings};
     }
-    writeLine(out, QStringLiteral("added entry %1 (%2) about the case at position %3")
-                       .arg(added.sequence)
-                       .arg(QString::fromLatin1(wordOf(kKindWords, kind)))
-                       .arg(position));
+    writeLine(out,
+              translate("tamarek-cases", "added entry %1 (%2) about the case at position %3")
+                  .arg(QString::number(added.sequence), word(wordOf(kKindWords, kind)), QString::number(position)));
     return kExitOk;
 }
 

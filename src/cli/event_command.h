@@ -1,7 +1,7 @@
 // tamarek-cases event: adds one entry to a case's journal from a script,
 // such as a service partner's feed; src/caselife checks and writes it.
 //
-//   tamarek-cases event (--position N | --serial S) KIND [options] [FILE]
+//   tamarek-cases event (--position N | --serial TEXT) KIND [options] [FILE]
 //
 // KIND and the options it takes (life_words.h has the words):
 //   sent-to-service    --service NAME [--reference TEXT]
@@ -14,20 +14,42 @@
 
 #include "cli/command_line.h"
 
+#include <QtGlobal>
+
 #include <ostream>
 
 namespace tamarek::cli {
 
-inline constexpr OptionSpec kPositionOption{"--position", "N"};
-inline constexpr OptionSpec kEventSerialOption{"--serial", "S"};
-inline constexpr OptionSpec kServiceOption{"--service", "NAME"};
-inline constexpr OptionSpec kReferenceOption{"--reference", "TEXT"};
-inline constexpr OptionSpec kHowOption{"--how", "HOW"};
-inline constexpr OptionSpec kWhatOption{"--what", "TEXT"};
-inline constexpr OptionSpec kSettlementOption{"--settlement", "HOW"};
-inline constexpr OptionSpec kReasonOption{"--reason", "TEXT"};
-inline constexpr OptionSpec kTextOption{"--text", "TEXT"};
-inline constexpr OptionSpec kVoidsOption{"--voids", "ENTRY"};
+// --serial TEXT is find's option, which finds the case as find does.
+inline constexpr OptionSpec kPositionOption{
+    "--position", "N",
+    QT_TRANSLATE_NOOP("tamarek-cases",
+                      "the case at position N of the case file, counted from 0 (status shows it; check's \"record "
+                      "N\" is position N-1).")};
+inline constexpr OptionSpec kServiceOption{
+    "--service", "NAME", QT_TRANSLATE_NOOP("tamarek-cases", "sent-to-service: the service the product is sent to.")};
+inline constexpr OptionSpec kReferenceOption{
+    "--reference", "TEXT", QT_TRANSLATE_NOOP("tamarek-cases", "sent-to-service: the service's reference number.")};
+inline constexpr OptionSpec kHowOption{
+    "--how", "HOW",
+    QT_TRANSLATE_NOOP("tamarek-cases",
+                      "customer-told: how the customer was told: phone, sms, e-mail, letter or in-person.")};
+inline constexpr OptionSpec kWhatOption{
+    "--what", "TEXT", QT_TRANSLATE_NOOP("tamarek-cases", "customer-told: what the customer was told.")};
+inline constexpr OptionSpec kSettlementOption{
+    "--settlement", "HOW",
+    QT_TRANSLATE_NOOP("tamarek-cases",
+                      "closed: how the claim was settled: repaired, replaced, price-reduced, refunded or rejected.")};
+inline constexpr OptionSpec kReasonOption{
+    "--reason", "TEXT",
+    QT_TRANSLATE_NOOP("tamarek-cases",
+                      "closed: why, needed for a rejection and for a settlement other than the claim (\"Csere\" "
+                      "replaced, \"Visszavétel\" refunded, \"Szervizbe átvétel\" repaired); correction: why.")};
+inline constexpr OptionSpec kTextOption{
+    "--text", "TEXT", QT_TRANSLATE_NOOP("tamarek-cases", "note: the note; back-from-service: a note, if any.")};
+inline constexpr OptionSpec kVoidsOption{
+    "--voids", "ENTRY",
+    QT_TRANSLATE_NOOP("tamarek-cases", "correction: the number of the earlier entry of the case it voids.")};
 
 // Adds the entry and says its number on `out`. Throws UsageError for a
 // wrong KIND, an option KIND does not take, a missing --how, --settlement

@@ -6,6 +6,7 @@
 #include "cli/command_line.h"
 #include "store/path_text.h"
 #include "store/platform_file.h"
+#include "store/translation.h"
 
 namespace tamarek::cli {
 namespace {
@@ -13,19 +14,21 @@ namespace {
 using caselife::LifeProblem;
 
 QString problemLine(const LifeProblem& p) {
-    const QString where = QStringLiteral("journal entry %1 (position %2): ").arg(p.sequence).arg(p.position);
+    const QString where =
+        translate("tamarek-cases", "journal entry %1 (position %2): ").arg(p.sequence).arg(p.position);
     switch (p.kind) {
     case LifeProblem::Kind::OtherCase:
-        return where + QStringLiteral(
-                           "its digest is not that of the case now at position %1 (the case file was "
-                           "restored or replaced); not applied")
+        return where + translate("tamarek-cases",
+                                 "its digest is not that of the case now at position %1 (the case file was "
+                                 "restored or replaced); not applied")
                            .arg(p.position);
     case LifeProblem::Kind::NoSuchCase:
-        return where + QStringLiteral("the case file holds no case at position %1; not applied").arg(p.position);
+        return where +
+               translate("tamarek-cases", "the case file holds no case at position %1; not applied").arg(p.position);
     case LifeProblem::Kind::BadCorrection:
-        return where + QStringLiteral(
-                           "a correction that voids no earlier entry of its case (or voids a "
-                           "correction); it voids nothing");
+        return where + translate("tamarek-cases",
+                                 "a correction that voids no earlier entry of its case (or voids a "
+                                 "correction); it voids nothing");
     }
     return where;
 }
@@ -48,61 +51,66 @@ std::uint64_t JournalCheck::write(std::ostream& out) const {
     try {
         lives = caselife::CaseLives::fold(caselife::JournalReader(source_.path), digests_);
     } catch (const caselife::JournalError& e) {
-        writeLine(out, QStringLiteral("journal: %1").arg(e.text()));
+        writeLine(out, translate("tamarek-cases", "journal: %1").arg(e.text()));
         return 1;
     }
     const caselife::JournalScan& s = lives->journal();
     std::uint64_t findings = 0;
-    writeLine(out, QStringLiteral("journal: %1, %2 entries").arg(name).arg(s.entries));
+    writeLine(out, translate("tamarek-cases", "journal: %1, %2 entries").arg(name).arg(s.entries));
     if (s.damaged > 0) {
         ++findings;
-        writeLine(out, QStringLiteral("journal entries damaged: %1 (their check fails or their fields do not hold "
-                                      "together; skipped)")
+        writeLine(out, translate("tamarek-cases",
+                                 "journal entries damaged: %1 (their check fails or their fields do not hold "
+                                 "together; skipped)")
                            .arg(s.damaged));
     } else {
-        writeLine(out, QStringLiteral("journal entries damaged: none"));
+        writeLine(out, translate("tamarek-cases", "journal entries damaged: none"));
     }
     if (s.brokenAt) {
         ++findings;
-        writeLine(out, QStringLiteral("journal broken at byte %1: no entry's length can be read there; the entries "
-                                      "after it are not read")
+        writeLine(out, translate("tamarek-cases",
+                                 "journal broken at byte %1: no entry's length can be read there; the entries "
+                                 "after it are not read")
                            .arg(*s.brokenAt));
     }
     if (s.endRecovered) {
         ++findings;
-        writeLine(out, QStringLiteral("journal end: the header's end is damaged; the entries were followed to byte "
-                                      "%1 (the next entry writes the end again)")
+        writeLine(out, translate("tamarek-cases",
+                                 "journal end: the header's end is damaged; the entries were followed to byte "
+                                 "%1 (the next entry writes the end again)")
                            .arg(s.end));
     }
     if (s.outOfSequence > 0) {
         ++findings;
-        writeLine(out, QStringLiteral("journal entries out of sequence: %1").arg(s.outOfSequence));
+        writeLine(out, translate("tamarek-cases", "journal entries out of sequence: %1").arg(s.outOfSequence));
     }
     if (s.tailBytes > 0) {
         ++findings;
-        writeLine(out, QStringLiteral("journal torn tail: %1 bytes at byte %2 (a write that was not confirmed; it "
-                                      "is ignored and the next entry writes over it)")
+        writeLine(out, translate("tamarek-cases",
+                                 "journal torn tail: %1 bytes at byte %2 (a write that was not confirmed; it "
+                                 "is ignored and the next entry writes over it)")
                            .arg(s.tailBytes)
                            .arg(s.end));
     } else {
-        writeLine(out, QStringLiteral("journal torn tail: none"));
+        writeLine(out, translate("tamarek-cases", "journal torn tail: none"));
     }
     for (const LifeProblem& p : lives->listed()) writeLine(out, problemLine(p));
     const std::uint64_t notApplied = lives->otherCase() + lives->noSuchCase() + lives->badCorrections();
     if (notApplied > lives->listed().size())
-        writeLine(out, QStringLiteral("journal: %1 more entries not applied (the first %2 are listed)")
+        writeLine(out, translate("tamarek-cases", "journal: %1 more entries not applied (the first %2 are listed)")
                            .arg(notApplied - lives->listed().size())
                            .arg(lives->listed().size()));
     findings += notApplied;
     if (notApplied > 0)
-        writeLine(out, QStringLiteral("journal entries not applied: %1 (another case's digest: %2, no such case: "
-                                      "%3, bad corrections: %4)")
+        writeLine(out, translate("tamarek-cases",
+                                 "journal entries not applied: %1 (another case's digest: %2, no such case: "
+                                 "%3, bad corrections: %4)")
                            .arg(notApplied)
                            .arg(lives->otherCase())
                            .arg(lives->noSuchCase())
                            .arg(lives->badCorrections()));
     else
-        writeLine(out, QStringLiteral("journal entries not applied: none"));
+        writeLine(out, translate("tamarek-cases", "journal entries not applied: none"));
     return findings;
 }
 

@@ -10,6 +10,10 @@
 #include "caselife/deadlines.h"
 #include "caselife/journal_entry.h"
 
+#include "store/translation.h"
+
+#include <QString>
+
 #include <array>
 #include <optional>
 #include <string>
@@ -79,13 +83,12 @@ std::optional<T> valueNamed(const std::array<Word<T>, N>& words, std::string_vie
 
 // Every word of the table, for a message: "phone, sms, e-mail, letter or in-person".
 template <typename T, std::size_t N>
-std::string wordChoices(const std::array<Word<T>, N>& words) {
-    std::string text;
-    for (std::size_t i = 0; i < N; ++i) {
-        if (i > 0) text += i + 1 == N ? " or " : ", ";
-        text += words[i].word;
-    }
-    return text;
+QString wordChoices(const std::array<Word<T>, N>& words) {
+    QString first;
+    for (std::size_t i = 0; i + 1 < N; ++i)
+        first += (i > 0 ? QStringLiteral(", ") : QString()) + QString::fromLatin1(words[i].word);
+    return translate("tamarek-cases", "%1 or %2", "the last two of a list of words")
+        .arg(first, QString::fromLatin1(words[N - 1].word));
 }
 
 }  // namespace tamarek::cli

@@ -11,6 +11,8 @@
 #include "cli/cases_command.h"
 #include "cli/csv_writer.h"
 #include "cli/life_words.h"
+#include "cli/list_command.h"
+#include "store/translation.h"
 #include "workbook/case_workbook.h"
 
 #include <QCoreApplication>
@@ -58,7 +60,9 @@ enum class Wanted { Every, Open, Overdue, Closed };
 Wanted wantedStates(const Arguments& args) {
     const std::size_t given = args.count(kOpenOption.name) + args.count(kOverdueOption.name) +
                               args.count(kClosedOption.name);
-    if (given > 1) throw UsageError{"status takes one of --open, --overdue and --closed, once"};
+    if (given > 1)
+        throw UsageError{
+            toLocal(translate("tamarek-cases", "status takes one of --open, --overdue and --closed, once"))};
     if (args.has(kOpenOption.name)) return Wanted::Open;
     if (args.has(kOverdueOption.name)) return Wanted::Overdue;
     if (args.has(kClosedOption.name)) return Wanted::Closed;
@@ -141,7 +145,7 @@ DataFiles loadDataFiles(const std::filesystem::path& caseFile) {
         return {caselife::CaseRules::load(caselife::dataFile(caselife::kRulesFileName, folder)),
                 caselife::WorkingCalendar::load(caselife::dataFile(caselife::kWorkingDaysFileName, folder))};
     } catch (const caselife::RulesError& e) {
-        throw CommandFailure{e.text().toLocal8Bit().toStdString(), kExitFailure};
+        throw CommandFailure{toLocal(e.text()), kExitFailure};
     }
 }
 
@@ -149,7 +153,10 @@ DataFiles loadDataFiles(const std::filesystem::path& caseFile) {
 void refuseOwnFile(const std::string& xlsx, const std::filesystem::path& file) {
     std::error_code ec;
     if (std::filesystem::equivalent(file, std::filesystem::path(xlsx), ec))
-        throw CommandFailure{xlsx + " is the file the status is read from; the workbook is not written over it",
+        throw CommandFailure{toLocal(translate("tamarek-cases",
+                                               "%1 is the file the status is read from; the workbook is not written "
+                                               "over it")
+                                         .arg(fromLocal(xlsx))),
                              kExitFailure};
 }
 
@@ -160,7 +167,7 @@ int statusToday() {
     if (!fixed.isEmpty()) {
         if (const auto d = parseIsoDay(fixed.toStdString())) return *d;
         throw CommandFailure{"TAMAREK_TODAY='" + fixed.toStdString() + "' is not a date written yyyy-mm-dd",
-                             kExitFailure};
+                             kExitFailure};  // a test's mistake, never a user's: not translated
     }
     const QDate d = QDate::currentDate();
     return *dayNumber(d.year(), d.month(), d.day());
@@ -181,7 +188,7 @@ int runStatus(const Arguments& args, std::ostream& out, std::ostream&) {
     try {
         lives = caselife::CaseLives::read(source.path);
     } catch (const caselife::JournalError& e) {
-        throw CommandFailure{e.text().toLocal8Bit().toStdString(), kExitFailure};
+        throw CommandFailure{toLocal(e.text()), kExitFailure};
     }
 
     std::optional<CsvWriter> csv;
@@ -214,7 +221,7 @@ int runStatus(const Arguments& args, std::ostream& out, std::ostream&) {
             });
             book->finish();
         } catch (const WorkbookError& e) {
-            throw CommandFailure{e.text().toLocal8Bit().toStdString(), kExitFailure};
+            throw CommandFailure{toLocal(e.text()), kExitFailure};
         }
         return kExitOk;
     }

@@ -7,13 +7,20 @@
 
 #include "cli/command_line.h"
 
+#include <QtGlobal>
+
 #include <ostream>
 
 namespace tamarek::cli {
 
-inline constexpr OptionSpec kOpenOption{"--open", ""};
-inline constexpr OptionSpec kOverdueOption{"--overdue", ""};
-inline constexpr OptionSpec kClosedOption{"--closed", ""};
+inline constexpr OptionSpec kOpenOption{
+    "--open", "",
+    QT_TRANSLATE_NOOP("tamarek-cases", "only the cases not closed yet: open, at a service or ready to collect.")};
+inline constexpr OptionSpec kOverdueOption{
+    "--overdue", "",
+    QT_TRANSLATE_NOOP("tamarek-cases", "only the cases past a deadline they have not met (the answer or the repair).")};
+inline constexpr OptionSpec kClosedOption{"--closed", "",
+                                          QT_TRANSLATE_NOOP("tamarek-cases", "only the cases that were settled.")};
 
 // The day the days left are counted from: today on this machine's calendar.
 // Tests set TAMAREK_TODAY=yyyy-mm-dd to fix it; the help does not mention it.

@@ -330,9 +330,9 @@ TEST_F(EventCommand, AMissingReasonOrTextIsRefusedAndNothingWritten) {
 
 TEST_F(EventCommand, AWrongCommandLineIsAUsageError) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> table = {
-        {{"note", "--text", "x"}, "event takes one of --position N and --serial S"},
+        {{"note", "--text", "x"}, "event takes one of --position N and --serial TEXT"},
         {{"--position", "0", "--serial", "10", "note", "--text", "x"},
-         "event takes one of --position N and --serial S"},
+         "event takes one of --position N and --serial TEXT"},
         {{"--position", "-1", "note", "--text", "x"}, "option '--position': '-1' is not a case's position"},
         {{"--position", "0", "fixed"}, "'fixed' is no kind of entry"},
         {{"--position", "0", "note", "--reason", "x"}, "note does not take --reason; it takes --text"},
