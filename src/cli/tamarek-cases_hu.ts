@@ -302,10 +302,6 @@
         <translation>minden rekord, amelyet a --serial TEXT vagy a --name TEXT megtalál, a fájlbeli sorrendben, CSV-ként: minden találat, nem csak az utolsó, amelyet a Tamarek mutat.</translation>
     </message>
     <message>
-        <source>the number of whole records, the size of a partial record at the end of the file, and each record that the desk would not have written: a text whose length byte is beyond its field, a claim other than &quot;Csere&quot;, &quot;Visszavétel&quot; and &quot;Szervizbe átvétel&quot;, a drop-off date with a time of day or outside years 1 to 9999.</source>
-        <translation>a teljes rekordok száma, a fájl végén álló csonka rekord mérete, és minden rekord, amelyet a Tamarek nem írt volna: olyan szöveg, amelynek hosszbájtja túlnyúlik a mezőjén, a &quot;Csere&quot;, a &quot;Visszavétel&quot; és a &quot;Szervizbe átvétel&quot; helyett más igény, időpontot is tartalmazó vagy az 1–9999. éveken kívül eső leadási dátum.</translation>
-    </message>
-    <message>
         <source>sends the cases the head office&apos;s PostgreSQL database does not hold yet for desk ID, each exactly once, and says how many it sent and how many the database now holds for the desk. The tables are created on first use. A file that does not continue what was sent is refused and nothing sent.</source>
         <translation>elküldi azokat az ügyeket, amelyek az ID pulttól még nincsenek meg a központ PostgreSQL-adatbázisában, mindegyiket pontosan egyszer, és kiírja, hányat küldött el, és hányat tárol most az adatbázis a pulttól. A táblák az első használatkor jönnek létre. Ha a fájl nem a korábban elküldöttek folytatása, a parancs elutasítja, és semmit sem küld el.</translation>
     </message>
@@ -407,10 +403,6 @@
         <translation>%1 és %2</translation>
     </message>
     <message>
-        <source>Reads a Tamarek case file and never changes it. FILE is the case file; without it, &quot;garanciális_ügyek.gar&quot; in the current directory. Only --xlsx, report and backup write, and only the file or folder they are given.</source>
-        <translation>Beolvas egy Tamarek-ügyfájlt, és sosem módosítja. A FILE az ügyfájl; ha nincs megadva, az aktuális mappában lévő &quot;garanciális_ügyek.gar&quot;. Csak a --xlsx, a report és a backup ír, és csak a nekik megadott fájlba vagy mappába.</translation>
-    </message>
-    <message>
         <source>list and find write UTF-8 CSV (RFC 4180) with a header row and the columns</source>
         <translation>A list és a find UTF-8 kódolású CSV-t ír (RFC 4180), fejlécsorral és ezekkel az oszlopokkal:</translation>
     </message>
@@ -421,14 +413,6 @@
     <message>
         <source>With --xlsx FILE, list and find write an .xlsx workbook to FILE instead, in the same columns: a bold header row that stays in view, with an autofilter; sorszam a number, datum a date shown yyyy-mm-dd, hiba with its lines in a wrapped cell; columns as wide as their cells. FILE is replaced only once the workbook is whole.</source>
         <translation>A --xlsx FILE megadásakor a list és a find ehelyett .xlsx munkafüzetet ír a FILE fájlba, ugyanezekkel az oszlopokkal: félkövér fejlécsor, amely görgetéskor is látható marad, automatikus szűrővel; a sorszam szám, a datum éééé-hh-nn alakban megjelenő dátum, a hiba sorai tördelt cellában; minden oszlop olyan széles, mint a cellái. A FILE csak akkor cserélődik le, amikor a munkafüzet elkészült.</translation>
-    </message>
-    <message>
-        <source>done; find also when nothing matches; check: the file is clean; layout-check: the layout has no problems; sync --watch: stopped by SIGTERM or Ctrl+C.</source>
-        <translation>kész; a find akkor is, ha nincs találat; check: a fájl hibátlan; layout-check: az elrendezésben nincs hiba; sync --watch: SIGTERM vagy Ctrl+C állította le.</translation>
-    </message>
-    <message>
-        <source>check: a partial record at the end, or records the desk would not have written; layout-check: the layout has problems. sync: the file does not continue what the database holds for the desk (the message names the desk, the position and what differs), or the database&apos;s tables are of another version.</source>
-        <translation>check: csonka rekord a végén, vagy olyan rekordok, amelyeket a Tamarek nem írt volna; layout-check: az elrendezésben hibák vannak. sync: a fájl nem annak a folytatása, amit az adatbázis a pulttól tárol (az üzenet megnevezi a pultot, a pozíciót és az eltérést), vagy az adatbázis táblái más verziójúak.</translation>
     </message>
     <message>
         <source>the command line is wrong, the case file (layout-check: the layout) cannot be read or is no regular file (a named pipe or a device is refused unread), or the report, the workbook or the backup cannot be written. The reason is on standard error, in the case file&apos;s error texts (&quot;File not found&quot;, &quot;File access denied&quot;, &quot;Disk full&quot;, &quot;Read beyond end of file&quot;, &quot;I/O error 21&quot;, ...). sync: the database could not be reached or refused the cases; nothing of the batch is kept. Any command: it was stopped by what it did not expect (memory ran out, ...), in one line.</source>
@@ -517,6 +501,212 @@
     <message>
         <source>then keeps going: a case saved at the desk reaches the database within a second; it waits for a database that went away, and SIGTERM or Ctrl+C stop it between batches. One line for each change of state.</source>
         <translation>ezután tovább fut: a pultnál mentett ügy egy másodpercen belül az adatbázisba kerül; megvárja az elérhetetlenné vált adatbázist, és a SIGTERM vagy a Ctrl+C két köteg között állítja le. Minden állapotváltozásról egy sort ír.</translation>
+    </message>
+    <message>
+        <source>the number of whole records, the size of a partial record at the end of the file, and each record that the desk would not have written: a text whose length byte is beyond its field, a claim other than &quot;Csere&quot;, &quot;Visszavétel&quot; and &quot;Szervizbe átvétel&quot;, a drop-off date with a time of day or outside years 1 to 9999. Then, when there is one, the journal beside it: its entries, the damaged ones, a torn tail, and each entry that is not applied (its digest is another case&apos;s, its case is not in the file, or it is a correction that voids nothing).</source>
+        <translation>a teljes rekordok száma, a fájl végén álló csonka rekord mérete, és minden rekord, amelyet a Tamarek nem írt volna: olyan szöveg, amelynek hosszbájtja túlnyúlik a mezőjén, a &quot;Csere&quot;, a &quot;Visszavétel&quot; és a &quot;Szervizbe átvétel&quot; helyett más igény, időpontot is tartalmazó vagy az 1–9999. éveken kívül eső leadási dátum. Ezután, ha van, a mellette álló napló: a bejegyzései, a sérült bejegyzések, a csonka vég, és minden bejegyzés, amely nem érvényesül (a kivonata egy másik ügyé, az ügye nincs a fájlban, vagy olyan helyesbítés, amely semmit sem érvénytelenít).</translation>
+    </message>
+    <message>
+        <source>one row per case, as CSV after the columns of list (or a workbook with --xlsx, the overdue rows filled red): its position, its state and settlement from the journal, whether it is overdue, each legal deadline&apos;s day, the day it was met and the days left, and the number of journal entries about it.</source>
+        <translation>ügyenként egy sor, CSV-ként a list oszlopai után (a --xlsx kapcsolóval munkafüzetként, a lejárt határidejű sorok piros kitöltéssel): az ügy pozíciója, a napló szerinti állapota és rendezése, hogy lejárt-e a határideje, minden törvényes határidő napja, a teljesítés napja és a hátralévő napok, valamint az ügyről szóló naplóbejegyzések száma.</translation>
+    </message>
+    <message>
+        <source>adds an entry to the journal of a case (refused when --serial names more than one case) and prints its number. KIND is sent-to-service (--service, --reference), back-from-service (--text), customer-told (--how, --what), closed (--settlement, --reason), note (--text) or correction (--voids, --reason).</source>
+        <translation>bejegyzést ír egy ügy naplójába (elutasítja, ha a --serial több ügyet nevez meg), és kiírja a bejegyzés számát. A KIND lehet sent-to-service (szervizbe küldve: --service, --reference), back-from-service (visszajött a szervizből: --text), customer-told (az ügyfél értesítve: --how, --what), closed (lezárva: --settlement, --reason), note (megjegyzés: --text) vagy correction (helyesbítés: --voids, --reason).</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <comment>the last two of a list</comment>
+        <translation>%1 és %2</translation>
+    </message>
+    <message>
+        <source>event needs a KIND: %1</source>
+        <translation>az event parancsnak meg kell adni a bejegyzés fajtáját (KIND): %1</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is no kind of entry; KIND is %2</source>
+        <translation>&apos;%1&apos; nem bejegyzésfajta; a KIND lehet: %2</translation>
+    </message>
+    <message>
+        <source>%1 does not take %2; it takes %3</source>
+        <translation>a(z) %1 nem fogadja el ezt: %2; ezeket fogadja el: %3</translation>
+    </message>
+    <message>
+        <source>%1 needs %2 %3</source>
+        <translation>a(z) %1 bejegyzéshez meg kell adni ezt: %2 %3</translation>
+    </message>
+    <message>
+        <source>option &apos;%1&apos;: &apos;%2&apos; is none of %3</source>
+        <translation>a(z) &apos;%1&apos; kapcsoló: &apos;%2&apos; nem egyike ezeknek: %3</translation>
+    </message>
+    <message>
+        <source>correction needs --voids ENTRY, the number of the entry it voids</source>
+        <translation>a correction bejegyzéshez meg kell adni a --voids ENTRY kapcsolót, az érvénytelenített bejegyzés számát</translation>
+    </message>
+    <message>
+        <source>option &apos;--voids&apos;: &apos;%1&apos; is not the number of an entry</source>
+        <translation>a(z) &apos;--voids&apos; kapcsoló: &apos;%1&apos; nem bejegyzésszám</translation>
+    </message>
+    <message>
+        <source>event takes one of --position N and --serial TEXT</source>
+        <translation>az event parancsnál a --position N és a --serial TEXT közül pontosan az egyiket kell megadni</translation>
+    </message>
+    <message>
+        <source>option &apos;--position&apos;: &apos;%1&apos; is not a case&apos;s position (0, 1, 2, ...)</source>
+        <translation>a(z) &apos;--position&apos; kapcsoló: &apos;%1&apos; nem ügypozíció (0, 1, 2, ...)</translation>
+    </message>
+    <message>
+        <source>no case has the serial number %1; nothing was added</source>
+        <translation>egyik ügynek sem %1 a sorszáma; nem került be bejegyzés</translation>
+    </message>
+    <message>
+        <source>the serial number %1 names %2 cases, at positions %3; give the case with --position N. Nothing was added</source>
+        <translation>a(z) %1 sorszám %2 ügyet nevez meg, ezeken a pozíciókon: %3; az ügyet a --position N kapcsolóval adja meg. Nem került be bejegyzés</translation>
+    </message>
+    <message>
+        <source>%1 Nothing was added.</source>
+        <translation>%1 Nem került be bejegyzés.</translation>
+    </message>
+    <message>
+        <source>added entry %1 (%2) about the case at position %3</source>
+        <translation>a(z) %1. bejegyzés (%2) bekerült a(z) %3. pozíción álló ügyhöz</translation>
+    </message>
+    <message>
+        <source>the case at position N of the case file, counted from 0 (status shows it; check&apos;s &quot;record N&quot; is position N-1).</source>
+        <translation>az ügyfájl N. pozícióján álló ügy, 0-tól számolva (a status kiírja; a check &quot;N. rekord&quot; sora az N-1. pozíció).</translation>
+    </message>
+    <message>
+        <source>sent-to-service: the service the product is sent to.</source>
+        <translation>sent-to-service: a szerviz, ahová a termék került.</translation>
+    </message>
+    <message>
+        <source>sent-to-service: the service&apos;s reference number.</source>
+        <translation>sent-to-service: a szerviz hivatkozási száma.</translation>
+    </message>
+    <message>
+        <source>customer-told: how the customer was told: phone, sms, e-mail, letter or in-person.</source>
+        <translation>customer-told: hogyan értesült az ügyfél: phone (telefon), sms, e-mail, letter (levél) vagy in-person (személyesen).</translation>
+    </message>
+    <message>
+        <source>customer-told: what the customer was told.</source>
+        <translation>customer-told: mit közöltek az ügyféllel.</translation>
+    </message>
+    <message>
+        <source>closed: how the claim was settled: repaired, replaced, price-reduced, refunded or rejected.</source>
+        <translation>closed: hogyan rendeződött az igény: repaired (javítva), replaced (kicserélve), price-reduced (árleszállítás), refunded (visszafizetve) vagy rejected (elutasítva).</translation>
+    </message>
+    <message>
+        <source>closed: why, needed for a rejection and for a settlement other than the claim (&quot;Csere&quot; replaced, &quot;Visszavétel&quot; refunded, &quot;Szervizbe átvétel&quot; repaired); correction: why.</source>
+        <translation>closed: az indok, amely elutasításhoz és az igénytől eltérő rendezéshez kötelező (&quot;Csere&quot;: replaced, &quot;Visszavétel&quot;: refunded, &quot;Szervizbe átvétel&quot;: repaired); correction: a helyesbítés oka.</translation>
+    </message>
+    <message>
+        <source>note: the note; back-from-service: a note, if any.</source>
+        <translation>note: a megjegyzés; back-from-service: megjegyzés, ha van.</translation>
+    </message>
+    <message>
+        <source>correction: the number of the earlier entry of the case it voids.</source>
+        <translation>correction: az ügy érvénytelenített korábbi bejegyzésének száma.</translation>
+    </message>
+    <message>
+        <source>Reads a Tamarek case file and never changes it. FILE is the case file; without it, &quot;garanciális_ügyek.gar&quot; in the current directory. Only --xlsx, report and backup write, and only the file or folder they are given; event adds to the journal beside the case file (its name with .naplo).</source>
+        <translation>Beolvas egy Tamarek-ügyfájlt, és sosem módosítja. A FILE az ügyfájl; ha nincs megadva, az aktuális mappában lévő &quot;garanciális_ügyek.gar&quot;. Csak a --xlsx, a report és a backup ír, és csak a nekik megadott fájlba vagy mappába; az event az ügyfájl melletti naplóba (a neve .naplo kiterjesztéssel) ír bejegyzést.</translation>
+    </message>
+    <message>
+        <source>done; find also when nothing matches; check: the file and its journal are clean; layout-check: the layout has no problems; sync --watch: stopped by SIGTERM or Ctrl+C.</source>
+        <translation>kész; a find akkor is, ha nincs találat; check: a fájl és a naplója hibátlan; layout-check: az elrendezésben nincs hiba; sync --watch: SIGTERM vagy Ctrl+C állította le.</translation>
+    </message>
+    <message>
+        <source>check: a partial record at the end, records the desk would not have written, or findings in the journal; event: the entry was refused and nothing added; layout-check: the layout has problems. sync: the file does not continue what the database holds for the desk (the message names the desk, the position and what differs), or the database&apos;s tables are of another version.</source>
+        <translation>check: csonka rekord a végén, olyan rekordok, amelyeket a Tamarek nem írt volna, vagy hibák a naplóban; event: a bejegyzést elutasította, és nem írt semmit; layout-check: az elrendezésben hibák vannak. sync: a fájl nem annak a folytatása, amit az adatbázis a pulttól tárol (az üzenet megnevezi a pultot, a pozíciót és az eltérést), vagy az adatbázis táblái más verziójúak.</translation>
+    </message>
+    <message>
+        <source>journal entry %1 (position %2): </source>
+        <translation>%1. naplóbejegyzés (pozíció: %2): </translation>
+    </message>
+    <message>
+        <source>its digest is not that of the case now at position %1 (the case file was restored or replaced); not applied</source>
+        <translation>a kivonata nem a most a(z) %1. pozíción álló ügyé (az ügyfájlt visszaállították vagy lecserélték); nem érvényesül</translation>
+    </message>
+    <message>
+        <source>the case file holds no case at position %1; not applied</source>
+        <translation>az ügyfájlban nincs ügy a(z) %1. pozíción; nem érvényesül</translation>
+    </message>
+    <message>
+        <source>a correction that voids no earlier entry of its case (or voids a correction); it voids nothing</source>
+        <translation>olyan helyesbítés, amely nem az ügye egy korábbi bejegyzését érvényteleníti (vagy helyesbítést érvénytelenít); semmit sem érvénytelenít</translation>
+    </message>
+    <message>
+        <source>journal: %1</source>
+        <translation>napló: %1</translation>
+    </message>
+    <message>
+        <source>journal: %1, %2 entries</source>
+        <translation>napló: %1, %2 bejegyzés</translation>
+    </message>
+    <message>
+        <source>journal entries damaged: %1 (their check fails or their fields do not hold together; skipped)</source>
+        <translation>sérült naplóbejegyzések: %1 (az ellenőrzőösszegük hibás, vagy a mezőik nem illenek össze; kihagyva)</translation>
+    </message>
+    <message>
+        <source>journal entries damaged: none</source>
+        <translation>sérült naplóbejegyzések: nincs</translation>
+    </message>
+    <message>
+        <source>journal broken at byte %1: no entry&apos;s length can be read there; the entries after it are not read</source>
+        <translation>a napló a(z) %1. bájtnál megszakad: ott nem olvasható ki bejegyzéshossz; az utána állók nem olvashatók</translation>
+    </message>
+    <message>
+        <source>journal end: the header&apos;s end is damaged; the entries were followed to byte %1 (the next entry writes the end again)</source>
+        <translation>a napló vége: a fejlécben tárolt vég sérült; a bejegyzések a(z) %1. bájtig követhetők (a következő bejegyzés újraírja a véget)</translation>
+    </message>
+    <message>
+        <source>journal entries out of sequence: %1</source>
+        <translation>sorszámon kívüli naplóbejegyzések: %1</translation>
+    </message>
+    <message>
+        <source>journal torn tail: %1 bytes at byte %2 (a write that was not confirmed; it is ignored and the next entry writes over it)</source>
+        <translation>a napló csonka vége: %1 bájt, kezdőbájt: %2 (meg nem erősített írás; figyelmen kívül marad, és a következő bejegyzés felülírja)</translation>
+    </message>
+    <message>
+        <source>journal torn tail: none</source>
+        <translation>a napló csonka vége: nincs</translation>
+    </message>
+    <message>
+        <source>journal: %1 more entries not applied (the first %2 are listed)</source>
+        <translation>napló: további %1 bejegyzés nem érvényesül (az első %2 szerepel a listában)</translation>
+    </message>
+    <message>
+        <source>journal entries not applied: %1 (another case&apos;s digest: %2, no such case: %3, bad corrections: %4)</source>
+        <translation>nem érvényesülő naplóbejegyzések: %1 (más ügy kivonata: %2, nem létező ügy: %3, hibás helyesbítés: %4)</translation>
+    </message>
+    <message>
+        <source>journal entries not applied: none</source>
+        <translation>nem érvényesülő naplóbejegyzések: nincs</translation>
+    </message>
+    <message>
+        <source>%1 or %2</source>
+        <comment>the last two of a list of words</comment>
+        <translation>%1 vagy %2</translation>
+    </message>
+    <message>
+        <source>status takes one of --open, --overdue and --closed, once</source>
+        <translation>a status parancsnál az --open, a --overdue és a --closed közül csak az egyik adható meg, egyszer</translation>
+    </message>
+    <message>
+        <source>%1 is the file the status is read from; the workbook is not written over it</source>
+        <translation>%1 az a fájl, amelyből az állapot készül; a munkafüzet nem írja felül</translation>
+    </message>
+    <message>
+        <source>only the cases not closed yet: open, at a service or ready to collect.</source>
+        <translation>csak a még le nem zárt ügyek: nyitott, szervizben lévő vagy átvehető.</translation>
+    </message>
+    <message>
+        <source>only the cases past a deadline they have not met (the answer or the repair).</source>
+        <translation>csak azok az ügyek, amelyeknek egy nem teljesített határideje (a válaszé vagy a javításé) lejárt.</translation>
+    </message>
+    <message>
+        <source>only the cases that were settled.</source>
+        <translation>csak a lezárt (rendezett) ügyek.</translation>
     </message>
 </context>
 <context>
