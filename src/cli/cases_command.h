@@ -1,7 +1,8 @@
 // tamarek-cases: reads a case file and answers from it on the command line,
 // for shops that want their cases in a spreadsheet, a report or a backup,
-// want to know that the file is sound, or send it to the head office. It only
-// reads; nothing here opens the case file to change it.
+// want to know that the file is sound, or send it to the head office, and
+// for scripts that follow each case's life in the journal beside it. Nothing
+// here opens the case file to change it; only event adds to the journal.
 //
 //   tamarek-cases list [FILE]                   (CSV, or --xlsx FILE)
 //   tamarek-cases find --serial TEXT [FILE]
@@ -11,6 +12,8 @@
 //   tamarek-cases layout-check [FILE]           (FILE: the receipt layout)
 //   tamarek-cases report [--from DATE] [--to DATE] [-o FILE.pdf|FILE.png] [FILE]
 //   tamarek-cases sync --desk ID --db CONNINFO [--watch] [FILE]
+//   tamarek-cases status [--open | --overdue | --closed] [--from DATE] [--to DATE] [--xlsx FILE] [FILE]
+//   tamarek-cases event (--position N | --serial TEXT) KIND [options] [FILE]
 //
 // Its lines are in Hungarian under a Hungarian locale and in English
 // otherwise (tamarek-cases_hu.ts). Every command refuses a FILE that is a
@@ -30,7 +33,7 @@ namespace tamarek::cli {
 
 enum ExitCode : int {
     kExitOk = 0,
-    kExitFindings = 1,  // check: the file holds something the desk would not have written
+    kExitFindings = 1,  // check: the file or its journal holds findings; event: the entry was refused
     kExitFailure = 2,   // bad command line, the case file could not be read, or anything else failed
 };
 
