@@ -7,6 +7,8 @@
 #include "store/case_file.h"
 #include "store/errors.h"
 
+#include <QDateTime>
+
 namespace tamarek::cli {
 
 int runReport(const Arguments& args, std::ostream&, std::ostream&) {
@@ -27,7 +29,8 @@ int runReport(const Arguments& args, std::ostream&, std::ostream&) {
     std::optional<double> from, to;
     if (filter.from()) from = *filter.from();
     if (filter.to()) to = *filter.to();
-    const manager::ReportHeading heading{QString::fromStdU16String(source.path.u16string()), from, to};
+    const manager::ReportHeading heading{QString::fromStdU16String(source.path.u16string()), from, to,
+                                         QDateTime::currentDateTime()};
     try {
         manager::writeManagerReport(tally, heading, output, *format);
     } catch (const Error& e) {

@@ -14,18 +14,24 @@ void CaseTally::add(const RecordView& record) {
     const double datum = record.datum();
     // The desk's dates count whole days towards zero, as civilDate() does.
     const double day = std::trunc(datum);
-    if (!lastMonth_ || day != lastDay_) {  // also for a value that is no number
+    if (!lastMonth_ || day != runDay_) {  // also for a value that is no number
         const std::optional<CivilDate> date = civilDate(datum);
         lastMonth_ = date ? &months_[monthIndex(date->year, date->month)] : nullptr;
-        lastDay_ = day;
+        runDay_ = day;
+        if (date) {
+            const auto whole = static_cast<std::int32_t>(day);
+            if (!firstDay_ || whole < *firstDay_) firstDay_ = whole;
+            if (!lastDay_ || whole > *lastDay_) lastDay_ = whole;
+        }
     }
     if (lastMonth_)
         ++(*lastMonth_)[claim];
     else
         ++undated_;
     products_.add(record, claim);
-    customers_.add(CustomerCases::phoneKey(record.rawText(field::telsz)),
-                   CaseMention{record.sorszam(), lastMonth_ ? static_cast<std::int32_t>(day) : kNoDay});
+    customers_.add(PhoneKey::of(record.rawText(field::telsz)),
+                   CaseMention{record.sorszam(), lastMonth_ ? static_cast<std::int32_t>(day) : kNoDay},
+                   record.rawText(field::name));
 }
 
 }  // namespace tamarek::manager

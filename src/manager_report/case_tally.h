@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 
 namespace tamarek::manager {
 
@@ -37,6 +38,10 @@ public:
     const std::map<MonthIndex, ClaimCounts>& months() const { return months_; }
     // Cases whose drop-off date is no calendar date (check reports them).
     std::int64_t undatedCases() const { return undated_; }
+    // The earliest and the latest drop-off day of the dated cases; nothing
+    // when no case has a date.
+    std::optional<std::int32_t> firstDay() const { return firstDay_; }
+    std::optional<std::int32_t> lastDay() const { return lastDay_; }
     const ProductCounts& products() const { return products_; }
     const CustomerCases& customers() const { return customers_; }
 
@@ -44,11 +49,12 @@ private:
     ClaimCounts claims_{};
     std::map<MonthIndex, ClaimCounts> months_;
     std::int64_t undated_ = 0;
+    std::optional<std::int32_t> firstDay_, lastDay_;
     ProductCounts products_;
     CustomerCases customers_;
     // Cases come in runs of the same day; the month of the last one is kept,
     // so most cases need no calendar arithmetic.
-    double lastDay_ = 0;
+    double runDay_ = 0;
     ClaimCounts* lastMonth_ = nullptr;
 };
 

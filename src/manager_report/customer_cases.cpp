@@ -1,5 +1,7 @@
 #include "manager_report/customer_cases.h"
 
+#include "store/case_record.h"
+
 #include <algorithm>
 
 namespace tamarek::manager {
@@ -9,30 +11,29 @@ namespace {
 // value.
 constexpr int kDigitCountBits = 4;
 constexpr std::uint64_t kDigitCountMask = (1 << kDigitCountBits) - 1;
-constexpr std::uint64_t kMaxDigits = 13;
+static_assert(PhoneKey::kMaxDigits <= kDigitCountMask && PhoneKey::kMaxDigits <= 15,
+              "the digits' count fits below them, and their value in the rest");
 
 }  // namespace
 
 CustomerCases::CustomerCases(std::size_t expectedCases) { customers_.reserve(expectedCases); }
 
-std::uint64_t CustomerCases::phoneKey(std::span<const std::uint8_t> telsz) {
-    std::uint64_t value = 0;
-    std::uint64_t digits = 0;
-    for (std::uint8_t c : telsz) {
-        if (c < '0' || c > '9' || digits == kMaxDigits) continue;
-        value = value * 10 + (c - '0');
-        ++digits;
-    }
-    return digits == 0 ? 0 : (value << kDigitCountBits) | digits;
-}
-
-void CustomerCases::add(std::uint64_t phoneKey, CaseMention mention) {
-    if (phoneKey == 0) return;
-    auto [it, inserted] = customers_.try_emplace(phoneKey, Customer{0, mention});
+void CustomerCases::add(const PhoneKey& phone, CaseMention mention, std::span<const std::uint8_t> name) {
+    if (phone.empty()) return;
+    std::uint64_t key = 0;
+    for (char d : phone.digits()) key = key * 10 + static_cast<std::uint64_t>(d - '0');
+    key = (key << kDigitCountBits) | phone.digits().size();
+    auto [it, inserted] = customers_.try_emplace(key, Customer{0, mention});
     Customer& customer = it->second;
     ++customer.cases;
-    if (customer.cases == 2) ++repeats_;
-    if (!inserted && customer.cases <= static_cast<std::int64_t>(kKeptCases)) later_.push_back({phoneKey, mention});
+    if (customer.cases == 2) {
+        ++repeats_;
+        customer.name = static_cast<std::uint32_t>(names_.size());
+        names_.emplace_back(name.begin(), name.end());
+    } else if (customer.cases > 2 && !name.empty()) {
+        names_[customer.name].assign(name.begin(), name.end());
+    }
+    if (!inserted && customer.cases <= static_cast<std::int64_t>(kKeptCases)) later_.push_back({key, mention});
 }
 
 std::vector<RepeatCustomer> CustomerCases::topRepeats(std::size_t limit) const {
@@ -64,7 +65,9 @@ std::vector<RepeatCustomer> CustomerCases::topRepeats(std::size_t limit) const {
         const std::uint64_t phone = e->first;
         const auto digits = static_cast<int>(phone & kDigitCountMask);
         row.emplace(phone, top.size());
+        const std::string& name = names_[e->second.name];
         top.push_back({QString::number(phone >> kDigitCountBits).rightJustified(digits, QLatin1Char('0')),
+                       decodeText({reinterpret_cast<const std::uint8_t*>(name.data()), name.size()}),
                        e->second.cases,
                        {e->second.first}});
     }
