@@ -1,13 +1,17 @@
 #include "workbook/case_workbook.h"
 
 #include "casetext/convert.h"
+#include "casetext/phone_key.h"
+#include "casetext/purchase_text.h"
 #include "store/case_columns.h"
 #include "store/path_text.h"
 #include "store/platform_file.h"
 #include "workbook/column_widths.h"
+#include "workbook/quiet_standard_error.h"
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <iterator>
@@ -30,14 +34,57 @@ constexpr double kFirstSpreadsheetDay = 2;
 constexpr double kFirstSharedDay = 61;
 constexpr double kLastSpreadsheetDay = 2958465;
 
+// A row shows at most this many lines of a cell; the cell holds the rest.
+constexpr int kMaxRowLines = 10;
+// The height of one line of the default font (Calibri 11), in points.
+constexpr double kLineHeight = 15;
+
+// The workbook's columns: the case's fields in the CSV's order, and beside
+// the phone and the price what a manager sorts, sums and filters by: the
+// customer's national number (PhoneKey) and the price in forints.
+enum class Derived { None, Customer, Forints };
+struct Column {
+    CaseField field;
+    Derived derived = Derived::None;
+};
+const std::vector<Column>& columns() {
+    static const std::vector<Column> all = [] {
+        std::vector<Column> c;
+        for (const CaseField& f : kCaseColumns) {
+            c.push_back({f});
+            if (f == field::telsz) c.push_back({f, Derived::Customer});
+            if (f == field::ar) c.push_back({f, Derived::Forints});
+        }
+        return c;
+    }();
+    return all;
+}
+
 std::size_t widthCap(const CaseField& column) { return column == field::hiba ? kWrappedTextCap : kTextCap; }
 
 QString sheetName(int number) { return number == 1 ? QStringLiteral("Ügyek") : QStringLiteral("Ügyek %1").arg(number); }
 
 std::vector<QString> headers() {
     std::vector<QString> h;
-    for (const CaseField& c : kCaseColumns) h.push_back(fieldName(c));
+    for (const Column& c : columns()) {
+        switch (c.derived) {
+        case Derived::None: h.push_back(fieldName(c.field)); break;
+        case Derived::Customer: h.push_back(QStringLiteral("ügyfél (telefon)")); break;
+        case Derived::Forints: h.push_back(QStringLiteral("ár (Ft)")); break;
+        }
+    }
     return h;
+}
+
+// The lines a cell of `text` shows in a column `cap` characters wide: each
+// of its lines, and each of those wrapped at the width. The column's width
+// is only known once every row is written, but it is the cap whenever a
+// line is longer, so counting against the cap is exact.
+int shownLines(const QString& text, std::size_t cap) {
+    int lines = 0;
+    for (const QStringView line : QStringView(text).split(QLatin1Char('\n')))
+        lines += std::max<int>(1, static_cast<int>((static_cast<std::size_t>(line.size()) + cap - 1) / cap));
+    return lines;
 }
 
 // CR LF (and a lone CR) as the cell's line break, LF.
@@ -48,13 +95,13 @@ QString cellLines(QString text) {
 }
 
 // What went wrong when the workbook was put together: the system's reason
-// (a full disk, say) in the case file's words, where there is one, and
+// (a full disk, say) in the case file's words, where there is one, else
 // libxlsxwriter's own.
 QString closeFailure(lxw_error e, int systemError) {
+    if (systemError != 0) return platform::systemError(systemError).text();
     QString library = QString::fromUtf8(lxw_strerror(e));
     if (library.endsWith(QLatin1Char('.'))) library.chop(1);
-    if (systemError == 0) return library;
-    return QStringLiteral("%1 (%2)").arg(platform::systemError(systemError).text(), library);
+    return library;
 }
 
 }  // namespace
@@ -65,6 +112,7 @@ struct CaseWorkbook::Writer {
     lxw_format* header = nullptr;
     lxw_format* date = nullptr;
     lxw_format* wrapped = nullptr;
+    lxw_format* forints = nullptr;
     int sheets = 0;
     lxw_row_t row = 0;  // the next row to write on the sheet
     std::optional<ColumnWidths> widths;
@@ -82,6 +130,9 @@ CaseWorkbook::CaseWorkbook(std::filesystem::path file, std::uint32_t casesPerShe
     options.constant_memory = LXW_TRUE;
     options.use_zip64 = LXW_TRUE;  // a sheet of a million cases may pass 4 GB of XML
     const QByteArray partName = pathText(output_->partName()).toUtf8();
+    // libxlsxwriter prints its own "[ERROR]" lines on standard error when a
+    // file cannot be made or written; the user gets one line of ours.
+    const QuietStandardError quiet;
     writer_->book = workbook_new_opt(partName.constData(), &options);
     if (!writer_->book) fail(QStringLiteral("the workbook could not be started"));
     writer_->header = workbook_add_format(writer_->book);
@@ -91,6 +142,8 @@ CaseWorkbook::CaseWorkbook(std::filesystem::path file, std::uint32_t casesPerShe
     writer_->wrapped = workbook_add_format(writer_->book);
     format_set_text_wrap(writer_->wrapped);
     format_set_align(writer_->wrapped, LXW_ALIGN_VERTICAL_TOP);
+    writer_->forints = workbook_add_format(writer_->book);
+    format_set_num_format(writer_->forints, "#,##0");  // grouped as the spreadsheet's locale groups them
     startSheet();
 }
 
@@ -113,9 +166,19 @@ void CaseWorkbook::startSheet() {
     Writer& w = *writer_;
     ++w.sheets;
     const QByteArray name = sheetName(w.sheets).toUtf8();
-    w.sheet = workbook_add_worksheet(w.book, name.constData());
+    {
+        const QuietStandardError quiet;  // the sheet's temporary file
+        w.sheet = workbook_add_worksheet(w.book, name.constData());
+    }
     if (!w.sheet) fail(QStringLiteral("sheet %1 could not be added").arg(sheetName(w.sheets)));
     worksheet_freeze_panes(w.sheet, 1, 0);
+    // On paper: A4 across, every column on one page's width, the header row
+    // on every page, and the file's name and the page number at the foot.
+    worksheet_set_paper(w.sheet, 9);
+    worksheet_set_landscape(w.sheet);
+    worksheet_fit_to_pages(w.sheet, 1, 0);
+    worksheet_repeat_rows(w.sheet, 0, 0);
+    worksheet_set_footer(w.sheet, "&L&F &A&R&P. oldal / &N");
     const std::vector<QString> names = headers();
     for (std::size_t c = 0; c < names.size(); ++c)
         worksheet_write_string(w.sheet, 0, lxw_col_t(c), names[c].toUtf8().constData(), w.header);
@@ -125,10 +188,10 @@ void CaseWorkbook::startSheet() {
 
 void CaseWorkbook::endSheet() {
     Writer& w = *writer_;
-    for (std::size_t c = 0; c < kCaseColumns.size(); ++c)
-        worksheet_set_column(w.sheet, lxw_col_t(c), lxw_col_t(c), w.widths->width(c, widthCap(kCaseColumns[c])),
+    for (std::size_t c = 0; c < columns().size(); ++c)
+        worksheet_set_column(w.sheet, lxw_col_t(c), lxw_col_t(c), w.widths->width(c, widthCap(columns()[c].field)),
                              nullptr);
-    worksheet_autofilter(w.sheet, 0, 0, w.row - 1, lxw_col_t(kCaseColumns.size() - 1));
+    worksheet_autofilter(w.sheet, 0, 0, w.row - 1, lxw_col_t(columns().size() - 1));
 }
 
 void CaseWorkbook::writeCase(const RecordView& record) {
@@ -138,9 +201,29 @@ void CaseWorkbook::writeCase(const RecordView& record) {
         startSheet();
     }
     lxw_error e = LXW_NO_ERROR;
-    for (std::size_t c = 0; c < kCaseColumns.size() && e == LXW_NO_ERROR; ++c) {
-        const CaseField& column = kCaseColumns[c];
+    int lines = 1;
+    for (std::size_t c = 0; c < columns().size() && e == LXW_NO_ERROR; ++c) {
+        const CaseField& column = columns()[c].field;
         const auto col = lxw_col_t(c);
+        if (columns()[c].derived == Derived::Customer) {
+            const PhoneKey customer = PhoneKey::of(record.rawText(column));
+            if (customer.empty()) continue;
+            w.widths->see(c, customer.digits().size());
+            // A text, so a foreign number keeps its leading "00".
+            e = worksheet_write_string(w.sheet, w.row, col, std::string(customer.digits()).c_str(), nullptr);
+            continue;
+        }
+        if (columns()[c].derived == Derived::Forints) {
+            const std::optional<std::int64_t> forints = readPrice(record);
+            if (!forints) continue;  // no price: an empty cell, which a sum leaves out
+            char shown[24];
+            // Its digits and a group separator every three.
+            const auto digits = static_cast<std::size_t>(
+                std::to_chars(std::begin(shown), std::end(shown), *forints).ptr - shown);
+            w.widths->see(c, digits + (digits - 1) / 3);
+            e = worksheet_write_number(w.sheet, w.row, col, static_cast<double>(*forints), w.forints);
+            continue;
+        }
         switch (column.kind) {
         case FieldKind::Serial: {
             // Its width as shown, counted without making a text per case.
@@ -165,12 +248,18 @@ void CaseWorkbook::writeCase(const RecordView& record) {
             const QString text = cellLines(record.text(column));
             if (text.isEmpty()) break;
             w.widths->see(c, text);
-            const bool lines = text.contains(QLatin1Char('\n'));
-            e = worksheet_write_string(w.sheet, w.row, col, text.toUtf8().constData(), lines ? w.wrapped : nullptr);
+            const bool wraps = text.contains(QLatin1Char('\n'));
+            if (wraps) lines = std::max(lines, shownLines(text, widthCap(column)));
+            e = worksheet_write_string(w.sheet, w.row, col, text.toUtf8().constData(), wraps ? w.wrapped : nullptr);
             break;
         }
         }
     }
+    // A spreadsheet keeps a row one line high whatever its cells hold, and
+    // LibreOffice then prints a cell's second line over its first: the row
+    // is made as high as its lines.
+    if (e == LXW_NO_ERROR && lines > 1)
+        e = worksheet_set_row(w.sheet, w.row, kLineHeight * std::min(lines, kMaxRowLines), nullptr);
     if (e != LXW_NO_ERROR) fail(QString::fromUtf8(lxw_strerror(e)));
     ++w.row;
 }
@@ -179,8 +268,12 @@ void CaseWorkbook::finish() {
     endSheet();
     // workbook_close frees the workbook, whatever it answers.
     errno = 0;
-    const lxw_error e = workbook_close(writer_->book);
-    const int systemError = errno;
+    lxw_error e = LXW_NO_ERROR;
+    {
+        const QuietStandardError quiet;
+        e = workbook_close(writer_->book);
+    }
+    const int systemError = e == LXW_NO_ERROR ? 0 : errno;
     writer_->book = nullptr;
     if (e != LXW_NO_ERROR) fail(closeFailure(e, systemError));
     try {
