@@ -1,6 +1,7 @@
 #include "manager_report/case_tally.h"
 
 #include "casetext/convert.h"
+#include "casetext/purchase_text.h"
 
 #include <cmath>
 
@@ -11,6 +12,12 @@ CaseTally::CaseTally(std::size_t expectedCases) : customers_(expectedCases) {}
 void CaseTally::add(const RecordView& record) {
     const std::size_t claim = claimKind(record);
     ++claims_[claim];
+    // A price is at most a million million forints, so a sum of any file's
+    // cases stays within 64 bits.
+    if (const std::optional<std::int64_t> price = readPrice(record))
+        values_[claim] += *price;
+    else
+        ++unknownPrices_;
     const double datum = record.datum();
     // The desk's dates count whole days towards zero, as civilDate() does.
     const double day = std::trunc(datum);

@@ -1,6 +1,6 @@
 // What the manager's report says about a set of cases, gathered in one pass
-// over the records: the claims, the cases per month and claim, the products
-// and the customers who came back. add() is called once per case, in file
+// over the records: the claims and their value, the cases per month and
+// claim, the products and the customers who came back. add() is called once per case, in file
 // order; nothing is read twice and no record is kept.
 //
 // Does not choose the cases (the caller's filter does) and does not lay
@@ -34,6 +34,11 @@ public:
 
     std::int64_t cases() const { return total(claims_); }
     const ClaimCounts& claims() const { return claims_; }
+    // The sum of the prices (`ar`, read as the warranty reads them) of each
+    // claim's cases, in forints, and how many cases' price could not be read
+    // (and is in no sum).
+    const ClaimCounts& values() const { return values_; }
+    std::int64_t unknownPrices() const { return unknownPrices_; }
     // Only the months that have cases.
     const std::map<MonthIndex, ClaimCounts>& months() const { return months_; }
     // Cases whose drop-off date is no calendar date (check reports them).
@@ -47,6 +52,8 @@ public:
 
 private:
     ClaimCounts claims_{};
+    ClaimCounts values_{};
+    std::int64_t unknownPrices_ = 0;
     std::map<MonthIndex, ClaimCounts> months_;
     std::int64_t undated_ = 0;
     std::optional<std::int32_t> firstDay_, lastDay_;

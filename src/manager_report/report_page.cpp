@@ -127,21 +127,23 @@ QString shareText(std::int64_t part, std::int64_t whole) {
     return QStringLiteral("%1%").arg(percent);
 }
 
-// The total and one box per claim: the label, the count, and the share of
-// the cases, one above the other. Each box is as wide as its widest text;
+// The total and one box per claim: the label, the count, the share of the
+// cases and the value of their prices, one above the other. Each box is as wide as its widest text;
 // when they do not all fit, every text is made smaller alike, so no label
 // is cut and the total's figure stays the largest on the page.
 void writeTotals(PageWriter& w, const CaseTally& t) {
     struct Box {
-        QString label, figure, share;
+        QString label, figure, share, value;
         QColor accent;
         bool total = false;
     };
-    std::vector<Box> boxes{{QStringLiteral("Összes eset"), count(t.cases()), QString(), QColor(), true}};
+    auto forints = [](std::int64_t v) { return count(v) + QStringLiteral(" Ft"); };
+    std::vector<Box> boxes{
+        {QStringLiteral("Összes eset"), count(t.cases()), QString(), forints(total(t.values())), QColor(), true}};
     for (std::size_t k = 0; k < kClaimKinds; ++k) {
         if (k == kOtherClaim && t.claims()[k] == 0) continue;
         const std::int64_t n = t.claims()[k];
-        boxes.push_back({claimLabel(k), count(n), shareText(n, t.cases()), claimColor(k)});
+        boxes.push_back({claimLabel(k), count(n), shareText(n, t.cases()), forints(t.values()[k]), claimColor(k)});
     }
     constexpr double kGap = 3, kPad = 3, kAccent = 1.5;
     double scale = 1;
@@ -150,7 +152,7 @@ void writeTotals(PageWriter& w, const CaseTally& t) {
     auto need = [&](const Box& b) {
         return kAccent + 2 * kPad +
                std::max({widthMm(b.label, labelFont()), widthMm(b.figure, figureFont(b.total)),
-                         widthMm(b.share, labelFont())});
+                         widthMm(b.share, labelFont()), widthMm(b.value, labelFont())});
     };
     double needed = 0;
     for (; scale > 0.5; scale -= 0.05) {
@@ -165,7 +167,8 @@ void writeTotals(PageWriter& w, const CaseTally& t) {
     const double labelBaseline = w.y + kPad + label.ascent() / mm;
     const double figureBaseline = labelBaseline + (label.descent() + figure.ascent()) / mm + 0.8;
     const double shareBaseline = figureBaseline + (figure.descent() + label.ascent()) / mm + 0.5;
-    const double height = shareBaseline + label.descent() / mm + kPad - w.y;
+    const double valueBaseline = shareBaseline + (label.descent() + label.ascent()) / mm + 0.3;
+    const double height = valueBaseline + label.descent() / mm + kPad - w.y;
     double x = kMarginMm;
     for (const Box& b : boxes) {
         const double width = need(b) + spare;
@@ -175,6 +178,7 @@ void writeTotals(PageWriter& w, const CaseTally& t) {
         w.textAt(left, labelBaseline, inner, b.label, labelFont(), kMutedInk);
         w.textAt(left, figureBaseline, inner, b.figure, figureFont(b.total), kInk);
         w.textAt(left, shareBaseline, inner, b.share, labelFont(), kMutedInk);
+        w.textAt(left, valueBaseline, inner, b.value, labelFont(), kInk);
         x += width + kGap;
     }
     w.y += height + 2;
@@ -184,6 +188,13 @@ void writeTotals(PageWriter& w, const CaseTally& t) {
                  count(static_cast<std::int64_t>(t.customers().repeatCustomers())),
                  count(static_cast<std::int64_t>(t.products().products())));
     w.line(facts, body(), kMutedInk, 4.5);
+    w.line(
+        QStringLiteral("Forintban: az esetek árának összege%1")
+            .arg(t.unknownPrices() == 0 ? QStringLiteral(".")
+                                        : QStringLiteral("; %1 eset ára ismeretlen (nem összeg), ezek nem szerepelnek "
+                                                         "benne.")
+                                              .arg(count(t.unknownPrices()))),
+        body(), kMutedInk, 4.5);
     if (t.undatedCases() > 0)
         w.line(
             QStringLiteral("Dátum nélküli esetek (a havi bontásban nem szerepelnek): %1").arg(count(t.undatedCases())),

@@ -44,6 +44,24 @@ TEST(CaseTally, CountsEachClaimPerMonthAndKeepsOddClaimsAndDatesInTheTotal) {
     EXPECT_EQ(tally.months(), expected);
 }
 
+TEST(CaseTally, AddsUpThePricesOfEachClaimAndCountsThoseThatAreNoPrice) {
+    const struct {
+        const char* ar;
+        QString claim;
+    } cases[] = {
+        {"24990", kCsere},     {"24 990 Ft", kCsere}, {"24.990,-", kVissza}, {"1 000 000 Ft", kSzerviz},
+        {"kb. 25000", kCsere}, {"", kVissza},         {"24,99", kSzerviz},   {"100", QStringLiteral("csere")},
+    };
+    CaseTally tally;
+    for (const auto& c : cases) {
+        TCaseRecord r = record({1, "1", "A", "a", c.claim, day(2025, 1, 1)});
+        r.setText(field::ar, QString::fromUtf8(c.ar));
+        tally.add(r.view());
+    }
+    EXPECT_EQ(tally.values(), (ClaimCounts{49980, 24990, 1000000, 100}));
+    EXPECT_EQ(tally.unknownPrices(), 3);
+}
+
 TEST(CustomerCases, EverySpellingOfANumberIsOneCustomerUnderTheNameOfTheLatestCase) {
     // A customer with 14 cases, typed three ways, and the name written
     // differently once; a phone field holds 13 characters.

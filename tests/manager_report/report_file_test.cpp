@@ -73,7 +73,9 @@ TEST(ManagerReportPdf, ShowsTheFilePeriodTotalsTopProductsAndRepeatCustomers) {
              "Időszak: 2025. 03. 01. – 2025. 05. 31.",
              "Készült: 2026. 12. 24. 09:30",
              // each box: the label, under it the count, under that the share
-             "Összes eset Csere Visszavétel Szervizbe átvétel 11 5 2 4 45% 18% 36%",
+             "Összes eset Csere Visszavétel Szervizbe átvétel 11 5 2 4 45% 18% 36% "
+             "142 890 Ft 64 950 Ft 25 980 Ft 51 960 Ft",  // and the value of their prices, 12 990 each
+             "Forintban: az esetek árának összege.",
              "Ügyfelek (telefonszám szerint): 7, ebből visszatérő: 2",
              "Esetek havonta, igény szerint",
              "Esetek száma",
@@ -96,12 +98,18 @@ TEST(ManagerReportPdf, RecordsTheDeskWouldNotHaveWrittenAreCountedAndSaidApart) 
     CaseTally tally;
     TCaseRecord noDate = testing::record({3, "06301", "A", "a", kCsere, 0});
     noDate.setDatum(std::numeric_limits<double>::quiet_NaN());
+    noDate.setText(field::ar, QStringLiteral("ingyen"));  // no price
     addAll(tally, std::vector<TCaseRecord>{testing::record({1, "06301", "A", "a", kCsere, day(2025, 1, 2)}),
                                            testing::record({2, "06302", "A", "a", "csere", day(2025, 1, 3)}), noDate});
     QTemporaryDir dir;
     const QString text = reportText(tally, heading(), dir);
 
-    EXPECT_TRUE(text.contains(QStringLiteral("Összes eset Csere Visszavétel Szervizbe átvétel Egyéb 3 2 0 0 1")))
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("Összes eset Csere Visszavétel Szervizbe átvétel Egyéb 3 2 0 0 1 67% 0% "
+                                     "0% 33% 25 980 Ft 12 990 Ft 0 Ft 0 Ft 12 990 Ft")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral(
+        "Forintban: az esetek árának összege; 1 eset ára ismeretlen (nem összeg), ezek nem szerepelnek benne.")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Dátum nélküli esetek (a havi bontásban nem szerepelnek): 1")))
         << text.toStdString();
