@@ -8,39 +8,43 @@ namespace {
 // The 13 characters of a phone field hold at most 13 digits.
 constexpr std::size_t kFieldDigits = 13;
 
-bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
-
 }  // namespace
 
 template <typename Char>
 PhoneKey PhoneKey::read(std::span<const Char> telsz) {
-    std::array<char, kFieldDigits> all{};
+    // The digits in one pass, and whether a "+" came before the first.
+    std::array<char, kFieldDigits> all;
     std::size_t n = 0;
     bool plus = false;
     for (const Char ch : telsz) {
-        const auto c = static_cast<char32_t>(ch);
-        if (c == U'+' && n == 0) plus = true;
-        if (c < U'0' || c > U'9' || n == kFieldDigits) continue;
-        all[n++] = static_cast<char>(c);
+        const auto c = static_cast<std::uint32_t>(ch);
+        if (c - '0' < 10) {
+            if (n < kFieldDigits) all[n++] = static_cast<char>(c);
+        } else if (c == '+' && n == 0) {
+            plus = true;
+        }
     }
-    std::string_view digits(all.data(), n);
-    std::string_view foreignPrefix;
-    if (plus || startsWith(digits, "00")) {
-        if (!plus) digits.remove_prefix(2);
-        if (startsWith(digits, "36"))
-            digits.remove_prefix(2);
+    auto at = [&](std::size_t i, char a, char b) { return n >= i + 2 && all[i] == a && all[i + 1] == b; };
+    std::size_t from = 0;
+    bool foreign = false;
+    if (plus || at(0, '0', '0')) {
+        if (!plus) from = 2;
+        if (at(from, '3', '6'))
+            from += 2;
         else
-            foreignPrefix = "00";
-    } else if (startsWith(digits, "06")) {
-        digits.remove_prefix(2);
-    } else if (startsWith(digits, "36") && (digits.size() == 10 || digits.size() == 11)) {
-        digits.remove_prefix(2);
+            foreign = true;
+    } else if (at(0, '0', '6') || (at(0, '3', '6') && (n == 10 || n == 11))) {
+        from = 2;
     }
     PhoneKey key;
-    if (digits.empty()) return key;
-    std::copy(foreignPrefix.begin(), foreignPrefix.end(), key.digits_.begin());
-    std::copy(digits.begin(), digits.end(), key.digits_.begin() + static_cast<std::ptrdiff_t>(foreignPrefix.size()));
-    key.size_ = static_cast<std::uint8_t>(foreignPrefix.size() + digits.size());
+    if (from >= n) return key;
+    std::size_t size = 0;
+    if (foreign) {
+        key.digits_[size++] = '0';
+        key.digits_[size++] = '0';
+    }
+    for (std::size_t i = from; i < n; ++i) key.digits_[size++] = all[i];
+    key.size_ = static_cast<std::uint8_t>(size);
     return key;
 }
 

@@ -3,19 +3,36 @@
 #include "casetext/convert.h"
 #include "casetext/purchase_text.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace tamarek::manager {
 
 CaseTally::CaseTally(std::size_t expectedCases) : customers_(expectedCases) {}
+
+std::optional<std::int64_t> CaseTally::price(const RecordView& record) {
+    const std::span<const std::uint8_t> text = record.rawText(field::ar);
+    // The price field holds 15 characters: its length and text in 16 bytes.
+    static_assert(field::ar.capacity() == 15);
+    std::array<std::uint8_t, 16> stored{};
+    stored[0] = static_cast<std::uint8_t>(text.size() + 1);  // never 0, which marks an empty place
+    std::copy(text.begin(), text.end(), stored.begin() + 1);
+    std::uint64_t a = 0, b = 0;
+    std::memcpy(&a, stored.data(), 8);
+    std::memcpy(&b, stored.data() + 8, 8);
+    PriceReading& place = prices_[((a ^ (b * 0x9E3779B97F4A7C15u)) * 0x9E3779B97F4A7C15u) >> 56];
+    if (place.stored != stored) place = {stored, readPrice(record)};
+    return place.price;
+}
 
 void CaseTally::add(const RecordView& record) {
     const std::size_t claim = claimKind(record);
     ++claims_[claim];
     // A price is at most a million million forints, so a sum of any file's
     // cases stays within 64 bits.
-    if (const std::optional<std::int64_t> price = readPrice(record))
-        values_[claim] += *price;
+    if (const std::optional<std::int64_t> read = price(record))
+        values_[claim] += *read;
     else
         ++unknownPrices_;
     const double datum = record.datum();
@@ -38,7 +55,7 @@ void CaseTally::add(const RecordView& record) {
     products_.add(record, claim);
     customers_.add(PhoneKey::of(record.rawText(field::telsz)),
                    CaseMention{record.sorszam(), lastMonth_ ? static_cast<std::int32_t>(day) : kNoDay},
-                   record.rawText(field::name));
+                   record.data() + field::name.offset);
 }
 
 }  // namespace tamarek::manager

@@ -11,6 +11,7 @@
 #include "manager_report/customer_cases.h"
 #include "manager_report/product_counts.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -51,6 +52,8 @@ public:
     const CustomerCases& customers() const { return customers_; }
 
 private:
+    std::optional<std::int64_t> price(const RecordView& record);
+
     ClaimCounts claims_{};
     ClaimCounts values_{};
     std::int64_t unknownPrices_ = 0;
@@ -63,6 +66,14 @@ private:
     // so most cases need no calendar arithmetic.
     double runDay_ = 0;
     ClaimCounts* lastMonth_ = nullptr;
+    // A shop's prices repeat, and reading one costs more than all the rest
+    // of a case: the readings of recent prices are kept by what is stored,
+    // its length and its text.
+    struct PriceReading {
+        std::array<std::uint8_t, 16> stored{};  // empty: no reading yet
+        std::optional<std::int64_t> price;
+    };
+    std::array<PriceReading, 256> prices_{};
 };
 
 }  // namespace tamarek::manager

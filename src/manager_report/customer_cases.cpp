@@ -3,6 +3,7 @@
 #include "store/case_record.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace tamarek::manager {
 namespace {
@@ -14,11 +15,18 @@ constexpr std::uint64_t kDigitCountMask = (1 << kDigitCountBits) - 1;
 static_assert(PhoneKey::kMaxDigits <= kDigitCountMask && PhoneKey::kMaxDigits <= 15,
               "the digits' count fits below them, and their value in the rest");
 
+// The name as RecordView reads a field: a length byte beyond the field's
+// capacity is taken as the capacity.
+QString storedNameText(const std::array<std::uint8_t, field::name.size>& stored) {
+    const std::size_t length = std::min<std::size_t>(stored[0], field::name.capacity());
+    return decodeText({stored.data() + 1, length});
+}
+
 }  // namespace
 
 CustomerCases::CustomerCases(std::size_t expectedCases) { customers_.reserve(expectedCases); }
 
-void CustomerCases::add(const PhoneKey& phone, CaseMention mention, std::span<const std::uint8_t> name) {
+void CustomerCases::add(const PhoneKey& phone, CaseMention mention, const std::uint8_t* storedName) {
     if (phone.empty()) return;
     std::uint64_t key = 0;
     for (char d : phone.digits()) key = key * 10 + static_cast<std::uint64_t>(d - '0');
@@ -29,10 +37,11 @@ void CustomerCases::add(const PhoneKey& phone, CaseMention mention, std::span<co
     if (customer.cases == 2) {
         ++repeats_;
         customer.name = static_cast<std::uint32_t>(names_.size());
-        names_.emplace_back(name.begin(), name.end());
-    } else if (customer.cases > 2 && !name.empty()) {
-        names_[customer.name].assign(name.begin(), name.end());
+        names_.emplace_back();
     }
+    // The latest case with a name (its length byte is not 0) gives it.
+    if (customer.cases >= 2 && storedName && storedName[0] != 0)
+        std::memcpy(names_[customer.name].data(), storedName, field::name.size);
     if (!inserted && customer.cases <= static_cast<std::int64_t>(kKeptCases)) later_.push_back({key, mention});
 }
 
@@ -65,9 +74,8 @@ std::vector<RepeatCustomer> CustomerCases::topRepeats(std::size_t limit) const {
         const std::uint64_t phone = e->first;
         const auto digits = static_cast<int>(phone & kDigitCountMask);
         row.emplace(phone, top.size());
-        const std::string& name = names_[e->second.name];
         top.push_back({QString::number(phone >> kDigitCountBits).rightJustified(digits, QLatin1Char('0')),
-                       decodeText({reinterpret_cast<const std::uint8_t*>(name.data()), name.size()}),
+                       storedNameText(names_[e->second.name]),
                        e->second.cases,
                        {e->second.first}});
     }

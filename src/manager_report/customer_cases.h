@@ -8,16 +8,18 @@
 // order; beyond that they are only counted. A million one-time customers
 // thus cost about 56 MB (a map node and a bucket each), and every repeat case
 // 16 bytes more. The name is kept only for customers who came back (the
-// name of their latest case), about 40 bytes each.
+// name of their latest case), 41 bytes each.
 //
 // Does not decide which customers a report shows or how; topRepeats() only
 // orders them.
 #pragma once
 
 #include "casetext/phone_key.h"
+#include "store/case_record.h"
 
 #include <QString>
 
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <deque>
@@ -52,8 +54,8 @@ public:
     explicit CustomerCases(std::size_t expectedCases = 0);
 
     // A case of the customer with this phone (nobody's when it is empty),
-    // and its stored name.
-    void add(const PhoneKey& phone, CaseMention mention, std::span<const std::uint8_t> name = {});
+    // and its `name` field as stored, length byte and all (none: no name).
+    void add(const PhoneKey& phone, CaseMention mention, const std::uint8_t* storedName = nullptr);
 
     std::size_t customers() const { return customers_.size(); }
     std::size_t repeatCustomers() const { return repeats_; }
@@ -77,8 +79,11 @@ private:
     // By the key's digits and how many there are (so "0630..." and "630..."
     // stay apart) as one number.
     std::unordered_map<std::uint64_t, Customer> customers_;
-    std::deque<Later> later_;         // a deque: growing never holds two copies
-    std::vector<std::string> names_;  // as stored (Windows-1250)
+    std::deque<Later> later_;  // a deque: growing never holds two copies
+    // Whole fields, copied at a constant size (the costly part of keeping a
+    // name is a copy of a varying size once per case).
+    using StoredName = std::array<std::uint8_t, field::name.size>;
+    std::vector<StoredName> names_;
     std::size_t repeats_ = 0;
 };
 
