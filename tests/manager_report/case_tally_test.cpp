@@ -60,6 +60,19 @@ TEST(CaseTally, AddsUpThePricesOfEachClaimAndCountsThoseThatAreNoPrice) {
     }
     EXPECT_EQ(tally.values(), (ClaimCounts{49980, 24990, 1000000, 100}));
     EXPECT_EQ(tally.unknownPrices(), 3);
+
+    // Many different prices, each twice and apart: every one read right.
+    CaseTally many;
+    std::int64_t expected = 0;
+    for (int round = 0; round < 2; ++round)
+        for (int p = 1; p <= 3000; ++p) {
+            TCaseRecord r = record({p, "1", "A", "a", kCsere, day(2025, 1, 1)});
+            r.setText(field::ar, p % 2 ? QStringLiteral("%1 Ft").arg(p) : QStringLiteral("%1 Ft?").arg(p));
+            many.add(r.view());
+            if (p % 2) expected += p;
+        }
+    EXPECT_EQ(many.values()[0], expected);
+    EXPECT_EQ(many.unknownPrices(), 3000);
 }
 
 TEST(CustomerCases, EverySpellingOfANumberIsOneCustomerUnderTheNameOfTheLatestCase) {
