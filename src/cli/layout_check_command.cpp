@@ -2,6 +2,7 @@
 
 #include "cli/cases_command.h"
 #include "report/report_project.h"
+#include "store/translation.h"
 
 #include <QFile>
 
@@ -21,9 +22,9 @@ int runLayoutCheck(const Arguments& args, std::ostream& out, std::ostream&) {
         // its full path on the same line.
         QString text = e.text();
         text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-        throw CommandFailure{text.toLocal8Bit().toStdString(), kExitFailure};
+        throw CommandFailure{toLocal(text), kExitFailure};
     }
-    writeLine(out, file + QStringLiteral(": no problems"));
+    writeLine(out, translate("tamarek-cases", "%1: no problems").arg(file));
     return kExitOk;
 }
 

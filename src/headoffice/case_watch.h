@@ -38,7 +38,8 @@ struct WatchSettings {
     std::chrono::milliseconds maxBackoff{8000};
 };
 
-// Returns once a stop is requested; throws SyncRefused.
+// Returns once a stop is requested; throws SyncRefused, and DatabaseError
+// at once for a connection string that cannot be read.
 void watchCases(const WatchSettings& settings, const StopSignal& stop, std::ostream& out);
 
 }  // namespace tamarek::headoffice

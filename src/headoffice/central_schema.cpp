@@ -3,6 +3,7 @@
 #include "casetext/phone_key.h"
 #include "headoffice/case_sync.h"
 #include "headoffice/database_connection.h"
+#include "store/translation.h"
 
 #include <QString>
 
@@ -134,8 +135,11 @@ void ensureSchema(DatabaseConnection& db) {
         }
         db.run("COMMIT");
         if (found != kSchemaVersion)
-            throw SyncRefused("the database's tables are of version " + std::to_string(found) +
-                              "; this tamarek-cases knows version " + std::to_string(kSchemaVersion));
+            throw SyncRefused(translate("sync",
+                                        "the database's tables are of version %1; this tamarek-cases knows "
+                                        "version %2")
+                                  .arg(QString::number(found), QString::number(kSchemaVersion))
+                                  .toStdString());
     } catch (...) {
         db.abandon();
         throw;

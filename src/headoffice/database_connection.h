@@ -34,6 +34,13 @@
 
 namespace tamarek::headoffice {
 
+class DatabaseError;
+
+// Throws DatabaseError (a connection's) when libpq cannot read the string,
+// in the words the contract above gives; the connection does this itself,
+// and a watching sync asks first, since such a string never mends itself.
+void requireValidConnectionString(const std::string& conninfo);
+
 class DatabaseError : public std::runtime_error {
 public:
     // Whether the connection itself is gone (the server stopped, the network

@@ -6,6 +6,7 @@
 #include "store/case_columns.h"
 #include "store/path_text.h"
 #include "store/platform_file.h"
+#include "store/translation.h"
 #include "workbook/column_widths.h"
 #include "workbook/quiet_standard_error.h"
 
@@ -123,7 +124,7 @@ CaseWorkbook::CaseWorkbook(std::filesystem::path file, std::uint32_t casesPerShe
     try {
         output_ = std::make_unique<FileReplacement>(file_);
     } catch (const IoError& e) {
-        throw WorkbookError(QStringLiteral("%1: %2 (creating the workbook beside it); nothing was written")
+        throw WorkbookError(translate("workbook", "%1: %2 (creating the workbook beside it); nothing was written")
                                 .arg(pathText(file_), e.text()));
     }
     lxw_workbook_options options{};
@@ -134,7 +135,7 @@ CaseWorkbook::CaseWorkbook(std::filesystem::path file, std::uint32_t casesPerShe
     // file cannot be made or written; the user gets one line of ours.
     const QuietStandardError quiet;
     writer_->book = workbook_new_opt(partName.constData(), &options);
-    if (!writer_->book) fail(QStringLiteral("the workbook could not be started"));
+    if (!writer_->book) fail(translate("workbook", "the workbook could not be started"));
     writer_->header = workbook_add_format(writer_->book);
     format_set_bold(writer_->header);
     writer_->date = workbook_add_format(writer_->book);
@@ -159,7 +160,7 @@ void CaseWorkbook::discard() {
 
 void CaseWorkbook::fail(const QString& reason) {
     discard();
-    throw WorkbookError(QStringLiteral("%1: %2; nothing was written").arg(pathText(file_), reason));
+    throw WorkbookError(translate("workbook", "%1: %2; nothing was written").arg(pathText(file_), reason));
 }
 
 void CaseWorkbook::startSheet() {
@@ -170,7 +171,7 @@ void CaseWorkbook::startSheet() {
         const QuietStandardError quiet;  // the sheet's temporary file
         w.sheet = workbook_add_worksheet(w.book, name.constData());
     }
-    if (!w.sheet) fail(QStringLiteral("sheet %1 could not be added").arg(sheetName(w.sheets)));
+    if (!w.sheet) fail(translate("workbook", "sheet %1 could not be added").arg(sheetName(w.sheets)));
     worksheet_freeze_panes(w.sheet, 1, 0);
     // On paper: A4 across, every column on one page's width, the header row
     // on every page, and the file's name and the page number at the foot.

@@ -154,5 +154,15 @@ TEST_F(SyncWatch, TablesOfAnotherVersionEndTheWatchWithStatus1) {
               "tamarek-cases: the database's tables are of version 3; this tamarek-cases knows version 2\n");
 }
 
+// A server that is down may come back; a string libpq cannot read never
+// will, so the watch says so once and ends instead of trying for ever.
+TEST_F(SyncWatch, AConnectionStringThatCannotBeReadEndsTheWatchAtOnce) {
+    ASSERT_TRUE(testing::writeCaseFile(file, testing::numberedCases(0, 1)));
+    Watcher watch(syncArgs("w", "host=localhost password='S3cret", file));
+    EXPECT_EQ(watch.exitCode(), 2);
+    EXPECT_EQ(watch.rest(),
+              "tamarek-cases: the connection string (--db) is not valid: a quoted value has no closing quote\n");
+}
+
 }  // namespace
 }  // namespace tamarek
