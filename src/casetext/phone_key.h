@@ -18,10 +18,9 @@
 
 #include <QString>
 
-#include <array>
 #include <cstdint>
 #include <span>
-#include <string_view>
+#include <string>
 
 namespace tamarek {
 
@@ -31,9 +30,15 @@ public:
     // after its "+".
     static constexpr std::size_t kMaxDigits = 14;
 
-    std::string_view digits() const { return {digits_.data(), size_}; }
     bool empty() const { return size_ == 0; }
-    QString text() const { return QString::fromLatin1(digits_.data(), static_cast<qsizetype>(size_)); }
+    // How many digits the key has, and the key as one number: its digits
+    // with the leading zeros that size() asks for left out. Together they are
+    // the key, and cost a million cases no string.
+    std::size_t size() const { return size_; }
+    std::uint64_t number() const { return number_; }
+    // "301234567", "00431234567"; empty for nobody.
+    std::string digits() const;
+    QString text() const { return QString::fromStdString(digits()); }
 
     // Reads the stored bytes (Windows-1250; only ASCII digits and '+' count,
     // so the decoded text gives the same key).
@@ -44,7 +49,7 @@ private:
     template <typename Char>
     static PhoneKey read(std::span<const Char> telsz);
 
-    std::array<char, kMaxDigits> digits_{};
+    std::uint64_t number_ = 0;
     std::uint8_t size_ = 0;
 };
 

@@ -12,17 +12,15 @@ namespace tamarek::manager {
 CaseTally::CaseTally(std::size_t expectedCases) : customers_(expectedCases) {}
 
 std::optional<std::int64_t> CaseTally::price(const RecordView& record) {
-    const std::span<const std::uint8_t> text = record.rawText(field::ar);
-    // The price field holds 15 characters: its length and text in 16 bytes.
-    static_assert(field::ar.capacity() == 15);
-    std::array<std::uint8_t, 16> stored{};
-    stored[0] = static_cast<std::uint8_t>(text.size() + 1);  // never 0, which marks an empty place
-    std::copy(text.begin(), text.end(), stored.begin() + 1);
+    // The price field as stored, its length byte and all 15 places: two
+    // loads. The places after the text may hold anything (a desk's
+    // leftovers); that only costs a reading more.
+    static_assert(field::ar.size == 16);
     std::uint64_t a = 0, b = 0;
-    std::memcpy(&a, stored.data(), 8);
-    std::memcpy(&b, stored.data() + 8, 8);
+    std::memcpy(&a, record.data() + field::ar.offset, 8);
+    std::memcpy(&b, record.data() + field::ar.offset + 8, 8);
     PriceReading& place = prices_[((a ^ (b * 0x9E3779B97F4A7C15u)) * 0x9E3779B97F4A7C15u) >> 56];
-    if (place.stored != stored) place = {stored, readPrice(record)};
+    if (!place.read || place.stored[0] != a || place.stored[1] != b) place = {{a, b}, true, readPrice(record)};
     return place.price;
 }
 

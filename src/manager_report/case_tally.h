@@ -67,10 +67,11 @@ private:
     double runDay_ = 0;
     ClaimCounts* lastMonth_ = nullptr;
     // A shop's prices repeat, and reading one costs more than all the rest
-    // of a case: the readings of recent prices are kept by what is stored,
-    // its length and its text.
+    // of a case: the readings of recent prices are kept by the field's
+    // stored bytes.
     struct PriceReading {
-        std::array<std::uint8_t, 16> stored{};  // empty: no reading yet
+        std::array<std::uint64_t, 2> stored{};
+        bool read = false;
         std::optional<std::int64_t> price;
     };
     std::array<PriceReading, 256> prices_{};

@@ -28,9 +28,7 @@ CustomerCases::CustomerCases(std::size_t expectedCases) { customers_.reserve(exp
 
 void CustomerCases::add(const PhoneKey& phone, CaseMention mention, const std::uint8_t* storedName) {
     if (phone.empty()) return;
-    std::uint64_t key = 0;
-    for (char d : phone.digits()) key = key * 10 + static_cast<std::uint64_t>(d - '0');
-    key = (key << kDigitCountBits) | phone.digits().size();
+    const std::uint64_t key = (phone.number() << kDigitCountBits) | phone.size();
     auto [it, inserted] = customers_.try_emplace(key, Customer{0, mention});
     Customer& customer = it->second;
     ++customer.cases;

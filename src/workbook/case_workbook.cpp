@@ -209,9 +209,9 @@ void CaseWorkbook::writeCase(const RecordView& record) {
         if (columns()[c].derived == Derived::Customer) {
             const PhoneKey customer = PhoneKey::of(record.rawText(column));
             if (customer.empty()) continue;
-            w.widths->see(c, customer.digits().size());
+            w.widths->see(c, customer.size());
             // A text, so a foreign number keeps its leading "00".
-            e = worksheet_write_string(w.sheet, w.row, col, std::string(customer.digits()).c_str(), nullptr);
+            e = worksheet_write_string(w.sheet, w.row, col, customer.digits().c_str(), nullptr);
             continue;
         }
         if (columns()[c].derived == Derived::Forints) {

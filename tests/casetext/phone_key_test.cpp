@@ -15,8 +15,9 @@ std::string keyOf(const char* typed) {
     const PhoneKey fromBytes = PhoneKey::of(r.view().rawText(field::telsz));
     const PhoneKey fromText = PhoneKey::of(r.view().text(field::telsz));
     EXPECT_EQ(fromBytes.digits(), fromText.digits()) << typed;
-    EXPECT_EQ(fromBytes.text().toStdString(), std::string(fromBytes.digits())) << typed;
-    return std::string(fromBytes.digits());
+    EXPECT_EQ(fromBytes.text().toStdString(), fromBytes.digits()) << typed;
+    EXPECT_EQ(fromBytes.size(), fromBytes.digits().size()) << typed;
+    return fromBytes.digits();
 }
 
 }  // namespace
