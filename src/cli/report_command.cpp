@@ -8,6 +8,8 @@
 #include "store/errors.h"
 #include "store/translation.h"
 
+#include <QDateTime>
+
 namespace tamarek::cli {
 
 int runReport(const Arguments& args, std::ostream&, std::ostream&) {
@@ -30,7 +32,8 @@ int runReport(const Arguments& args, std::ostream&, std::ostream&) {
     std::optional<double> from, to;
     if (filter.from()) from = *filter.from();
     if (filter.to()) to = *filter.to();
-    const manager::ReportHeading heading{QString::fromStdU16String(source.path.u16string()), from, to};
+    const manager::ReportHeading heading{QString::fromStdU16String(source.path.u16string()), from, to,
+                                         QDateTime::currentDateTime()};
     try {
         manager::writeManagerReport(tally, heading, output, *format);
     } catch (const Error& e) {
