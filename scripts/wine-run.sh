@@ -7,17 +7,18 @@
 # would offer to install Mono and Gecko in a window, which the DLL overrides
 # turn off. As root the program runs as the user "nobody", as a shop's clerk
 # is no administrator: root would open a read-only file for writing anyway.
+# The program runs where it is, so that the DLLs and Qt's plug-ins deployed
+# beside it are found; it starts in the fresh folder, which it may write.
 set -eu
 WINE=${TAMAREK_WINE:-/usr/lib/wine/wine64}
 WINESERVER=$(dirname "$WINE")/wineserver
 [ -x "$WINE" ] || { echo "wine-run: $WINE not found (Debian's wine64 package)" >&2; exit 127; }
-program=$1
+program=$(readlink -f "$1")
 shift
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tamarek-wine.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 trap 'exit 130' INT TERM
-cp "$program" "$work/"
 as_user=""
 if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null && id nobody >/dev/null 2>&1; then
     chown -R nobody "$work"
@@ -27,11 +28,16 @@ fi
 cd "$work"
 unset DISPLAY WAYLAND_DISPLAY
 export HOME="$work" WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# wine keeps the Linux side's QT_ variables from Windows programs, and passes
+# on WINEQT_X as QT_X: so QT_QPA_PLATFORM=offscreen reaches a Windows Qt.
+for v in $(env | sed -n 's/^\(QT_[A-Za-z0-9_]*\)=.*/\1/p'); do
+    eval "export WINE$v=\${$v}"
+done
 # wine's first start says on stderr that it made the prefix and that this
 # 64-bit-only wine has no 32-bit rundll32; only the program's own output is
 # kept, and wine's notes are shown when the program fails.
 status=0
-$as_user "$WINE" "$work/$(basename "$program")" "$@" 2>"$work/wine.log" || status=$?
+$as_user "$WINE" "$program" "$@" 2>"$work/wine.log" || status=$?
 # The prefix can only be removed once wine's server has ended.
 $as_user "$WINESERVER" -w || true
 if [ "$status" != 0 ]; then grep -v '^wine: ' "$work/wine.log" >&2 || true; fi
