@@ -26,7 +26,7 @@ int keepCount(const std::string& text) {
 int runBackup(const Arguments& args, std::ostream& out, std::ostream&) {
     if (args.positionals().empty()) throw UsageError{"backup needs a DEST_FOLDER"};
     BackupRequest request;
-    request.folder = std::filesystem::path(args.positionals()[0]);
+    request.folder = wordPath(args.positionals()[0]);
     if (const auto keep = args.value(kKeepOption.name)) request.keep = keepCount(*keep);
     const CaseSource source = caseSource(args, 1);
     request.source = source.path;
@@ -36,7 +36,7 @@ int runBackup(const Arguments& args, std::ostream& out, std::ostream&) {
     try {
         result = takeBackup(request);
     } catch (const BackupError& e) {
-        throw CommandFailure{e.text().toLocal8Bit().toStdString(), kExitFailure};
+        throw CommandFailure{messageBytes(e.text()), kExitFailure};
     }
     writeLine(out, QStringLiteral("backup: %1: %2 cases, %3 bytes, read back and equal to the case file")
                        .arg(pathText(result.backup))
@@ -46,7 +46,7 @@ int runBackup(const Arguments& args, std::ostream& out, std::ostream&) {
         writeLine(out, QStringLiteral("not copied: the partial record of %1 bytes at the end of %2 (the desk does "
                                       "not count it either)")
                            .arg(result.tailBytes)
-                           .arg(QString::fromLocal8Bit(source.shown)));
+                           .arg(wordText(source.shown)));
     for (const auto& removed : result.removed) writeLine(out, QStringLiteral("removed: %1").arg(pathText(removed)));
     return kExitOk;
 }

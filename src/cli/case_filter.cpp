@@ -39,7 +39,7 @@ CaseFilter CaseFilter::fromArguments(const Arguments& args) {
         throw UsageError{"the range ends (--to " + *args.value(kToOption.name) + ") before it begins (--from " +
                          *args.value(kFromOption.name) + ")"};
     if (const auto claim = args.value(kClaimOption.name)) {
-        const QString wanted = QString::fromLocal8Bit(*claim);
+        const QString wanted = wordText(*claim);
         for (std::size_t i = 0; i < kClaimTexts.size(); ++i)
             if (wanted == QString::fromUtf16(kClaimTexts[i])) f.claim_ = i;
         if (!f.claim_)

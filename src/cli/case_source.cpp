@@ -6,7 +6,7 @@ namespace tamarek::cli {
 
 CaseSource caseSource(const Arguments& args, std::size_t fileIndex) {
     const auto& words = args.positionals();
-    if (words.size() > fileIndex) return {std::filesystem::path(words[fileIndex]), words[fileIndex]};
+    if (words.size() > fileIndex) return {wordPath(words[fileIndex]), words[fileIndex]};
     const std::u8string u8 = kCaseFileName.u8string();
     return {kCaseFileName, std::string(u8.begin(), u8.end())};
 }

@@ -59,7 +59,7 @@ void writeMatches(const Arguments& args, const CaseFilter& filter, const Query& 
     if (const auto xlsx = args.value(kXlsxOption.name)) {
         // The workbook replaces its FILE: never the case file it is made from.
         std::error_code ec;
-        if (std::filesystem::equivalent(source.path, std::filesystem::path(*xlsx), ec))
+        if (std::filesystem::equivalent(source.path, wordPath(*xlsx), ec))
             throw CommandFailure{*xlsx + " is the case file itself; the workbook is not written over it", kExitFailure};
         std::optional<CaseWorkbook> book;
         try {
@@ -68,10 +68,10 @@ void writeMatches(const Arguments& args, const CaseFilter& filter, const Query& 
                 [&](const RecordView& r) {
                     if (wanted(r)) book->writeCase(r);
                 },
-                [&] { book.emplace(std::filesystem::path(*xlsx)); });
+                [&] { book.emplace(wordPath(*xlsx)); });
             book->finish();
         } catch (const WorkbookError& e) {
-            throw CommandFailure{e.text().toLocal8Bit().toStdString(), kExitFailure};
+            throw CommandFailure{messageBytes(e.text()), kExitFailure};
         }
         return;
     }
@@ -103,9 +103,9 @@ int runFind(const Arguments& args, std::ostream& out, std::ostream&) {
     if (given > 1) throw UsageError{"find takes one of --serial and --name, once"};
     const CaseFilter filter = CaseFilter::fromArguments(args);
     if (const auto serial = args.value(kSerialOption.name))
-        writeMatches(args, filter, SerialQuery(QString::fromLocal8Bit(*serial)), out);
+        writeMatches(args, filter, SerialQuery(wordText(*serial)), out);
     else
-        writeMatches(args, filter, NameQuery(QString::fromLocal8Bit(*args.value(kNameOption.name))), out);
+        writeMatches(args, filter, NameQuery(wordText(*args.value(kNameOption.name))), out);
     return kExitOk;
 }
 
@@ -359,7 +359,7 @@ int run(const std::vector<std::string>& words, std::ostream& out, std::ostream& 
         out.flush();
         err << kProgram << ": ";
         if (command->caseFileIndex) err << caseSource(args, *command->caseFileIndex).shown << ": ";
-        err << e.text().toLocal8Bit().constData() << '\n';
+        err << messageBytes(e.text()) << '\n';
         return kExitFailure;
     }
     out.flush();

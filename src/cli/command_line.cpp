@@ -15,6 +15,14 @@ void writeLine(std::ostream& out, const QString& line) {
     out.write(b.constData(), b.size());
 }
 
+QString wordText(const std::string& word) {
+    return QString::fromUtf8(word.data(), static_cast<qsizetype>(word.size()));
+}
+
+std::filesystem::path wordPath(const std::string& word) { return std::u8string(word.begin(), word.end()); }
+
+std::string messageBytes(const QString& message) { return message.toUtf8().toStdString(); }
+
 bool Arguments::has(std::string_view name) const { return count(name) > 0; }
 
 std::size_t Arguments::count(std::string_view name) const {

@@ -25,7 +25,7 @@ int runReport(const Arguments& args, std::ostream&, std::ostream&) {
     const CaseFilter filter = CaseFilter::fromArguments(args);
     const CaseSource source = caseSource(args);
     const std::optional<std::string> named = args.value(kOutputOption.name);
-    const QString output = named ? QString::fromLocal8Bit(*named) : manager::kDefaultReportFile;
+    const QString output = named ? wordText(*named) : manager::kDefaultReportFile;
     const std::optional<manager::ReportFormat> format = manager::reportFormatFor(output);
     if (!format) throw UsageError{"option '-o': '" + *named + "' names no .pdf or .png file"};
 
@@ -55,7 +55,7 @@ int runReport(const Arguments& args, std::ostream&, std::ostream&) {
     try {
         manager::writeManagerReport(tally, heading, output, *format);
     } catch (const Error& e) {
-        throw CommandFailure{e.text().toLocal8Bit().toStdString(), kExitFailure};
+        throw CommandFailure{messageBytes(e.text()), kExitFailure};
     }
     return kExitOk;
 }
