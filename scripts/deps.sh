@@ -6,7 +6,8 @@ set -eu
 PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libgmock-dev googletest \
 libbenchmark-dev libzint-dev poppler-utils fonts-dejavu-core clang libclang-rt-14-dev \
 libpq-dev postgresql-15 libxlsxwriter-dev qt6-charts-dev libqt6opengl6-dev qt6-translations-l10n unzip \
-g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix wine64 file dpkg-dev nsis xvfb xauth x11-utils"
+g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix wine64 file dpkg-dev make perl libz-mingw-w64-dev \
+nsis xvfb xauth x11-utils"
 
 missing=""
 for p in $PACKAGES; do

@@ -8,15 +8,18 @@
 #    Its prefix/ holds, cross-built with MinGW-w64 (cmake/mingw-w64.cmake)
 #    from Debian's source packages:
 #      qtbase (qt6-base: Core, Gui, Widgets, PrintSupport, Test, the windows
-#        and offscreen platform plugins, the windowsvista style, the windows
-#        print support, the image formats), zint, OpenSSL, libpq
+#        and offscreen platform plugins, the windowsvista style, the image
+#        formats), zint, OpenSSL, libpq
 #        (postgresql-15), Qt Charts (qt6-charts), libxlsxwriter (with Debian's
 #        libz-mingw-w64-dev), and GoogleTest from Debian's /usr/src/googletest.
-#    Each library, once usable, leaves READY.<name> in the cache; the whole
-#    toolchain leaves READY. Its path is written to ~/.cache/tamarek/TOOLCHAIN_PATH
-#    (or to the file TAMAREK_TOOLCHAIN_PATH_FILE names) as soon as it is known. BUILD_TIME says how long its first build took: about
-#    NN minutes with -j 10 on this 15-core machine, qtbase being most of it.
-#    A changed Debian version gives a new cache; an old one can be deleted.
+#    Each library, once usable, leaves READY.<name> in the cache, and the
+#    whole toolchain leaves READY. The cache's path is written as soon as it
+#    is known to ~/.cache/tamarek/TOOLCHAIN_PATH (or to the file
+#    TAMAREK_TOOLCHAIN_PATH_FILE names). BUILD_TIME holds the seconds the run
+#    that completed it took: from nothing, 8 minutes with -j 10 on this
+#    15-core machine (qtbase 7 of them, with 7 cores; OpenSSL 3.5 and libpq
+#    1.5 beside it on the other 3). Later runs reuse it. Other Debian
+#    versions name another cache; an old one may simply be deleted.
 # 2. tamarek.exe and tamarek-cases.exe, built into build-windows-app/ and
 #    deployed with every DLL and plugin they need into build-windows-app/dist/.
 #
@@ -124,7 +127,7 @@ candidates() { # candidates SOURCE: the versions to try, best first
     [ "$1" = qt6-base ] && return
     # shellcheck disable=SC2046
     apt-cache $(apt_options) showsrc "$1" 2>/dev/null | sed -n 's/^Version: //p' |
-        while read -r v; do echo "$v"; done | sort -u | sort_versions
+        sort -u | sort_versions
 }
 
 sort_versions() { # newest first
@@ -201,9 +204,9 @@ build_qtcharts() {
 }
 
 build_zint() {
+    # The receipt draws zint's vectors itself: neither PNG nor Qt in zint.
     cmake_lib zint "$CACHE/src/zint" "$1" \
-        -DZINT_QT=OFF -DZINT_USE_QT=OFF -DZINT_USE_PNG=OFF -DZINT_FRONTEND=OFF \
-        -DZINT_STATIC=OFF -DZINT_TEST=OFF
+        -DZINT_USE_QT=OFF -DZINT_USE_PNG=OFF -DZINT_STATIC=OFF
 }
 
 build_openssl() {
@@ -254,6 +257,8 @@ step() { # step NAME JOBS [SOURCE]: builds one library unless READY.NAME says it
             die "$name failed; the whole log is $CACHE/logs/$name.log"
         fi
         echo "$name $(($(now) - started))" >>"$CACHE/logs/times"
+        # Installed into prefix/, its 2 GB of build (for qtbase) are done with.
+        rm -rf "$CACHE/build/$name"
         touch "$CACHE/READY.$name"
         say "$name is ready ($(minutes $(($(now) - started))))"
     ) 9>"$CACHE/logs/$name.lock"
@@ -298,6 +303,9 @@ fi
 
 # --- The programs -----------------------------------------------------------
 say "building tamarek.exe and tamarek-cases.exe in $APP_BUILD"
+# CMake keeps the libraries it found; a build made with another cache starts
+# afresh rather than link the old one's.
+if ! grep -qsx "TAMAREK_MINGW_PREFIX:UNINITIALIZED=$PREFIX" "$APP_BUILD/CMakeCache.txt"; then rm -rf "$APP_BUILD"; fi
 mkdir -p "$APP_BUILD"
 cmake -S "$ROOT" -B "$APP_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64.cmake" -DTAMAREK_MINGW_PREFIX="$PREFIX" \
@@ -308,12 +316,15 @@ cmake --build "$APP_BUILD" -j "$APP_JOBS" --target tamarek tamarek-cases
 # --- Deploying: the programs with everything they load, in one folder -------
 DIST="$APP_BUILD/dist"
 rm -rf "$DIST"
-mkdir -p "$DIST/platforms" "$DIST/styles" "$DIST/printsupport" "$DIST/imageformats" "$DIST/translations"
+mkdir -p "$DIST/platforms" "$DIST/styles" "$DIST/imageformats" "$DIST/translations"
 cp "$APP_BUILD/bin/tamarek.exe" "$APP_BUILD/bin/tamarek-cases.exe" "$DIST/"
 QT_PLUGINS="$PREFIX/plugins"
-cp "$QT_PLUGINS/platforms/qwindows.dll" "$DIST/platforms/"
+# The desk's windows; tamarek-cases report draws its chart on the offscreen
+# platform, display or not.
+cp "$QT_PLUGINS/platforms/qwindows.dll" "$QT_PLUGINS/platforms/qoffscreen.dll" "$DIST/platforms/"
 cp "$QT_PLUGINS/styles/qwindowsvistastyle.dll" "$DIST/styles/"
-cp "$QT_PLUGINS/printsupport/windowsprintersupport.dll" "$DIST/printsupport/"
+# Printing on Windows is part of Qt6PrintSupport.dll itself in Qt 6: there is
+# no printsupport plugin to ship.
 # A layout's embedded picture is a PNG or a JPEG; PNG is built into Qt Gui.
 cp "$QT_PLUGINS/imageformats/qjpeg.dll" "$DIST/imageformats/"
 cp "$ROOT/share/Project1.rav" "$DIST/"
@@ -324,9 +335,10 @@ cp /usr/share/qt6/translations/qtbase_hu.qm "$DIST/translations/"
 printf '[Paths]\nPrefix = .\n' >"$DIST/qt.conf"
 
 # Every DLL the programs and plugins load, found among the cross libraries
-# and MinGW's runtime; what is found nowhere there is Windows' own.
-dll_names() { # dll_names FILE...: the DLLs the files import
-    x86_64-w64-mingw32-objdump -p "$@" | sed -n 's/^[[:space:]]*DLL Name: //p' | sort -u
+# and MinGW's runtime; what is found nowhere there is Windows' own. Windows
+# matches DLL names in any case (libpq asks for LIBPQ.dll).
+dll_names() { # dll_names FILE...: the DLLs the files import, in lower case
+    x86_64-w64-mingw32-objdump -p "$@" | sed -n 's/^[[:space:]]*DLL Name: //p' | tr '[:upper:]' '[:lower:]' | sort -u
 }
 deployed=""
 todo=$(find "$DIST" -name '*.exe' -o -name '*.dll')
@@ -336,14 +348,15 @@ while [ -n "$todo" ]; do
     for dll in $(dll_names $todo); do
         case " $deployed " in *" $dll "*) continue ;; esac
         deployed="$deployed $dll"
-        for dir in "$PREFIX/bin" "$GCC_RUNTIME" "$MINGW/lib" "$MINGW/bin"; do
-            if [ -f "$dir/$dll" ]; then
-                cp "$dir/$dll" "$DIST/"
-                found="$found $DIST/$dll"
-                break
-            fi
-        done
+        file=$(find "$PREFIX/bin" "$GCC_RUNTIME" "$MINGW/lib" -maxdepth 1 -iname "$dll" | head -n 1)
+        if [ -n "$file" ]; then
+            cp "$file" "$DIST/"
+            found="$found $DIST/$(basename "$file")"
+        fi
     done
     todo=$found
 done
+# Shipped without symbols, as the Debian package is: MinGW's libstdc++ alone
+# is 23 MB with them and 2 MB without.
+find "$DIST" \( -name '*.exe' -o -name '*.dll' \) -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
 say "deployed into $DIST:$(cd "$DIST" && find . -type f | sed 's|^\./| |' | sort | tr -d '\n')"
