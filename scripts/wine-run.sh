@@ -3,15 +3,12 @@
 # wine64: `wine-run.sh PROGRAM.exe [ARGS...]`, exit status the program's.
 # Each run gets a fresh wine prefix in a temporary folder, removed afterwards,
 # so a clean machine and a used one behave the same; making the prefix is most
-# of the run's time (about 4 s). No display is needed: wine's first start
-# would offer to install Mono and Gecko in a window, which the DLL overrides
-# turn off. As root the program runs as the user "nobody", as a shop's clerk
-# is no administrator: root would open a read-only file for writing anyway.
-# The program runs where it is, so that the DLLs and Qt's plug-ins deployed
-# beside it are found; it starts in the fresh folder, which it may write.
+# of the run's time (about 4 s). No display is needed. As root the program
+# runs as the user "nobody" (scripts/wine-env.sh). The program runs where it
+# is, so that the DLLs and Qt's plug-ins deployed beside it are found; it
+# starts in the fresh folder, which it may write.
 set -eu
-WINE=${TAMAREK_WINE:-/usr/lib/wine/wine64}
-WINESERVER=$(dirname "$WINE")/wineserver
+. "$(dirname "$0")/wine-env.sh"
 [ -x "$WINE" ] || { echo "wine-run: $WINE not found (Debian's wine64 package)" >&2; exit 127; }
 program=$(readlink -f "$1")
 shift
@@ -19,20 +16,10 @@ shift
 work=$(mktemp -d "${TMPDIR:-/tmp}/tamarek-wine.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 trap 'exit 130' INT TERM
-as_user=""
-if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null && id nobody >/dev/null 2>&1; then
-    chown -R nobody "$work"
-    as_user="setpriv --reuid=nobody --regid=$(id -g nobody) --clear-groups"
-fi
-
+wine_own "$work"
 cd "$work"
 unset DISPLAY WAYLAND_DISPLAY
-export HOME="$work" WINEPREFIX="$work/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# wine keeps the Linux side's QT_ variables from Windows programs, and passes
-# on WINEQT_X as QT_X: so QT_QPA_PLATFORM=offscreen reaches a Windows Qt.
-for v in $(env | sed -n 's/^\(QT_[A-Za-z0-9_]*\)=.*/\1/p'); do
-    eval "export WINE$v=\${$v}"
-done
+wine_use "$work"
 # wine's first start says on stderr that it made the prefix and that this
 # 64-bit-only wine has no 32-bit rundll32; only the program's own output is
 # kept, and wine's notes are shown when the program fails.
