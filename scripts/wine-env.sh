@@ -19,8 +19,10 @@ wine_own() { if [ -n "$as_user" ]; then chown -R nobody "$@"; fi; }
 
 wine_use() {
     # wine's first start would offer to install Mono and Gecko in a window,
-    # which the DLL overrides turn off.
-    export HOME="$1" WINEPREFIX="$1/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    # which the DLL overrides turn off. Of wine's own notes only what the
+    # programs hand to the debugger is kept (+debugstr): there QtTest writes
+    # its log, and Qt its warnings, when they think no console is attached.
+    export HOME="$1" WINEPREFIX="$1/prefix" WINEDEBUG=-all,+debugstr WINEDLLOVERRIDES="mscoree,mshtml="
     # wine keeps the Linux side's QT_ variables from Windows programs, and
     # passes on WINEQT_X as QT_X: so QT_QPA_PLATFORM=offscreen reaches a
     # Windows Qt.
