@@ -9,6 +9,7 @@
 set -eu
 SETUP=$(readlink -f "$1")
 LINUX_BIN=$(readlink -f "$2")
+VERSION=$(basename "$SETUP" .exe | sed 's/^tamarek-setup-//')
 . "$(dirname "$0")/../../scripts/wine-env.sh"
 T=$(mktemp -d "${TMPDIR:-/tmp}/tamarek-setup.XXXXXX")
 cleanup() {
@@ -47,9 +48,19 @@ check "the programs are in Program Files" installed
 check "the Start-menu entry Tamarek is there for every user" test -f "$ENTRY"
 listed() {
     w reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tamarek' /v DisplayVersion |
-        grep -q '1\.0\.0'
+        grep -qF "$VERSION"
 }
 check "Settings lists it with its version" listed
+# The desk's own resources, read back from the installed program.
+resources() {
+    x86_64-w64-mingw32-windres -J coff -i "$INST/tamarek.exe" -O rc >"$T/desk.rc" || return 1
+    grep -q 'RT_GROUP_ICON' "$T/desk.rc" &&
+        grep -q 'name=""Microsoft.Windows.Common-Controls"" version=""6.0.0.0""' "$T/desk.rc" &&
+        grep -q 'PerMonitorV2' "$T/desk.rc" &&
+        grep -q "FILEVERSION $(echo "$VERSION" | sed 's/\./, /g'), 0" "$T/desk.rc" &&
+        grep -q "VALUE \"ProductVersion\", \"$VERSION\"" "$T/desk.rc"
+}
+check "the desk carries its icon, its manifest (visual styles, per-monitor DPI) and its version" resources
 
 # --- the desk from the Start menu, under Xvfb -------------------------------
 # The entry is opened as Explorer opens it; the desk is up once X has its
