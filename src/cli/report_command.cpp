@@ -16,11 +16,11 @@ int runReport(const Arguments& args, std::ostream&, std::ostream&) {
     const CaseFilter filter = CaseFilter::fromArguments(args);
     const CaseSource source = caseSource(args);
     const std::optional<std::string> named = args.value(kOutputOption.name);
-    const QString output = named ? QString::fromLocal8Bit(*named) : manager::kDefaultReportFile;
+    const QString output = named ? wordText(*named) : manager::kDefaultReportFile;
     const std::optional<manager::ReportFormat> format = manager::reportFormatFor(output);
     if (!format)
         throw UsageError{
-            toLocal(translate("tamarek-cases", "option '-o': '%1' names no .pdf or .png file").arg(fromLocal(*named)))};
+            messageBytes(translate("tamarek-cases", "option '-o': '%1' names no .pdf or .png file").arg(wordText(*named)))};
 
     // The record count bounds the number of customers: their map is sized
     // once. A file that cannot be read fails in the scan, with its reason.
@@ -37,7 +37,7 @@ int runReport(const Arguments& args, std::ostream&, std::ostream&) {
     try {
         manager::writeManagerReport(tally, heading, output, *format);
     } catch (const Error& e) {
-        throw CommandFailure{toLocal(e.text()), kExitFailure};
+        throw CommandFailure{messageBytes(e.text()), kExitFailure};
     }
     return kExitOk;
 }
