@@ -20,14 +20,15 @@ int keepCount(const std::string& text) {
     if (ec != std::errc() || end != text.data() + text.size() || n < 1)
         throw UsageError{
             messageBytes(translate("tamarek-cases", "--keep needs a whole number of backups of at least 1, not '%1'")
-                        .arg(wordText(text)))};
+                             .arg(wordText(text)))};
     return n;
 }
 
 }  // namespace
 
 int runBackup(const Arguments& args, std::ostream& out, std::ostream&) {
-    if (args.positionals().empty()) throw UsageError{messageBytes(translate("tamarek-cases", "backup needs a DEST_FOLDER"))};
+    if (args.positionals().empty())
+        throw UsageError{messageBytes(translate("tamarek-cases", "backup needs a DEST_FOLDER"))};
     BackupRequest request;
     request.folder = wordPath(args.positionals()[0]);
     if (const auto keep = args.value(kKeepOption.name)) request.keep = keepCount(*keep);

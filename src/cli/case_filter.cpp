@@ -12,7 +12,7 @@ std::optional<int> dayOption(const Arguments& args, const OptionSpec& option) {
     const auto day = parseIsoDay(*text);
     if (!day)
         throw UsageError{messageBytes(translate("tamarek-cases", "option '%1': '%2' is not a date written yyyy-mm-dd")
-                                     .arg(QString::fromUtf8(option.name), wordText(*text)))};
+                                          .arg(QString::fromUtf8(option.name), wordText(*text)))};
     return day;
 }
 
@@ -38,7 +38,7 @@ CaseFilter CaseFilter::fromArguments(const Arguments& args) {
     if (f.from_ && f.to_ && *f.to_ < *f.from_)
         throw UsageError{
             messageBytes(translate("tamarek-cases", "the range ends (--to %1) before it begins (--from %2)")
-                        .arg(wordText(*args.value(kToOption.name)), wordText(*args.value(kFromOption.name))))};
+                             .arg(wordText(*args.value(kToOption.name)), wordText(*args.value(kFromOption.name))))};
     if (const auto claim = args.value(kClaimOption.name)) {
         const QString wanted = wordText(*claim);
         for (std::size_t i = 0; i < kClaimTexts.size(); ++i)

@@ -66,7 +66,7 @@ Arguments parseArguments(std::span<const std::string> words, std::span<const Opt
                 } else {
                     if (i + 1 == words.size())
                         throw UsageError{messageBytes(translate("tamarek-cases", "option '%1' needs a %2")
-                                                     .arg(wordText(key), QString::fromUtf8(known->valueName)))};
+                                                          .arg(wordText(key), QString::fromUtf8(known->valueName)))};
                     value = words[++i];
                 }
             }
@@ -77,7 +77,7 @@ Arguments parseArguments(std::span<const std::string> words, std::span<const Opt
             if (maxPositionals == 0)
                 throw UsageError{messageBytes(translate("tamarek-cases", "unexpected word '%1'").arg(wordText(a)))};
             throw UsageError{messageBytes(translate("tamarek-cases", "more than one FILE given ('%1', '%2')")
-                                         .arg(wordText(args.positionals_.back()), wordText(a)))};
+                                              .arg(wordText(args.positionals_.back()), wordText(a)))};
         }
         args.positionals_.push_back(a);
     }

@@ -52,19 +52,20 @@ QString word(const std::string& w) { return wordText(w); }
 
 EntryKind kindOf(const Arguments& args) {
     if (args.positionals().empty())
-        throw UsageError{messageBytes(translate("tamarek-cases", "event needs a KIND: %1").arg(wordChoices(kKindWords)))};
+        throw UsageError{
+            messageBytes(translate("tamarek-cases", "event needs a KIND: %1").arg(wordChoices(kKindWords)))};
     const std::string& given = args.positionals()[0];
     const auto kind = valueNamed(kKindWords, given);
     if (!kind)
         throw UsageError{messageBytes(translate("tamarek-cases", "'%1' is no kind of entry; KIND is %2")
-                                     .arg(word(given), wordChoices(kKindWords)))};
+                                          .arg(word(given), wordChoices(kKindWords)))};
     const std::vector<const OptionSpec*> taken = optionsOf(*kind);
     for (const OptionSpec* o : kKindOptions)
         if (args.has(o->name) && std::find(taken.begin(), taken.end(), o) == taken.end()) {
             QStringList names;
             for (const OptionSpec* t : taken) names << word(t->name);
             throw UsageError{messageBytes(translate("tamarek-cases", "%1 does not take %2; it takes %3")
-                                         .arg(word(given), word(o->name), listed(names)))};
+                                              .arg(word(given), word(o->name), listed(names)))};
         }
     return *kind;
 }
@@ -80,11 +81,11 @@ std::uint8_t wordOption(const Arguments& args, const OptionSpec& option, const s
     const auto v = args.value(option.name);
     if (!v)
         throw UsageError{messageBytes(translate("tamarek-cases", "%1 needs %2 %3")
-                                     .arg(word(wordOf(kKindWords, kind)), word(option.name), wordChoices(words)))};
+                                          .arg(word(wordOf(kKindWords, kind)), word(option.name), wordChoices(words)))};
     const auto value = valueNamed(words, *v);
     if (!value)
         throw UsageError{messageBytes(translate("tamarek-cases", "option '%1': '%2' is none of %3")
-                                     .arg(word(option.name), word(*v), wordChoices(words)))};
+                                          .arg(word(option.name), word(*v), wordChoices(words)))};
     return static_cast<std::uint8_t>(*value);
 }
 
@@ -146,9 +147,9 @@ std::int64_t casePosition(const Arguments& args, const CaseSource& source) {
         const std::string text = *args.value(kPositionOption.name);
         const auto n = wholeNumber<std::int64_t>(text);
         if (!n)
-            throw UsageError{
-                messageBytes(translate("tamarek-cases", "option '--position': '%1' is not a case's position (0, 1, 2, ...)")
-                            .arg(word(text)))};
+            throw UsageError{messageBytes(
+                translate("tamarek-cases", "option '--position': '%1' is not a case's position (0, 1, 2, ...)")
+                    .arg(word(text)))};
         return *n;
     }
     const std::string serial = *args.value(kSerialOption.name);
@@ -161,11 +162,12 @@ std::int64_t casePosition(const Arguments& args, const CaseSource& source) {
     if (found.size() > 1) {
         QStringList positions;
         for (const std::int64_t p : found) positions << QString::number(p);
-        throw CommandFailure{messageBytes(translate("tamarek-cases",
-                                               "the serial number %1 names %2 cases, at positions %3; give the case "
-                                               "with --position N. Nothing was added")
-                                         .arg(word(serial), QString::number(found.size()), listed(positions))),
-                             kExitFindings};
+        throw CommandFailure{
+            messageBytes(translate("tamarek-cases",
+                                   "the serial number %1 names %2 cases, at positions %3; give the case "
+                                   "with --position N. Nothing was added")
+                             .arg(word(serial), QString::number(found.size()), listed(positions))),
+            kExitFindings};
     }
     return found[0];
 }
@@ -181,7 +183,8 @@ int runEvent(const Arguments& args, std::ostream& out, std::ostream&) {
     try {
         added = caselife::appendEntry(source.path, position, entry, caselife::EntryStamp::now());
     } catch (const caselife::JournalError& e) {
-        throw CommandFailure{messageBytes(translate("tamarek-cases", "%1 Nothing was added.").arg(e.text())), kExitFindings};
+        throw CommandFailure{messageBytes(translate("tamarek-cases", "%1 Nothing was added.").arg(e.text())),
+                             kExitFindings};
     }
     writeLine(out,
               translate("tamarek-cases", "added entry %1 (%2) about the case at position %3")

@@ -19,10 +19,11 @@ int runFind(const Arguments& args, std::ostream& out, std::ostream&) {
     const std::size_t given = args.count(kSerialOption.name) + args.count(kNameOption.name);
     if (given == 0)
         throw UsageError{messageBytes(translate("tamarek-cases", "find needs %1 or %2")
-                                     .arg(optionWithValue(kSerialOption), optionWithValue(kNameOption)))};
+                                          .arg(optionWithValue(kSerialOption), optionWithValue(kNameOption)))};
     if (given > 1)
-        throw UsageError{messageBytes(translate("tamarek-cases", "find takes one of %1 and %2, once")
-                                     .arg(QString::fromUtf8(kSerialOption.name), QString::fromUtf8(kNameOption.name)))};
+        throw UsageError{
+            messageBytes(translate("tamarek-cases", "find takes one of %1 and %2, once")
+                             .arg(QString::fromUtf8(kSerialOption.name), QString::fromUtf8(kNameOption.name)))};
     const CaseFilter filter = CaseFilter::fromArguments(args);
     if (const auto serial = args.value(kSerialOption.name)) {
         const SerialQuery query(wordText(*serial));

@@ -20,8 +20,9 @@ void writeCases(const Arguments& args, const CaseFilter& filter, const std::func
         std::error_code ec;
         if (std::filesystem::equivalent(source.path, wordPath(*xlsx), ec))
             throw CommandFailure{
-                messageBytes(translate("tamarek-cases", "%1 is the case file itself; the workbook is not written over it")
-                            .arg(wordText(*xlsx))),
+                messageBytes(
+                    translate("tamarek-cases", "%1 is the case file itself; the workbook is not written over it")
+                        .arg(wordText(*xlsx))),
                 kExitFailure};
         std::optional<CaseWorkbook> book;
         try {

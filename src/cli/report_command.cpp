@@ -19,8 +19,8 @@ int runReport(const Arguments& args, std::ostream&, std::ostream&) {
     const QString output = named ? wordText(*named) : manager::kDefaultReportFile;
     const std::optional<manager::ReportFormat> format = manager::reportFormatFor(output);
     if (!format)
-        throw UsageError{
-            messageBytes(translate("tamarek-cases", "option '-o': '%1' names no .pdf or .png file").arg(wordText(*named)))};
+        throw UsageError{messageBytes(
+            translate("tamarek-cases", "option '-o': '%1' names no .pdf or .png file").arg(wordText(*named)))};
 
     // The record count bounds the number of customers: their map is sized
     // once. A file that cannot be read fails in the scan, with its reason.

@@ -153,11 +153,12 @@ DataFiles loadDataFiles(const std::filesystem::path& caseFile) {
 void refuseOwnFile(const std::string& xlsx, const std::filesystem::path& file) {
     std::error_code ec;
     if (std::filesystem::equivalent(file, std::filesystem::path(xlsx), ec))
-        throw CommandFailure{messageBytes(translate("tamarek-cases",
-                                               "%1 is the file the status is read from; the workbook is not written "
-                                               "over it")
-                                         .arg(wordText(xlsx))),
-                             kExitFailure};
+        throw CommandFailure{
+            messageBytes(translate("tamarek-cases",
+                                   "%1 is the file the status is read from; the workbook is not written "
+                                   "over it")
+                             .arg(wordText(xlsx))),
+            kExitFailure};
 }
 
 }  // namespace
