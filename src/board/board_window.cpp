@@ -115,11 +115,13 @@ BoardWindow::BoardWindow(std::filesystem::path caseFile, caselife::CaseRules rul
     });
     connect(pane_, &CasePane::entryWritten, this, &BoardWindow::reload);
 
-    reload();
-    if (table_->rowCount() > 0) view_->selectRow(0);
+    // The watch takes its first look before the files are read, so that a
+    // save in between is one more change rather than a lost one.
     watch_ = std::make_unique<FolderWatch>(table_->caseFile());
     connect(watch_.get(), &FolderWatch::changed, this, &BoardWindow::reload);
     connect(watch_.get(), &FolderWatch::stopRequested, this, &QWidget::close);
+    reload();
+    if (table_->rowCount() > 0) view_->selectRow(0);
     resize(1400, 800);
 }
 

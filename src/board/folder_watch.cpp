@@ -18,13 +18,9 @@ headoffice::StopSignal& processStop() {
     return stop;
 }
 
-struct Look {
-    std::uintmax_t size = 0;
-    std::filesystem::file_time_type time{};
-    bool operator==(const Look&) const = default;
-};
+}  // namespace
 
-Look lookAt(const std::filesystem::path& file) {
+FolderWatch::Look FolderWatch::lookAt(const std::filesystem::path& file) {
     std::error_code error;
     Look look;
     look.size = std::filesystem::file_size(file, error);
@@ -33,12 +29,14 @@ Look lookAt(const std::filesystem::path& file) {
     return look;
 }
 
-}  // namespace
-
 FolderWatch::FolderWatch(std::filesystem::path caseFile, QObject* parent)
     : QObject(parent), caseFile_(std::move(caseFile)) {
     processStop();
-    thread_ = std::thread([this] { run(); });
+    // The first look is taken here, not in the thread, so that a change
+    // made while the thread starts is seen as one.
+    thread_ = std::thread([this, cases = lookAt(caseFile_), entries = lookAt(caselife::journalPathFor(caseFile_))] {
+        run(cases, entries);
+    });
 }
 
 FolderWatch::~FolderWatch() {
@@ -46,12 +44,10 @@ FolderWatch::~FolderWatch() {
     thread_.join();
 }
 
-void FolderWatch::run() {
+void FolderWatch::run(Look cases, Look entries) {
     const std::filesystem::path journal = caselife::journalPathFor(caseFile_);
     headoffice::FileWatch watch(caseFile_);
     const headoffice::StopSignal& stop = processStop();
-    Look cases = lookAt(caseFile_);
-    Look entries = lookAt(journal);
     while (!quitting_.load()) {
         watch.waitForChange(kPeriodicCheck, stop);
         if (stop.requested()) {

@@ -30,7 +30,14 @@ signals:
     void stopRequested();
 
 private:
-    void run();
+    // What the last look at a file saw.
+    struct Look {
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type time{};
+        bool operator==(const Look&) const = default;
+    };
+    static Look lookAt(const std::filesystem::path& file);
+    void run(Look cases, Look entries);
 
     std::filesystem::path caseFile_;
     std::atomic<bool> quitting_{false};
