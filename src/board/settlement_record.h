@@ -13,6 +13,7 @@
 #include "board/case_history.h"
 #include "report/rendered_page.h"
 #include "report/report_parameters.h"
+#include "report/report_project.h"
 #include "store/case_record.h"
 
 #include <QString>
@@ -23,7 +24,7 @@ class QWidget;
 
 namespace tamarek::board {
 
-inline const QString kSettlementFileName = QStringLiteral("Jegyzokonyv.rav");
+using report::kSettlementFileName;
 
 report::ReportParameters settlementParameters(const TCaseRecord& record, const CaseHistory& history, int today);
 

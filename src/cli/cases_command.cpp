@@ -228,7 +228,8 @@ constexpr CommandSpec kCommands[] = {
      R"(  layout-check        every problem in a receipt layout, one a line: where it
                       is (line:column), the key at fault and what was expected.
                       Here FILE is the layout; without it, "Project1.rav" in
-                      the current directory.
+                      the current directory, and "Jegyzokonyv.rav" (the case
+                      board's settlement record) there when there is one.
 )",
      {},
      1,
