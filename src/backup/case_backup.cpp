@@ -5,6 +5,7 @@
 #include "store/case_record.h"
 #include "store/path_text.h"
 #include "store/platform_file.h"
+#include "store/translation.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,21 +16,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Closes a file however the step that opened it ends.
-class OpenFile {
-public:
-    explicit OpenFile(platform::FileHandle h) : h_(h) {}
-    ~OpenFile() { platform::closeFile(h_); }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    platform::FileHandle get() const { return h_; }
-    void close() { platform::closeFile(h_); }
-
-private:
-    platform::FileHandle h_;
-};
-
 [[noreturn]] void fail(const QString& text) { throw BackupError(text); }
+
+// The backup's words in the user's language; the case file's error texts
+// inside them stay the desk's own.
+QString said(const char* text) { return translate("backup", text); }
 
 [[noreturn]] void failWithSystemError(const fs::path& where, const std::error_code& ec, const QString& after) {
     fail(QStringLiteral("%1: %2%3").arg(pathText(where), platform::systemError(ec.value()).text(), after));
@@ -38,8 +29,8 @@ private:
 void requireFolder(const fs::path& folder) {
     std::error_code ec;
     const bool isFolder = fs::is_directory(folder, ec);
-    if (ec) failWithSystemError(folder, ec, QStringLiteral(" (the backup folder)"));
-    if (!isFolder) fail(QStringLiteral("%1 is not a folder").arg(pathText(folder)));
+    if (ec) failWithSystemError(folder, ec, said(QT_TRANSLATE_NOOP("backup", " (the backup folder)")));
+    if (!isFolder) fail(said(QT_TRANSLATE_NOOP("backup", "%1 is not a folder")).arg(pathText(folder)));
 }
 
 // The folder's backups, oldest first.
@@ -51,7 +42,7 @@ std::vector<fs::path> backupsIn(const fs::path& folder) {
         std::error_code typeError;
         if (it->symlink_status(typeError).type() == fs::file_type::regular) found.push_back(it->path());
     }
-    if (ec) failWithSystemError(folder, ec, QStringLiteral(" (reading the backup folder)"));
+    if (ec) failWithSystemError(folder, ec, said(QT_TRANSLATE_NOOP("backup", " (reading the backup folder)")));
     std::sort(found.begin(), found.end(),
               [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
     return found;
@@ -61,8 +52,9 @@ void refuseOwnSource(const fs::path& source, const std::vector<fs::path>& backup
     for (const fs::path& b : backups) {
         std::error_code ec;
         if (fs::equivalent(source, b, ec))
-            fail(QStringLiteral("%1 is the backup %2 itself; a backup is not taken into the folder of its own "
-                                "source, where it could replace or remove it")
+            fail(said(QT_TRANSLATE_NOOP("backup",
+                                        "%1 is the backup %2 itself; a backup is not taken into the folder of its own "
+                                        "source, where it could replace or remove it"))
                      .arg(pathText(source), pathText(b)));
     }
 }
@@ -118,13 +110,13 @@ std::optional<std::int64_t> copyAndReadBack(platform::FileHandle source, platfor
 }
 
 QString alreadyExists(const fs::path& backup) {
-    return QStringLiteral(
-               "%1 already exists (a backup taken in the same second); it was left as it is and no "
-               "new backup was written")
+    return said(QT_TRANSLATE_NOOP("backup",
+                                  "%1 already exists (a backup taken in the same second); it was left as it is and no "
+                                  "new backup was written"))
         .arg(pathText(backup));
 }
 
-const QString kNoBackup = QStringLiteral("; no backup was written");
+QString noBackup() { return said(QT_TRANSLATE_NOOP("backup", "; no backup was written")); }
 
 // Where the copy is written until it is whole: a file with no name yet where
 // the system has them (a killed run then leaves nothing), else a hidden part
@@ -164,14 +156,15 @@ private:
             unnamed_ = h.valid();
             return unnamed_ ? h : platform::createNewFile(part_);
         } catch (const IoError& e) {
-            fail(QStringLiteral("%1: %2 (creating the copy)%3").arg(pathText(folder), e.text(), kNoBackup));
+            fail(said(QT_TRANSLATE_NOOP("backup", "%1: %2 (creating the copy)%3"))
+                     .arg(pathText(folder), e.text(), noBackup()));
         }
     }
 
     fs::path part_;
     bool unnamed_ = false;
     bool named_ = false;
-    OpenFile file_;
+    platform::OpenHandle file_;
 };
 
 // Writes the copy and gives it the backup's name once it is whole, compared
@@ -181,15 +174,13 @@ void writeCopy(platform::FileHandle source, std::int64_t size, const fs::path& f
     try {
         platform::copyPermissions(source, out.get());
         if (const auto at = copyAndReadBack(source, out.get(), size))
-            fail(QStringLiteral("%1: the copy read back differs from the case file at byte %2%3")
-                     .arg(pathText(out.shownName()))
-                     .arg(*at)
-                     .arg(kNoBackup));
+            fail(said(QT_TRANSLATE_NOOP("backup", "%1: the copy read back differs from the case file at byte %2%3"))
+                     .arg(pathText(out.shownName()), QString::number(*at), noBackup()));
         platform::syncFile(out.get());
         if (!out.name(backup)) fail(alreadyExists(backup));
         out.close();
     } catch (const IoError& e) {
-        fail(QStringLiteral("%1: %2%3").arg(pathText(folder), e.text(), kNoBackup));
+        fail(QStringLiteral("%1: %2%3").arg(pathText(folder), e.text(), noBackup()));
     }
 }
 
@@ -206,7 +197,8 @@ std::vector<fs::path> removeBeyond(const fs::path& folder, int keep, const fs::p
         if (ec)
             failWithSystemError(
                 older[i], ec,
-                QStringLiteral(" (removing an old backup; the new backup %1 was written)").arg(pathText(backup)));
+                said(QT_TRANSLATE_NOOP("backup", " (removing an old backup; the new backup %1 was written)"))
+                    .arg(pathText(backup)));
         removed.push_back(older[i]);
     }
     return removed;
@@ -215,7 +207,7 @@ std::vector<fs::path> removeBeyond(const fs::path& folder, int keep, const fs::p
 }  // namespace
 
 BackupResult takeBackup(const BackupRequest& request) {
-    OpenFile source(platform::openFileReadOnly(request.source));
+    platform::OpenHandle source(platform::openFileReadOnly(request.source));
     requireFolder(request.folder);
     refuseOwnSource(request.source, backupsIn(request.folder));
 
@@ -230,7 +222,7 @@ BackupResult takeBackup(const BackupRequest& request) {
     try {
         platform::syncFolder(request.folder);
     } catch (const IoError& e) {
-        fail(QStringLiteral("%1: %2 (flushing the folder after writing %3)")
+        fail(said(QT_TRANSLATE_NOOP("backup", "%1: %2 (flushing the folder after writing %3)"))
                  .arg(pathText(request.folder), e.text(), pathText(result.backup)));
     }
     if (request.keep) result.removed = removeBeyond(request.folder, *request.keep, result.backup);

@@ -16,31 +16,6 @@
 
 namespace tamarek::caselife::io {
 
-// Closes the handle however the step ends.
-class OpenFile {
-public:
-    explicit OpenFile(platform::FileHandle h) : h_(h) {}
-    ~OpenFile() { platform::closeFile(h_); }
-    OpenFile(const OpenFile&) = delete;
-    OpenFile& operator=(const OpenFile&) = delete;
-    platform::FileHandle handle() const { return h_; }
-
-private:
-    platform::FileHandle h_;
-};
-
-// The exclusive lock at the append lock's byte, held for one append.
-class AppendLock {
-public:
-    explicit AppendLock(platform::FileHandle h) : h_(h) { platform::lockExclusive(h_); }
-    ~AppendLock() { platform::unlock(h_); }
-    AppendLock(const AppendLock&) = delete;
-    AppendLock& operator=(const AppendLock&) = delete;
-
-private:
-    platform::FileHandle h_;
-};
-
 struct Header {
     CaseDigest firstCase;
     std::int64_t createdUtcMillis = 0;

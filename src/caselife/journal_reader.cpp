@@ -14,8 +14,8 @@ JournalScan JournalReader::scan(const std::function<void(const EntryView&)>& vis
     JournalScan s;
     if (!platform::fileExists(journal_)) return s;
     s.exists = true;
-    const io::OpenFile file(platform::openFileReadOnly(journal_));
-    const platform::FileHandle h = file.handle();
+    const platform::OpenHandle file(platform::openFileReadOnly(journal_));
+    const platform::FileHandle h = file.get();
     const std::int64_t size = platform::fileSize(h);
     constexpr auto kFirst = static_cast<std::int64_t>(format::kHeaderSize);
     // A journal being made: its first writer has not confirmed anything yet.

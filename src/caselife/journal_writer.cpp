@@ -24,8 +24,8 @@ platform::FileHandle openOrMake(const std::filesystem::path& journal, const std:
         throw;
     }
     try {
-        const io::OpenFile cases(platform::openFileReadOnly(caseFile));
-        platform::copyPermissions(cases.handle(), made);
+        const platform::OpenHandle cases(platform::openFileReadOnly(caseFile));
+        platform::copyPermissions(cases.get(), made);
     } catch (...) {
         platform::closeFile(made);
         throw;
@@ -97,9 +97,9 @@ AppendedEntry appendEntry(const std::filesystem::path& caseFile, std::int64_t po
     if (const auto problem = entryProblem(entry, stamp, record.view(), format::kNoEntry)) throw JournalError(*problem);
 
     const std::filesystem::path path = journalPathFor(caseFile);
-    io::OpenFile journal(openOrMake(path, caseFile));
-    const platform::FileHandle h = journal.handle();
-    io::AppendLock lock(h);
+    platform::OpenHandle journal(openOrMake(path, caseFile));
+    const platform::FileHandle h = journal.get();
+    platform::AppendLock lock(h);
     if (platform::fileSize(h) < static_cast<std::int64_t>(format::kHeaderSize)) {
         // New, or made by a writer that died before its header was whole:
         // no entry can have been confirmed in it.

@@ -5,6 +5,7 @@
 #include "cli/cases_command.h"
 #include "store/case_record.h"
 #include "store/path_text.h"
+#include "store/translation.h"
 
 #include <QDateTime>
 
@@ -17,14 +18,16 @@ int keepCount(const std::string& text) {
     int n = 0;
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
     if (ec != std::errc() || end != text.data() + text.size() || n < 1)
-        throw UsageError{"--keep needs a whole number of backups of at least 1, not '" + text + "'"};
+        throw UsageError{
+            toLocal(translate("tamarek-cases", "--keep needs a whole number of backups of at least 1, not '%1'")
+                        .arg(fromLocal(text)))};
     return n;
 }
 
 }  // namespace
 
 int runBackup(const Arguments& args, std::ostream& out, std::ostream&) {
-    if (args.positionals().empty()) throw UsageError{"backup needs a DEST_FOLDER"};
+    if (args.positionals().empty()) throw UsageError{toLocal(translate("tamarek-cases", "backup needs a DEST_FOLDER"))};
     BackupRequest request;
     request.folder = std::filesystem::path(args.positionals()[0]);
     if (const auto keep = args.value(kKeepOption.name)) request.keep = keepCount(*keep);
@@ -36,19 +39,19 @@ int runBackup(const Arguments& args, std::ostream& out, std::ostream&) {
     try {
         result = takeBackup(request);
     } catch (const BackupError& e) {
-        throw CommandFailure{e.text().toLocal8Bit().toStdString(), kExitFailure};
+        throw CommandFailure{toLocal(e.text()), kExitFailure};
     }
-    writeLine(out,
-              QStringLiteral("backup: %1: %2 cases, %3 bytes, equal to the case file as written, flushed to the disk")
-                  .arg(pathText(result.backup))
-                  .arg(result.records)
-                  .arg(result.records * static_cast<std::int64_t>(kRecordSize)));
+    writeLine(out, translate("tamarek-cases",
+                             "backup: %1: %2 cases, %3 bytes, equal to the case file as written, flushed to the disk")
+                       .arg(pathText(result.backup), QString::number(result.records),
+                            QString::number(result.records * static_cast<std::int64_t>(kRecordSize))));
     if (result.tailBytes > 0)
-        writeLine(out, QStringLiteral("not copied: the partial record of %1 bytes at the end of %2 (the desk does "
-                                      "not count it either)")
-                           .arg(result.tailBytes)
-                           .arg(QString::fromLocal8Bit(source.shown)));
-    for (const auto& removed : result.removed) writeLine(out, QStringLiteral("removed: %1").arg(pathText(removed)));
+        writeLine(out, translate("tamarek-cases",
+                                 "not copied: the partial record of %1 bytes at the end of %2 (the desk does not count "
+                                 "it either)")
+                           .arg(QString::number(result.tailBytes), fromLocal(source.shown)));
+    for (const auto& removed : result.removed)
+        writeLine(out, translate("tamarek-cases", "removed: %1").arg(pathText(removed)));
     return kExitOk;
 }
 

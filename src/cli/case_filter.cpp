@@ -1,6 +1,7 @@
 #include "cli/case_filter.h"
 
 #include "casetext/convert.h"
+#include "store/translation.h"
 
 namespace tamarek::cli {
 namespace {
@@ -10,7 +11,8 @@ std::optional<int> dayOption(const Arguments& args, const OptionSpec& option) {
     if (!text) return std::nullopt;
     const auto day = parseIsoDay(*text);
     if (!day)
-        throw UsageError{"option '" + std::string(option.name) + "': '" + *text + "' is not a date written yyyy-mm-dd"};
+        throw UsageError{toLocal(translate("tamarek-cases", "option '%1': '%2' is not a date written yyyy-mm-dd")
+                                     .arg(QString::fromUtf8(option.name), fromLocal(*text)))};
     return day;
 }
 
@@ -34,15 +36,19 @@ CaseFilter CaseFilter::fromArguments(const Arguments& args) {
     f.from_ = dayOption(args, kFromOption);
     f.to_ = dayOption(args, kToOption);
     if (f.from_ && f.to_ && *f.to_ < *f.from_)
-        throw UsageError{"the range ends (--to " + *args.value(kToOption.name) + ") before it begins (--from " +
-                         *args.value(kFromOption.name) + ")"};
+        throw UsageError{
+            toLocal(translate("tamarek-cases", "the range ends (--to %1) before it begins (--from %2)")
+                        .arg(fromLocal(*args.value(kToOption.name)), fromLocal(*args.value(kFromOption.name))))};
     if (const auto claim = args.value(kClaimOption.name)) {
         const QString wanted = QString::fromLocal8Bit(*claim);
         for (std::size_t i = 0; i < kClaimTexts.size(); ++i)
             if (wanted == QString::fromUtf16(kClaimTexts[i])) f.claim_ = i;
         if (!f.claim_)
-            throw UsageError{"option '--claim': '" + *claim +
-                             "' is none of the claims \"Csere\", \"Visszavétel\" and \"Szervizbe átvétel\""};
+            throw UsageError{toLocal(
+                translate(
+                    "tamarek-cases",
+                    "option '--claim': '%1' is none of the claims \"Csere\", \"Visszavétel\" and \"Szervizbe átvétel\"")
+                    .arg(wanted))};
     }
     return f;
 }

@@ -7,15 +7,22 @@
 #include "store/case_record.h"
 
 #include <QString>
+#include <QtGlobal>
 
 #include <optional>
 
 namespace tamarek::cli {
 
-// The options every filtering command takes, for its option table.
-inline constexpr OptionSpec kFromOption{"--from", "DATE"};
-inline constexpr OptionSpec kToOption{"--to", "DATE"};
-inline constexpr OptionSpec kClaimOption{"--claim", "TEXT"};
+// The options every filtering command takes, for its option table. --from
+// and --to share their help text, and so one entry of the help.
+inline constexpr const char* kDayRangeHelp = QT_TRANSLATE_NOOP(
+    "tamarek-cases", "only the cases dropped off on these days or between them, both included; DATE is yyyy-mm-dd.");
+inline constexpr OptionSpec kFromOption{"--from", "DATE", kDayRangeHelp};
+inline constexpr OptionSpec kToOption{"--to", "DATE", kDayRangeHelp};
+inline constexpr OptionSpec kClaimOption{
+    "--claim", "TEXT",
+    QT_TRANSLATE_NOOP("tamarek-cases",
+                      "only the cases asking for this claim, \"Csere\", \"Visszavétel\" or \"Szervizbe átvétel\".")};
 
 class CaseFilter {
 public:

@@ -2,6 +2,7 @@
 
 #include "cli/cases_command.h"
 #include "store/case_file.h"
+#include "store/translation.h"
 
 #include <system_error>
 
@@ -9,13 +10,15 @@ namespace tamarek::cli {
 namespace {
 
 // What the file is, for the one line that refuses it.
-std::string_view whatItIs(std::filesystem::file_type type) {
+QString whatItIs(std::filesystem::file_type type) {
     switch (type) {
-    case std::filesystem::file_type::fifo: return "is a named pipe (FIFO), not a regular file";
-    case std::filesystem::file_type::character: return "is a character device, not a regular file";
-    case std::filesystem::file_type::block: return "is a block device, not a regular file";
-    case std::filesystem::file_type::socket: return "is a socket, not a regular file";
-    default: return "is not a regular file";
+    case std::filesystem::file_type::fifo:
+        return translate("tamarek-cases", "is a named pipe (FIFO), not a regular file");
+    case std::filesystem::file_type::character:
+        return translate("tamarek-cases", "is a character device, not a regular file");
+    case std::filesystem::file_type::block: return translate("tamarek-cases", "is a block device, not a regular file");
+    case std::filesystem::file_type::socket: return translate("tamarek-cases", "is a socket, not a regular file");
+    default: return translate("tamarek-cases", "is not a regular file");
     }
 }
 
@@ -28,7 +31,7 @@ void refuseSpecialFile(const std::filesystem::path& path, const std::string& sho
     if (ec || type == std::filesystem::file_type::regular || type == std::filesystem::file_type::directory ||
         type == std::filesystem::file_type::not_found)
         return;
-    throw CommandFailure{shown + ": " + std::string(whatItIs(type)), kExitFailure};
+    throw CommandFailure{shown + ": " + toLocal(whatItIs(type)), kExitFailure};
 }
 
 CaseSource caseSource(const Arguments& args, std::size_t fileIndex) {

@@ -12,13 +12,17 @@
 //   tamarek-cases report [--from DATE] [--to DATE] [-o FILE.pdf|FILE.png] [FILE]
 //   tamarek-cases sync --desk ID --db CONNINFO [--watch] [FILE]
 //
-// Every command refuses a FILE that is a named pipe or a device before it
-// opens anything, and whatever a command meets that none of them expects
+// Its lines are in Hungarian under a Hungarian locale and in English
+// otherwise (tamarek-cases_hu.ts). Every command refuses a FILE that is a
+// named pipe or a device before it opens anything, and whatever a command meets that none of them expects
 // ends it with one line and exit status 2. The commands are documented in
 // docs/tamarek-cases.md and by --help.
 #pragma once
 
+#include "cli/command_line.h"
+
 #include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,5 +39,8 @@ enum ExitCode : int {
 // as the system's local 8-bit text). Results go to `out`, failures and
 // usage errors to `err`; returns the exit code.
 int run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// The commands, in the order --help shows them, as the parser reads them.
+std::span<const CommandSpec> commandTable();
 
 }  // namespace tamarek::cli

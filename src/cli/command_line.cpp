@@ -1,5 +1,7 @@
 #include "cli/command_line.h"
 
+#include "store/translation.h"
+
 #include <algorithm>
 
 namespace tamarek::cli {
@@ -14,6 +16,10 @@ void writeLine(std::ostream& out, const QString& line) {
     const QByteArray b = (line + QLatin1Char('\n')).toUtf8();
     out.write(b.constData(), b.size());
 }
+
+QString fromLocal(const std::string& text) { return QString::fromLocal8Bit(text.data(), std::ssize(text)); }
+
+std::string toLocal(const QString& text) { return text.toLocal8Bit().toStdString(); }
 
 bool Arguments::has(std::string_view name) const { return count(name) > 0; }
 
@@ -48,14 +54,15 @@ Arguments parseArguments(std::span<const std::string> words, std::span<const Opt
             const auto known = std::find_if(options.begin(), options.end(),
                                             [&](const OptionSpec& o) { return o.name == key; });
             if (known == options.end() || (!known->takesValue() && eq != std::string::npos))
-                throw UsageError{"unknown option '" + a + "'"};
+                throw UsageError{toLocal(translate("tamarek-cases", "unknown option '%1'").arg(fromLocal(a)))};
             std::string value;
             if (known->takesValue()) {
                 if (eq != std::string::npos) {
                     value = a.substr(eq + 1);
                 } else {
                     if (i + 1 == words.size())
-                        throw UsageError{"option '" + key + "' needs a " + std::string(known->valueName)};
+                        throw UsageError{toLocal(translate("tamarek-cases", "option '%1' needs a %2")
+                                                     .arg(fromLocal(key), QString::fromUtf8(known->valueName)))};
                     value = words[++i];
                 }
             }
@@ -63,8 +70,10 @@ Arguments parseArguments(std::span<const std::string> words, std::span<const Opt
             continue;
         }
         if (args.positionals_.size() == maxPositionals) {
-            if (maxPositionals == 0) throw UsageError{"unexpected word '" + a + "'"};
-            throw UsageError{"more than one FILE given ('" + args.positionals_.back() + "', '" + a + "')"};
+            if (maxPositionals == 0)
+                throw UsageError{toLocal(translate("tamarek-cases", "unexpected word '%1'").arg(fromLocal(a)))};
+            throw UsageError{toLocal(translate("tamarek-cases", "more than one FILE given ('%1', '%2')")
+                                         .arg(fromLocal(args.positionals_.back()), fromLocal(a)))};
         }
         args.positionals_.push_back(a);
     }

@@ -34,10 +34,33 @@ struct CommandFailure {
     int exitCode;
 };
 
+// One option of a command, declared once: the parser reads it, and --help
+// shows it with its help text after the names of the commands that take it.
 struct OptionSpec {
     std::string_view name;       // "--desk"
     std::string_view valueName;  // "ID" as the help and the errors name it; empty for a plain switch
+    const char* help;            // English, marked with QT_TRANSLATE_NOOP("tamarek-cases", ...)
     bool takesValue() const { return !valueName.empty(); }
+};
+
+class Arguments;
+
+// One command of tamarek-cases: its name, what --help says of it, the
+// options it takes and the function that carries it out. Every command is
+// parsed by the same parser, and its help and usage errors come from this
+// entry.
+struct CommandSpec {
+    std::string_view name;
+    std::string_view usage;   // one line per form, without "Usage: "
+    const char* description;  // its entry under "Commands:"; English, marked for translation
+    std::span<const OptionSpec> options;
+    std::size_t maxPositionals;
+    // Which positional word is the FILE the command reads (when it was
+    // given), and whether that is a case file, named in front of its read
+    // errors, or the receipt's layout, which says its own.
+    std::size_t fileIndex;
+    bool readsCaseFile;
+    int (*run)(const Arguments& args, std::ostream& out, std::ostream& err);
 };
 
 class Arguments {
@@ -59,6 +82,11 @@ private:
 // Writes a line of a command's output, in UTF-8 as the CSV is, with the
 // newline added.
 void writeLine(std::ostream& out, const QString& line);
+
+// Between the system's own 8-bit text, in which the words of the command line
+// come and its error lines go, and Qt's.
+QString fromLocal(const std::string& text);
+std::string toLocal(const QString& text);
 
 // Parses the words after the command's name. More than `maxPositionals`
 // words that are not options is an error ("more than one FILE given"), as

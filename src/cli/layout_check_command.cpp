@@ -2,11 +2,11 @@
 
 #include "cli/cases_command.h"
 #include "report/report_project.h"
+#include "store/translation.h"
 
 #include <QFile>
 
 namespace tamarek::cli {
-
 namespace {
 
 // Prints the problems of one layout file, or that it has none; true when it has none.
@@ -21,9 +21,9 @@ bool checkLayout(const QString& file, std::ostream& out) {
         // its full path on the same line.
         QString text = e.text();
         text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-        throw CommandFailure{text.toLocal8Bit().toStdString(), kExitFailure};
+        throw CommandFailure{toLocal(text), kExitFailure};
     }
-    writeLine(out, file + QStringLiteral(": no problems"));
+    writeLine(out, translate("tamarek-cases", "%1: no problems").arg(file));
     return true;
 }
 

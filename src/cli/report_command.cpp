@@ -6,6 +6,7 @@
 #include "manager_report/manager_report.h"
 #include "store/case_file.h"
 #include "store/errors.h"
+#include "store/translation.h"
 
 namespace tamarek::cli {
 
@@ -15,7 +16,9 @@ int runReport(const Arguments& args, std::ostream&, std::ostream&) {
     const std::optional<std::string> named = args.value(kOutputOption.name);
     const QString output = named ? QString::fromLocal8Bit(*named) : manager::kDefaultReportFile;
     const std::optional<manager::ReportFormat> format = manager::reportFormatFor(output);
-    if (!format) throw UsageError{"option '-o': '" + *named + "' names no .pdf or .png file"};
+    if (!format)
+        throw UsageError{
+            toLocal(translate("tamarek-cases", "option '-o': '%1' names no .pdf or .png file").arg(fromLocal(*named)))};
 
     // The record count bounds the number of customers: their map is sized
     // once. A file that cannot be read fails in the scan, with its reason.
@@ -31,7 +34,7 @@ int runReport(const Arguments& args, std::ostream&, std::ostream&) {
     try {
         manager::writeManagerReport(tally, heading, output, *format);
     } catch (const Error& e) {
-        throw CommandFailure{e.text().toLocal8Bit().toStdString(), kExitFailure};
+        throw CommandFailure{toLocal(e.text()), kExitFailure};
     }
     return kExitOk;
 }

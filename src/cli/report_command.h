@@ -6,11 +6,18 @@
 
 #include "cli/command_line.h"
 
+#include <QtGlobal>
+
 #include <ostream>
 
 namespace tamarek::cli {
 
-inline constexpr OptionSpec kOutputOption{"-o", "FILE"};
+inline constexpr OptionSpec kOutputOption{
+    "-o", "FILE",
+    QT_TRANSLATE_NOOP(
+        "tamarek-cases",
+        "the report's file, a PDF or a PNG image by its name; without -o, \"jelentes.pdf\" in the current "
+        "directory. A file of that name is replaced only once the new report is whole on the disk.")};
 
 // Reads the cases the filter takes in one pass and writes the report to -o
 // (default "jelentes.pdf" in the working directory). No case is no failure:

@@ -7,6 +7,7 @@
 #include "headoffice/central_schema.h"
 #include "headoffice/database_connection.h"
 #include "headoffice/stop_signal.h"
+#include "store/translation.h"
 
 #include <string>
 
@@ -15,7 +16,9 @@ namespace {
 
 std::string required(const Arguments& args, const OptionSpec& option) {
     const auto v = args.value(option.name);
-    if (!v) throw UsageError{"sync needs " + std::string(option.name) + " " + std::string(option.valueName)};
+    if (!v)
+        throw UsageError{toLocal(translate("tamarek-cases", "sync needs %1 %2")
+                                     .arg(QString::fromUtf8(option.name), QString::fromUtf8(option.valueName)))};
     return *v;
 }
 

@@ -4,6 +4,7 @@
 #include "headoffice/central_schema.h"
 #include "headoffice/database_connection.h"
 #include "store/case_file.h"
+#include "store/translation.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
@@ -26,13 +27,14 @@ std::string digestOf(const std::uint8_t* record) {
     return std::string(d.constData(), static_cast<std::size_t>(d.size()));
 }
 
-std::string plural(std::int64_t n, const char* one, const char* many) {
-    return std::to_string(n) + " " + (n == 1 ? one : many);
-}
+// The sync's words in the user's language, as the command line prints them.
+QString said(const char* text) { return translate("sync", text); }
+QString number(std::int64_t n) { return QString::number(n); }
+QString text(const std::string& s) { return QString::fromStdString(s); }
 
-std::string missingPositions(std::int64_t count, std::int64_t sent) {
-    if (sent - count == 1) return "position " + std::to_string(count) + " is missing";
-    return "positions " + std::to_string(count) + " to " + std::to_string(sent - 1) + " are missing";
+QString missingPositions(std::int64_t count, std::int64_t sent) {
+    if (sent - count == 1) return said(QT_TRANSLATE_NOOP("sync", "position %1 is missing")).arg(count);
+    return said(QT_TRANSLATE_NOOP("sync", "positions %1 to %2 are missing")).arg(number(count), number(sent - 1));
 }
 
 // The fields in which two records differ, for a refusal the shop can act on.
@@ -48,7 +50,7 @@ std::string differingFields(const std::uint8_t* file, const std::uint8_t* sent) 
         if (x.size() == y.size() && std::memcmp(x.data(), y.data(), x.size()) == 0) continue;
         names += (names.empty() ? "" : ", ") + std::string(f.name);
     }
-    return names.empty() ? "only the bytes outside its fields" : names;
+    return names.empty() ? said(QT_TRANSLATE_NOOP("sync", "only the bytes outside its fields")).toStdString() : names;
 }
 
 void refuseMismatch(DatabaseConnection& db, const std::string& desk, std::int64_t position,
@@ -56,12 +58,16 @@ void refuseMismatch(DatabaseConnection& db, const std::string& desk, std::int64_
     const std::string at = std::to_string(position);
     const QueryResult sent = db.exec("SELECT record FROM cases WHERE desk = $1 AND position = $2", {{desk}, {at}},
                                      true);
-    std::string what = "its bytes are not those sent";
+    QString what = said(QT_TRANSLATE_NOOP("sync", "its bytes are not those sent"));
     if (sent.rows() == 1 && sent.bytes(0, 0).size() == kRecordSize)
-        what = "it differs from the record sent in " +
-               differingFields(fileRecord, reinterpret_cast<const std::uint8_t*>(sent.bytes(0, 0).data()));
-    throw SyncRefused("desk " + desk + ": the case file does not continue what was sent: the record at position " + at +
-                      " is not the one sent (" + what + "); nothing was sent");
+        what = said(QT_TRANSLATE_NOOP("sync", "it differs from the record sent in %1"))
+                   .arg(text(
+                       differingFields(fileRecord, reinterpret_cast<const std::uint8_t*>(sent.bytes(0, 0).data()))));
+    throw SyncRefused(said(QT_TRANSLATE_NOOP("sync",
+                                             "desk %1: the case file does not continue what was sent: the record at "
+                                             "position %2 is not the one sent (%3); nothing was sent"))
+                          .arg(text(desk), text(at), what)
+                          .toStdString());
 }
 
 // What the database holds for the desk, read under the desk's row lock.
@@ -88,9 +94,16 @@ std::int64_t requireContinuation(DatabaseConnection& db, const std::string& desk
                                  CaseFile& file, TCaseRecord& buffer) {
     const std::int64_t count = file.count();
     if (count < state.sent)
-        throw SyncRefused("desk " + desk + ": the case file does not continue what was sent: it holds " +
-                          plural(count, "whole record", "whole records") + " but " + std::to_string(state.sent) +
-                          " were sent, so " + missingPositions(count, state.sent) + " from it; nothing was sent");
+        throw SyncRefused(said(count == 1 ? QT_TRANSLATE_NOOP("sync",
+                                                              "desk %1: the case file does not continue what was "
+                                                              "sent: it holds %2 whole record but %3 were sent, so %4 "
+                                                              "from it; nothing was sent")
+                                          : QT_TRANSLATE_NOOP("sync",
+                                                              "desk %1: the case file does not continue what was "
+                                                              "sent: it holds %2 whole records but %3 were sent, so "
+                                                              "%4 from it; nothing was sent"))
+                              .arg(text(desk), number(count), number(state.sent), missingPositions(count, state.sent))
+                              .toStdString());
     if (state.sent > 0) {
         file.seek(state.sent - 1);
         file.read(buffer);
@@ -122,16 +135,20 @@ std::int64_t sendRecords(DatabaseConnection& db, const std::string& desk, CaseFi
 }  // namespace
 
 std::string deskIdProblem(const std::string& desk) {
-    if (desk.empty()) return "the desk ID is empty";
-    if (desk.size() > kMaxDeskId) return "the desk ID is longer than " + std::to_string(kMaxDeskId) + " bytes";
+    if (desk.empty()) return said(QT_TRANSLATE_NOOP("sync", "the desk ID is empty")).toStdString();
+    if (desk.size() > kMaxDeskId)
+        return said(QT_TRANSLATE_NOOP("sync", "the desk ID is longer than %1 bytes")).arg(kMaxDeskId).toStdString();
     for (unsigned char c : desk)
-        if (c < 0x20 || c == 0x7F) return "the desk ID holds a control character";
+        if (c < 0x20 || c == 0x7F)
+            return said(QT_TRANSLATE_NOOP("sync", "the desk ID holds a control character")).toStdString();
     return {};
 }
 
 std::string describe(const SyncResult& result, const std::string& desk) {
-    return "sent " + plural(result.sent, "case", "cases") + "; " + std::to_string(result.held) + " held for desk " +
-           desk;
+    return said(result.sent == 1 ? QT_TRANSLATE_NOOP("sync", "sent %1 case; %2 held for desk %3")
+                                 : QT_TRANSLATE_NOOP("sync", "sent %1 cases; %2 held for desk %3"))
+        .arg(number(result.sent), number(result.held), text(desk))
+        .toStdString();
 }
 
 SyncResult syncCases(DatabaseConnection& db, const std::string& desk, const std::filesystem::path& caseFile) {

@@ -7,6 +7,7 @@
 #include "headoffice/stop_signal.h"
 #include "store/case_file.h"
 #include "store/errors.h"
+#include "store/translation.h"
 
 #include <algorithm>
 #include <memory>
@@ -16,6 +17,10 @@ namespace tamarek::headoffice {
 namespace {
 
 enum class State { Starting, Watching, DatabaseAway, FileAway };
+
+// The watch's lines in the user's language.
+QString said(const char* text) { return translate("sync", text); }
+QString text(const std::string& s) { return QString::fromStdString(s); }
 
 // One watching sync: its connection, what it last said and how long it
 // waits before the next attempt. wholeRecordsIn() tells whether the file has
@@ -35,12 +40,12 @@ public:
             backoff_ = s_.firstBackoff;
             state_ = State::Watching;
             if (!announced_) {
-                say("watching " + s_.shownFile + " for desk " + s_.desk);
+                say(said(QT_TRANSLATE_NOOP("sync", "watching %1 for desk %2")).arg(text(s_.shownFile), text(s_.desk)));
                 announced_ = true;
             }
             files_.waitForChange(s_.periodicCheck, stop_);
         }
-        say("stopped; " + std::to_string(held_) + " held for desk " + s_.desk);
+        say(said(QT_TRANSLATE_NOOP("sync", "stopped; %1 held for desk %2")).arg(QString::number(held_), text(s_.desk)));
     }
 
 private:
@@ -58,31 +63,33 @@ private:
             const auto records = wholeRecordsIn(s_.caseFile);
             if (synced_ && records && *records == held_) return true;
             const SyncResult r = syncCases(*db_, s_.desk, s_.caseFile);
-            if (state_ == State::DatabaseAway) say("database reachable again");
-            if (state_ == State::FileAway) say("the case file can be read again");
+            if (state_ == State::DatabaseAway) say(said(QT_TRANSLATE_NOOP("sync", "database reachable again")));
+            if (state_ == State::FileAway) say(said(QT_TRANSLATE_NOOP("sync", "the case file can be read again")));
             held_ = r.held;
-            if (r.sent > 0 || !announced_) say(describe(r, s_.desk));
+            if (r.sent > 0 || !announced_) say(text(describe(r, s_.desk)));
             synced_ = true;
             return true;
         } catch (const DatabaseError& e) {
             const bool lost = e.kind() == DatabaseError::Kind::Connection;
             if (lost) db_.reset();
-            enter(State::DatabaseAway, (lost ? "database unreachable: " : "the database refused the cases: ") +
-                                           std::string(e.what()) + "; trying again");
+            enter(State::DatabaseAway,
+                  said(lost ? QT_TRANSLATE_NOOP("sync", "database unreachable: %1; trying again")
+                            : QT_TRANSLATE_NOOP("sync", "the database refused the cases: %1; trying again"))
+                      .arg(text(e.what())));
         } catch (const IoError& e) {
-            enter(State::FileAway,
-                  "cannot read the case file " + s_.shownFile + ": " + e.text().toStdString() + "; trying again");
+            enter(State::FileAway, said(QT_TRANSLATE_NOOP("sync", "cannot read the case file %1: %2; trying again"))
+                                       .arg(text(s_.shownFile), e.text()));
         }
         return false;
     }
 
-    void enter(State state, const std::string& line) {
+    void enter(State state, const QString& line) {
         if (state_ == state) return;
         state_ = state;
         say(line);
     }
 
-    void say(const std::string& line) { out_ << line << std::endl; }
+    void say(const QString& line) { out_ << line.toStdString() << std::endl; }
 
     const WatchSettings& s_;
     const StopSignal& stop_;

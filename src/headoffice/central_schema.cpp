@@ -2,6 +2,7 @@
 
 #include "headoffice/case_sync.h"
 #include "headoffice/database_connection.h"
+#include "store/translation.h"
 
 namespace tamarek::headoffice {
 namespace {
@@ -73,8 +74,11 @@ void ensureSchema(DatabaseConnection& db) {
         db.run("COMMIT");
         const long long found = version.isNull(0, 0) ? 0 : version.integer(0, 0);
         if (found != kSchemaVersion)
-            throw SyncRefused("the database's tables are of version " + std::to_string(found) +
-                              "; this tamarek-cases knows version " + std::to_string(kSchemaVersion));
+            throw SyncRefused(translate("sync",
+                                        "the database's tables are of version %1; this tamarek-cases knows "
+                                        "version %2")
+                                  .arg(QString::number(found), QString::number(kSchemaVersion))
+                                  .toStdString());
     } catch (...) {
         db.abandon();
         throw;

@@ -1,5 +1,7 @@
 #include "headoffice/database_connection.h"
 
+#include "store/translation.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -20,6 +22,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Our own words about the database, in the user's language; what libpq and
+// the server say comes after them as they say it.
+std::string said(const char* text) { return translate("sync", text).toStdString(); }
+
 // libpq ends its messages with a line break and sometimes runs two lines
 // together ("connection to server ... failed: ...\n"); a sync prints one line.
 std::string oneLine(const std::string& text) {
@@ -35,7 +41,8 @@ std::string oneLine(const std::string& text) {
 
 [[noreturn]] void invalid(const std::string& where) {
     throw DatabaseError(DatabaseError::Kind::Connection,
-                        "the connection string (--db) is not valid" + (where.empty() ? "" : ": " + where));
+                        said(QT_TRANSLATE_NOOP("sync", "the connection string (--db) is not valid")) +
+                            (where.empty() ? "" : ": " + where));
 }
 
 // What libpq found wrong with a string it cannot read, in words of our own:
@@ -48,21 +55,24 @@ std::string parseFault(const char* libpqText) {
         const char* libpq;
         const char* ours;
     } faults[] = {
-        {"missing \"=\" after", "a keyword has no \"=\" after it"},
-        {"unterminated quoted string", "a quoted value has no closing quote"},
-        {"invalid connection option", "it names an option libpq does not know"},
-        {"invalid percent-encoded token", "a \"%\" is not followed by two hexadecimal digits"},
-        {"forbidden value %00", "it holds %00, which no value may hold"},
-        {"end of string reached when looking for matching \"]\"", "an IPv6 host address has no closing \"]\""},
-        {"IPv6 host address may not be empty", "an IPv6 host address is empty"},
-        {"extra key/value separator", "a URI parameter has a second \"=\""},
-        {"missing key/value separator", "a URI parameter has no \"=\""},
-        {"invalid URI query parameter", "a URI parameter names an option libpq does not know"},
-        {"out of memory", "out of memory while reading it"},
+        {"missing \"=\" after", QT_TRANSLATE_NOOP("sync", "a keyword has no \"=\" after it")},
+        {"unterminated quoted string", QT_TRANSLATE_NOOP("sync", "a quoted value has no closing quote")},
+        {"invalid connection option", QT_TRANSLATE_NOOP("sync", "it names an option libpq does not know")},
+        {"invalid percent-encoded token",
+         QT_TRANSLATE_NOOP("sync", "a \"%\" is not followed by two hexadecimal digits")},
+        {"forbidden value %00", QT_TRANSLATE_NOOP("sync", "it holds %00, which no value may hold")},
+        {"end of string reached when looking for matching \"]\"",
+         QT_TRANSLATE_NOOP("sync", "an IPv6 host address has no closing \"]\"")},
+        {"IPv6 host address may not be empty", QT_TRANSLATE_NOOP("sync", "an IPv6 host address is empty")},
+        {"extra key/value separator", QT_TRANSLATE_NOOP("sync", "a URI parameter has a second \"=\"")},
+        {"missing key/value separator", QT_TRANSLATE_NOOP("sync", "a URI parameter has no \"=\"")},
+        {"invalid URI query parameter",
+         QT_TRANSLATE_NOOP("sync", "a URI parameter names an option libpq does not know")},
+        {"out of memory", QT_TRANSLATE_NOOP("sync", "out of memory while reading it")},
     };
-    if (!libpqText) return "out of memory while reading it";
+    if (!libpqText) return said(QT_TRANSLATE_NOOP("sync", "out of memory while reading it"));
     for (const auto& f : faults)
-        if (std::strncmp(libpqText, f.libpq, std::strlen(f.libpq)) == 0) return f.ours;
+        if (std::strncmp(libpqText, f.libpq, std::strlen(f.libpq)) == 0) return said(f.ours);
     // "unexpected character "x" at position 28 in URI ...": the position is
     // the one thing of it that holds nothing of the string.
     constexpr const char* kUnexpected = "unexpected character";
@@ -70,9 +80,12 @@ std::string parseFault(const char* libpqText) {
     if (std::strncmp(libpqText, kUnexpected, std::strlen(kUnexpected)) == 0) {
         if (const char* at = std::strstr(libpqText, kPosition)) {
             const long position = std::strtol(at + std::strlen(kPosition), nullptr, 10);
-            if (position > 0) return "an unexpected character at position " + std::to_string(position) + " of the URI";
+            if (position > 0)
+                return translate("sync", "an unexpected character at position %1 of the URI")
+                    .arg(position)
+                    .toStdString();
         }
-        return "an unexpected character in the URI";
+        return said(QT_TRANSLATE_NOOP("sync", "an unexpected character in the URI"));
     }
     return {};
 }
@@ -113,8 +126,10 @@ std::string connectionName(PGconn* conn) {
     if (port.empty() && PQport(conn)) port = PQport(conn);
     const char* db = PQdb(conn);
     const char* user = PQuser(conn);
-    return "database " + std::string(db ? db : "") + " on " + host + " port " + port + " as user " +
-           std::string(user ? user : "");
+    return translate("sync", "database %1 on %2 port %3 as user %4")
+        .arg(QString::fromStdString(db ? db : ""), QString::fromStdString(host), QString::fromStdString(port),
+             QString::fromStdString(user ? user : ""))
+        .toStdString();
 }
 
 // What libpq and the server said of a failed connection, on one line. Each
@@ -215,9 +230,9 @@ void requireValidConnectionString(const std::string& conninfo) {
     }
     PQconninfoFree(options);
     if (strayAtInUri(conninfo))
-        invalid(
-            "the URI holds an \"@\" after its user name and password (in those, an \"@\" is written %40 and a "
-            "\"/\" %2F)");
+        invalid(said(QT_TRANSLATE_NOOP("sync",
+                                       "the URI holds an \"@\" after its user name and password (in those, an \"@\" "
+                                       "is written %40 and a \"/\" %2F)")));
 }
 
 std::string_view QueryResult::text(int row, int column) const {
@@ -240,20 +255,24 @@ DatabaseConnection::DatabaseConnection(const std::string& conninfo) {
     const char* keywords[] = {"application_name", "dbname", "client_encoding", nullptr};
     const char* values[] = {"tamarek-cases sync", conninfo.c_str(), "UTF8", nullptr};
     conn_ = PQconnectStartParams(keywords, values, 1);
-    if (!conn_) throw DatabaseError(DatabaseError::Kind::Connection, "no memory for a database connection");
+    if (!conn_)
+        throw DatabaseError(DatabaseError::Kind::Connection,
+                            said(QT_TRANSLATE_NOOP("sync", "no memory for a database connection")));
     PQsetNoticeProcessor(conn_, dropNotice, nullptr);
     const std::optional<std::chrono::seconds> timeout = connectTimeout(conn_);
     std::string failure;
     if (!timeout) {
-        failure = "connect_timeout is not a whole number of seconds";
+        failure = said(QT_TRANSLATE_NOOP("sync", "connect_timeout is not a whole number of seconds"));
     } else {
         const bool timedOut = PQstatus(conn_) != CONNECTION_BAD && !connectionFinished(conn_, *timeout);
         if (!timedOut && PQstatus(conn_) == CONNECTION_OK) return;
         // What the hosts tried before said, then the timeout, as libpq puts it.
         failure = attemptFailures(PQerrorMessage(conn_));
-        if (timedOut) failure += (failure.empty() ? "" : "; ") + std::string("timeout expired");
+        if (timedOut) failure += (failure.empty() ? "" : "; ") + said(QT_TRANSLATE_NOOP("sync", "timeout expired"));
     }
-    const std::string what = "cannot connect to " + connectionName(conn_) + ": " + failure;
+    const std::string what = translate("sync", "cannot connect to %1: %2")
+                                 .arg(QString::fromStdString(connectionName(conn_)), QString::fromStdString(failure))
+                                 .toStdString();
     PQfinish(conn_);
     conn_ = nullptr;
     throw DatabaseError(DatabaseError::Kind::Connection, what);
@@ -275,12 +294,13 @@ void DatabaseConnection::fail(const char* what, PGresult* result) const {
     const bool lost = PQstatus(conn_) != CONNECTION_OK || (result && !PQresultErrorField(result, PG_DIAG_SQLSTATE));
     if (result) PQclear(result);
     throw DatabaseError(lost ? DatabaseError::Kind::Connection : DatabaseError::Kind::Statement,
-                        std::string(what) + ": " + oneLine(why));
+                        said(what) + ": " + oneLine(why));
 }
 
 PGresult* DatabaseConnection::checked(PGresult* result) const {
     const ExecStatusType status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) fail("the database refused a statement", result);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        fail(QT_TRANSLATE_NOOP("sync", "the database refused a statement"), result);
     return result;
 }
 
@@ -317,18 +337,21 @@ void DatabaseConnection::abandon() noexcept {
 
 void DatabaseConnection::copyBegin(const char* sql) {
     PGresult* r = PQexec(conn_, sql);
-    if (!r || PQresultStatus(r) != PGRES_COPY_IN) fail("the database refused to take the cases", r);
+    if (!r || PQresultStatus(r) != PGRES_COPY_IN)
+        fail(QT_TRANSLATE_NOOP("sync", "the database refused to take the cases"), r);
     PQclear(r);
 }
 
 void DatabaseConnection::copyData(const char* data, std::size_t size) {
-    if (PQputCopyData(conn_, data, static_cast<int>(size)) != 1) fail("sending the cases failed");
+    if (PQputCopyData(conn_, data, static_cast<int>(size)) != 1)
+        fail(QT_TRANSLATE_NOOP("sync", "sending the cases failed"));
 }
 
 void DatabaseConnection::copyEnd() {
-    if (PQputCopyEnd(conn_, nullptr) != 1) fail("sending the cases failed");
+    if (PQputCopyEnd(conn_, nullptr) != 1) fail(QT_TRANSLATE_NOOP("sync", "sending the cases failed"));
     PGresult* r = PQgetResult(conn_);
-    if (!r || PQresultStatus(r) != PGRES_COMMAND_OK) fail("the database refused the cases", r);
+    if (!r || PQresultStatus(r) != PGRES_COMMAND_OK)
+        fail(QT_TRANSLATE_NOOP("sync", "the database refused the cases"), r);
     PQclear(r);
     // COPY's answer is followed by a null result that ends it.
     while (PGresult* rest = PQgetResult(conn_)) PQclear(rest);

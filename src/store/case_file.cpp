@@ -13,18 +13,6 @@ namespace {
 // calls, small enough that memory stays flat however big the file is.
 constexpr std::size_t kScanBlockRecords = 2048;
 
-// Releases the append lock however the append ends.
-class LockGuard {
-public:
-    explicit LockGuard(platform::FileHandle h) : h_(h) { platform::lockExclusive(h_); }
-    ~LockGuard() { platform::unlock(h_); }
-    LockGuard(const LockGuard&) = delete;
-    LockGuard& operator=(const LockGuard&) = delete;
-
-private:
-    platform::FileHandle h_;
-};
-
 }  // namespace
 
 CaseFile::~CaseFile() { close(); }
@@ -94,7 +82,7 @@ void CaseFile::write(const TCaseRecord& buffer) {
 
 std::int64_t CaseFile::append(TCaseRecord& buffer, const std::function<void(TCaseRecord&)>& fill) {
     requireOpen();
-    LockGuard lock(handle_);
+    platform::AppendLock lock(handle_);
     const std::int64_t n = count();
     seek(n);
     fill(buffer);

@@ -60,6 +60,33 @@ inline constexpr std::int64_t kAppendLockLength = 1;
 // it keeps other savers out, not readers, who take no lock.
 void lockExclusive(FileHandle handle);
 void unlock(FileHandle handle);  // never throws
+
+// Closes a handle however the step that opened it ends; close() ends it early.
+class OpenHandle {
+public:
+    explicit OpenHandle(FileHandle h) : h_(h) {}
+    ~OpenHandle() { closeFile(h_); }
+    OpenHandle(const OpenHandle&) = delete;
+    OpenHandle& operator=(const OpenHandle&) = delete;
+    FileHandle get() const { return h_; }
+    void close() { closeFile(h_); }
+
+private:
+    FileHandle h_;
+};
+
+// Holds the exclusive lock for one append and releases it however the append
+// ends.
+class AppendLock {
+public:
+    explicit AppendLock(FileHandle h) : h_(h) { lockExclusive(h_); }
+    ~AppendLock() { unlock(h_); }
+    AppendLock(const AppendLock&) = delete;
+    AppendLock& operator=(const AppendLock&) = delete;
+
+private:
+    FileHandle h_;
+};
 // A hint that the file will be read from start to end.
 void adviseSequential(FileHandle handle);
 

@@ -4,6 +4,7 @@
 #include "store/case_columns.h"
 #include "store/path_text.h"
 #include "store/platform_file.h"
+#include "store/translation.h"
 #include "workbook/column_widths.h"
 
 #include <xlsxwriter.h>
@@ -75,7 +76,7 @@ CaseWorkbook::CaseWorkbook(std::filesystem::path file, std::uint32_t casesPerShe
     try {
         output_ = std::make_unique<FileReplacement>(file_);
     } catch (const IoError& e) {
-        throw WorkbookError(QStringLiteral("%1: %2 (creating the workbook beside it); nothing was written")
+        throw WorkbookError(translate("workbook", "%1: %2 (creating the workbook beside it); nothing was written")
                                 .arg(pathText(file_), e.text()));
     }
     lxw_workbook_options options{};
@@ -83,7 +84,7 @@ CaseWorkbook::CaseWorkbook(std::filesystem::path file, std::uint32_t casesPerShe
     options.use_zip64 = LXW_TRUE;  // a sheet of a million cases may pass 4 GB of XML
     const QByteArray partName = pathText(output_->partName()).toUtf8();
     writer_->book = workbook_new_opt(partName.constData(), &options);
-    if (!writer_->book) fail(QStringLiteral("the workbook could not be started"));
+    if (!writer_->book) fail(translate("workbook", "the workbook could not be started"));
     writer_->header = workbook_add_format(writer_->book);
     format_set_bold(writer_->header);
     writer_->date = workbook_add_format(writer_->book);
@@ -106,7 +107,7 @@ void CaseWorkbook::discard() {
 
 void CaseWorkbook::fail(const QString& reason) {
     discard();
-    throw WorkbookError(QStringLiteral("%1: %2; nothing was written").arg(pathText(file_), reason));
+    throw WorkbookError(translate("workbook", "%1: %2; nothing was written").arg(pathText(file_), reason));
 }
 
 void CaseWorkbook::startSheet() {
@@ -114,7 +115,7 @@ void CaseWorkbook::startSheet() {
     ++w.sheets;
     const QByteArray name = sheetName(w.sheets).toUtf8();
     w.sheet = workbook_add_worksheet(w.book, name.constData());
-    if (!w.sheet) fail(QStringLiteral("sheet %1 could not be added").arg(sheetName(w.sheets)));
+    if (!w.sheet) fail(translate("workbook", "sheet %1 could not be added").arg(sheetName(w.sheets)));
     worksheet_freeze_panes(w.sheet, 1, 0);
     const std::vector<QString> names = headers();
     for (std::size_t c = 0; c < names.size(); ++c)

@@ -1,0 +1,62 @@
+#include "cli/check_command.h"
+
+#include "cli/case_source.h"
+#include "cli/cases_command.h"
+#include "cli/record_check.h"
+#include "store/platform_file.h"
+#include "store/translation.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
+
+namespace tamarek::cli {
+namespace {
+
+std::int64_t fileSize(const CaseSource& source) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(source.path, ec);
+    if (ec) platform::throwSystemError(ec.value());
+    return static_cast<std::int64_t>(size);
+}
+
+QString number(std::int64_t n) { return QString::number(n); }
+
+}  // namespace
+
+int runCheck(const Arguments& args, std::ostream& out, std::ostream&) {
+    const CaseSource source = caseSource(args);
+    std::int64_t records = 0;
+    std::int64_t unusual = 0;
+    scanCases(source, [&](const RecordView& r) {
+        const QStringList found = recordFindings(r);
+        if (!found.isEmpty()) {
+            ++unusual;
+            const QString where = translate("tamarek-cases", "record %1 (byte %2, sorszam %3): ")
+                                      .arg(number(records + 1),
+                                           number(records * static_cast<std::int64_t>(kRecordSize)),
+                                           QString::number(r.sorszam()));
+            for (const QString& f : found) writeLine(out, where + f);
+        }
+        ++records;
+    });
+    // Taken after the scan: the file only grows, so what lies past the last
+    // whole record read is the partial record (or a case saved meanwhile).
+    const std::int64_t wholeBytes = records * static_cast<std::int64_t>(kRecordSize);
+    const std::int64_t tail = fileSize(source) - wholeBytes;
+    writeLine(out, translate("tamarek-cases", "whole records: %1").arg(number(records)));
+    if (tail > 0)
+        writeLine(out, translate("tamarek-cases",
+                                 "partial record at the end: %1 bytes at byte %2 (the desk does not count it; its next "
+                                 "save writes over it)")
+                           .arg(number(tail), number(wholeBytes)));
+    else
+        writeLine(out, translate("tamarek-cases", "partial record at the end: none"));
+    if (unusual > 0)
+        writeLine(out, translate("tamarek-cases", "records the desk would not have written: %1").arg(number(unusual)));
+    else
+        writeLine(out, translate("tamarek-cases", "records the desk would not have written: none"));
+    return (unusual > 0 || tail > 0) ? kExitFindings : kExitOk;
+}
+
+}  // namespace tamarek::cli

@@ -1,0 +1,58 @@
+#include "cli/list_command.h"
+
+#include "cli/case_source.h"
+#include "cli/cases_command.h"
+#include "cli/csv_writer.h"
+#include "store/translation.h"
+#include "workbook/case_workbook.h"
+
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+namespace tamarek::cli {
+
+void writeCases(const Arguments& args, const CaseFilter& filter, const std::function<bool(const RecordView&)>& wanted,
+                std::ostream& out) {
+    const CaseSource source = caseSource(args);
+    if (const auto xlsx = args.value(kXlsxOption.name)) {
+        // The workbook replaces its FILE: never the case file it is made from.
+        std::error_code ec;
+        if (std::filesystem::equivalent(source.path, std::filesystem::path(*xlsx), ec))
+            throw CommandFailure{
+                toLocal(translate("tamarek-cases", "%1 is the case file itself; the workbook is not written over it")
+                            .arg(fromLocal(*xlsx))),
+                kExitFailure};
+        std::optional<CaseWorkbook> book;
+        try {
+            scanCases(
+                source,
+                [&](const RecordView& r) {
+                    if (filter.matches(r) && wanted(r)) book->writeCase(r);
+                },
+                [&] { book.emplace(std::filesystem::path(*xlsx)); });
+            book->finish();
+        } catch (const WorkbookError& e) {
+            throw CommandFailure{toLocal(e.text()), kExitFailure};
+        }
+        return;
+    }
+    std::optional<CsvWriter> csv;
+    scanCases(
+        source,
+        [&](const RecordView& r) {
+            if (filter.matches(r) && wanted(r)) csv->writeCase(r);
+        },
+        [&] {
+            csv.emplace(out);
+            csv->writeHeader();
+        });
+}
+
+int runList(const Arguments& args, std::ostream& out, std::ostream&) {
+    writeCases(
+        args, CaseFilter::fromArguments(args), [](const RecordView&) { return true; }, out);
+    return kExitOk;
+}
+
+}  // namespace tamarek::cli

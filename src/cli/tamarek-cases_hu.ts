@@ -1,0 +1,541 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="hu_HU" sourcelanguage="en">
+<context>
+    <name>backup</name>
+    <message>
+        <source> (the backup folder)</source>
+        <translation> (a mentési mappa)</translation>
+    </message>
+    <message>
+        <source>%1 is not a folder</source>
+        <translation>%1 nem mappa</translation>
+    </message>
+    <message>
+        <source> (reading the backup folder)</source>
+        <translation> (a mentési mappa olvasása közben)</translation>
+    </message>
+    <message>
+        <source>%1 is the backup %2 itself; a backup is not taken into the folder of its own source, where it could replace or remove it</source>
+        <translation>%1 azonos a(z) %2 mentéssel; mentés nem készül a saját forrásának mappájába, ahol felülírhatná vagy törölhetné azt</translation>
+    </message>
+    <message>
+        <source>%1 already exists (a backup taken in the same second); it was left as it is and no new backup was written</source>
+        <translation>%1 már létezik (ugyanabban a másodpercben készült mentés); változatlanul maradt, és új mentés nem készült</translation>
+    </message>
+    <message>
+        <source>; no backup was written</source>
+        <translation>; mentés nem készült</translation>
+    </message>
+    <message>
+        <source>%1: %2 (creating the copy)%3</source>
+        <translation>%1: %2 (a másolat létrehozása közben)%3</translation>
+    </message>
+    <message>
+        <source>%1: the copy read back differs from the case file at byte %2%3</source>
+        <translation>%1: a visszaolvasott másolat eltér az ügyfájltól (az eltérés helye: %2. bájt)%3</translation>
+    </message>
+    <message>
+        <source> (removing an old backup; the new backup %1 was written)</source>
+        <translation> (egy régi mentés törlése közben; az új mentés elkészült: %1)</translation>
+    </message>
+    <message>
+        <source>%1: %2 (flushing the folder after writing %3)</source>
+        <translation>%1: %2 (a mappa lemezre írása közben, %3 elkészülte után)</translation>
+    </message>
+</context>
+<context>
+    <name>sync</name>
+    <message>
+        <source>position %1 is missing</source>
+        <translation>hiányzik belőle a(z) %1. pozíció</translation>
+    </message>
+    <message>
+        <source>positions %1 to %2 are missing</source>
+        <translation>hiányoznak belőle a(z) %1–%2. pozíciók</translation>
+    </message>
+    <message>
+        <source>only the bytes outside its fields</source>
+        <translation>csak a mezőkön kívüli bájtok</translation>
+    </message>
+    <message>
+        <source>its bytes are not those sent</source>
+        <translation>a bájtjai nem az elküldöttek</translation>
+    </message>
+    <message>
+        <source>it differs from the record sent in %1</source>
+        <translation>eltér az elküldött rekordtól, ezekben: %1</translation>
+    </message>
+    <message>
+        <source>desk %1: the case file does not continue what was sent: the record at position %2 is not the one sent (%3); nothing was sent</source>
+        <translation>%1 pult: az ügyfájl nem a korábban elküldöttek folytatása: a(z) %2. pozíción álló rekord nem az, amelyik el lett küldve (%3); semmi sem lett elküldve</translation>
+    </message>
+    <message>
+        <source>desk %1: the case file does not continue what was sent: it holds %2 whole record but %3 were sent, so %4 from it; nothing was sent</source>
+        <translation>%1 pult: az ügyfájl nem a korábban elküldöttek folytatása: %2 teljes rekordot tartalmaz, de már %3 rekord el lett küldve, így %4; semmi sem lett elküldve</translation>
+    </message>
+    <message>
+        <source>desk %1: the case file does not continue what was sent: it holds %2 whole records but %3 were sent, so %4 from it; nothing was sent</source>
+        <translation>%1 pult: az ügyfájl nem a korábban elküldöttek folytatása: %2 teljes rekordot tartalmaz, de már %3 rekord el lett küldve, így %4; semmi sem lett elküldve</translation>
+    </message>
+    <message>
+        <source>the desk ID is empty</source>
+        <translation>a pultazonosító üres</translation>
+    </message>
+    <message>
+        <source>the desk ID is longer than %1 bytes</source>
+        <translation>a pultazonosító hosszabb %1 bájtnál</translation>
+    </message>
+    <message>
+        <source>the desk ID holds a control character</source>
+        <translation>a pultazonosító vezérlőkaraktert tartalmaz</translation>
+    </message>
+    <message>
+        <source>sent %1 case; %2 held for desk %3</source>
+        <translation>%1 ügy elküldve; a központ %2 ügyet tárol (pult: %3)</translation>
+    </message>
+    <message>
+        <source>sent %1 cases; %2 held for desk %3</source>
+        <translation>%1 ügy elküldve; a központ %2 ügyet tárol (pult: %3)</translation>
+    </message>
+    <message>
+        <source>watching %1 for desk %2</source>
+        <translation>%1 figyelése (pult: %2)</translation>
+    </message>
+    <message>
+        <source>stopped; %1 held for desk %2</source>
+        <translation>leállítva; a központ %1 ügyet tárol (pult: %2)</translation>
+    </message>
+    <message>
+        <source>database reachable again</source>
+        <translation>az adatbázis ismét elérhető</translation>
+    </message>
+    <message>
+        <source>the case file can be read again</source>
+        <translation>az ügyfájl ismét olvasható</translation>
+    </message>
+    <message>
+        <source>database unreachable: %1; trying again</source>
+        <translation>az adatbázis nem érhető el: %1; újabb próbálkozás következik</translation>
+    </message>
+    <message>
+        <source>the database refused the cases: %1; trying again</source>
+        <translation>az adatbázis visszautasította az ügyeket: %1; újabb próbálkozás következik</translation>
+    </message>
+    <message>
+        <source>cannot read the case file %1: %2; trying again</source>
+        <translation>az ügyfájl nem olvasható (%1): %2; újabb próbálkozás következik</translation>
+    </message>
+    <message>
+        <source>the database&apos;s tables are of version %1; this tamarek-cases knows version %2</source>
+        <translation>az adatbázis táblái %1. verziójúak; ez a tamarek-cases a(z) %2. verziót ismeri</translation>
+    </message>
+    <message>
+        <source>the connection string (--db) is not valid</source>
+        <translation>a kapcsolódási karakterlánc (--db) érvénytelen</translation>
+    </message>
+    <message>
+        <source>a keyword has no &quot;=&quot; after it</source>
+        <translation>egy kulcsszó után hiányzik az &quot;=&quot;</translation>
+    </message>
+    <message>
+        <source>a quoted value has no closing quote</source>
+        <translation>egy idézőjeles értékből hiányzik a záró idézőjel</translation>
+    </message>
+    <message>
+        <source>it names an option libpq does not know</source>
+        <translation>olyan beállítást nevez meg, amelyet a libpq nem ismer</translation>
+    </message>
+    <message>
+        <source>a &quot;%&quot; is not followed by two hexadecimal digits</source>
+        <translation>egy &quot;%&quot; jel után nem két hexadecimális számjegy áll</translation>
+    </message>
+    <message>
+        <source>it holds %00, which no value may hold</source>
+        <translation>%00 szerepel benne, ami egyetlen értékben sem állhat</translation>
+    </message>
+    <message>
+        <source>an IPv6 host address has no closing &quot;]&quot;</source>
+        <translation>egy IPv6-os gépcímből hiányzik a záró &quot;]&quot;</translation>
+    </message>
+    <message>
+        <source>an IPv6 host address is empty</source>
+        <translation>egy IPv6-os gépcím üres</translation>
+    </message>
+    <message>
+        <source>a URI parameter has a second &quot;=&quot;</source>
+        <translation>egy URI-paraméterben két &quot;=&quot; is áll</translation>
+    </message>
+    <message>
+        <source>a URI parameter has no &quot;=&quot;</source>
+        <translation>egy URI-paraméterből hiányzik az &quot;=&quot;</translation>
+    </message>
+    <message>
+        <source>a URI parameter names an option libpq does not know</source>
+        <translation>egy URI-paraméter olyan beállítást nevez meg, amelyet a libpq nem ismer</translation>
+    </message>
+    <message>
+        <source>out of memory while reading it</source>
+        <translation>elfogyott a memória az olvasása közben</translation>
+    </message>
+    <message>
+        <source>an unexpected character at position %1 of the URI</source>
+        <translation>váratlan karakter az URI %1. pozícióján</translation>
+    </message>
+    <message>
+        <source>an unexpected character in the URI</source>
+        <translation>váratlan karakter az URI-ban</translation>
+    </message>
+    <message>
+        <source>the URI holds an &quot;@&quot; after its user name and password (in those, an &quot;@&quot; is written %40 and a &quot;/&quot; %2F)</source>
+        <translation>az URI-ban a felhasználónév és a jelszó után is áll egy &quot;@&quot; (ezekben a &quot;@&quot; jelet %40, a &quot;/&quot; jelet %2F alakban kell írni)</translation>
+    </message>
+    <message>
+        <source>database %1 on %2 port %3 as user %4</source>
+        <translation>%1 adatbázis (gép: %2, port: %3, felhasználó: %4)</translation>
+    </message>
+    <message>
+        <source>no memory for a database connection</source>
+        <translation>nincs elég memória az adatbázis-kapcsolathoz</translation>
+    </message>
+    <message>
+        <source>connect_timeout is not a whole number of seconds</source>
+        <translation>a connect_timeout értéke nem egész számú másodperc</translation>
+    </message>
+    <message>
+        <source>timeout expired</source>
+        <translation>lejárt az időkorlát</translation>
+    </message>
+    <message>
+        <source>cannot connect to %1: %2</source>
+        <translation>nem sikerült kapcsolódni ehhez: %1: %2</translation>
+    </message>
+    <message>
+        <source>the database refused a statement</source>
+        <translation>az adatbázis visszautasított egy utasítást</translation>
+    </message>
+    <message>
+        <source>the database refused to take the cases</source>
+        <translation>az adatbázis nem fogadta az ügyeket</translation>
+    </message>
+    <message>
+        <source>sending the cases failed</source>
+        <translation>az ügyek elküldése nem sikerült</translation>
+    </message>
+    <message>
+        <source>the database refused the cases</source>
+        <translation>az adatbázis visszautasította az ügyeket</translation>
+    </message>
+</context>
+<context>
+    <name>tamarek-cases</name>
+    <message>
+        <source>--keep needs a whole number of backups of at least 1, not &apos;%1&apos;</source>
+        <translation>a --keep után a megtartandó mentések számát kell megadni, legalább 1-et, egész számként, nem ezt: &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>backup needs a DEST_FOLDER</source>
+        <translation>a backup parancsnak meg kell adni a célmappát (DEST_FOLDER)</translation>
+    </message>
+    <message>
+        <source>backup: %1: %2 cases, %3 bytes, equal to the case file as written, flushed to the disk</source>
+        <translation>mentés: %1: %2 ügy, %3 bájt, írás közben egyeztetve az ügyfájllal, lemezre írva</translation>
+    </message>
+    <message>
+        <source>not copied: the partial record of %1 bytes at the end of %2 (the desk does not count it either)</source>
+        <translation>nem másolva: a(z) %2 végén álló %1 bájtos csonka rekord (a Tamarek sem számolja)</translation>
+    </message>
+    <message>
+        <source>removed: %1</source>
+        <translation>törölve: %1</translation>
+    </message>
+    <message>
+        <source>then remove DEST_FOLDER&apos;s oldest backups beyond N (the new one counted); files with other names are never touched, and only names that hold a real date and time count.</source>
+        <translation>ezután törli a DEST_FOLDER legrégebbi mentéseit, hogy csak N maradjon (az újat is beleszámítva); más nevű fájlokhoz sosem nyúl, és csak a valódi dátumot és időpontot tartalmazó nevek számítanak.</translation>
+    </message>
+    <message>
+        <source>option &apos;%1&apos;: &apos;%2&apos; is not a date written yyyy-mm-dd</source>
+        <translation>a(z) &apos;%1&apos; kapcsoló: &apos;%2&apos; nem éééé-hh-nn alakban írt dátum</translation>
+    </message>
+    <message>
+        <source>the range ends (--to %1) before it begins (--from %2)</source>
+        <translation>az időszak vége (--to %1) korábbi a kezdeténél (--from %2)</translation>
+    </message>
+    <message>
+        <source>option &apos;--claim&apos;: &apos;%1&apos; is none of the claims &quot;Csere&quot;, &quot;Visszavétel&quot; and &quot;Szervizbe átvétel&quot;</source>
+        <translation>a(z) &apos;--claim&apos; kapcsoló: &apos;%1&apos; nem egyike az igényeknek (&quot;Csere&quot;, &quot;Visszavétel&quot;, &quot;Szervizbe átvétel&quot;)</translation>
+    </message>
+    <message>
+        <source>only the cases dropped off on these days or between them, both included; DATE is yyyy-mm-dd.</source>
+        <translation>csak az ezeken a napokon vagy közöttük leadott ügyek, mindkét napot beleértve; a DATE alakja éééé-hh-nn.</translation>
+    </message>
+    <message>
+        <source>only the cases asking for this claim, &quot;Csere&quot;, &quot;Visszavétel&quot; or &quot;Szervizbe átvétel&quot;.</source>
+        <translation>csak az ezt az igényt kérő ügyek: &quot;Csere&quot;, &quot;Visszavétel&quot; vagy &quot;Szervizbe átvétel&quot;.</translation>
+    </message>
+    <message>
+        <source>is a named pipe (FIFO), not a regular file</source>
+        <translation>nevesített cső (FIFO), nem közönséges fájl</translation>
+    </message>
+    <message>
+        <source>is a character device, not a regular file</source>
+        <translation>karakteres eszköz, nem közönséges fájl</translation>
+    </message>
+    <message>
+        <source>is a block device, not a regular file</source>
+        <translation>blokkos eszköz, nem közönséges fájl</translation>
+    </message>
+    <message>
+        <source>is a socket, not a regular file</source>
+        <translation>socket, nem közönséges fájl</translation>
+    </message>
+    <message>
+        <source>is not a regular file</source>
+        <translation>nem közönséges fájl</translation>
+    </message>
+    <message>
+        <source>every whole record, in file order, as CSV.</source>
+        <translation>minden teljes rekord, a fájlbeli sorrendben, CSV-ként.</translation>
+    </message>
+    <message>
+        <source>every record that --serial TEXT or --name TEXT finds, in file order, as CSV: every match, not only the last one, which the desk shows.</source>
+        <translation>minden rekord, amelyet a --serial TEXT vagy a --name TEXT megtalál, a fájlbeli sorrendben, CSV-ként: minden találat, nem csak az utolsó, amelyet a Tamarek mutat.</translation>
+    </message>
+    <message>
+        <source>the number of whole records, the size of a partial record at the end of the file, and each record that the desk would not have written: a text whose length byte is beyond its field, a claim other than &quot;Csere&quot;, &quot;Visszavétel&quot; and &quot;Szervizbe átvétel&quot;, a drop-off date with a time of day or outside years 1 to 9999.</source>
+        <translation>a teljes rekordok száma, a fájl végén álló csonka rekord mérete, és minden rekord, amelyet a Tamarek nem írt volna: olyan szöveg, amelynek hosszbájtja túlnyúlik a mezőjén, a &quot;Csere&quot;, a &quot;Visszavétel&quot; és a &quot;Szervizbe átvétel&quot; helyett más igény, időpontot is tartalmazó vagy az 1–9999. éveken kívül eső leadási dátum.</translation>
+    </message>
+    <message>
+        <source>sends the cases the head office&apos;s PostgreSQL database does not hold yet for desk ID, each exactly once, and says how many it sent and how many the database now holds for the desk. The tables are created on first use. A file that does not continue what was sent is refused and nothing sent.</source>
+        <translation>elküldi azokat az ügyeket, amelyek az ID pulttól még nincsenek meg a központ PostgreSQL-adatbázisában, mindegyiket pontosan egyszer, és kiírja, hányat küldött el, és hányat tárol most az adatbázis a pulttól. A táblák az első használatkor jönnek létre. Ha a fájl nem a korábban elküldöttek folytatása, a parancs elutasítja, és semmit sem küld el.</translation>
+    </message>
+    <message>
+        <source>a copy of the case file&apos;s whole records in DEST_FOLDER, named garanciális_ügyek-YYYYMMDD-HHMMSS.gar (local time), taken while desks keep saving. It is written unnamed (or under a hidden .part name), each piece compared with the case file as it is written (read back from the system&apos;s cache, not from the disk), flushed to the disk, and only then named; a file of that name is never replaced (two backups in the same second: the second is refused). It refuses when FILE is itself one of DEST_FOLDER&apos;s backups.</source>
+        <translation>másolat az ügyfájl teljes rekordjairól a DEST_FOLDER mappába, garanciális_ügyek-YYYYMMDD-HHMMSS.gar néven (helyi idő szerint), miközben a pultok tovább mentenek. Név nélkül (vagy rejtett .part néven) íródik, minden darabját írás közben összeveti az ügyfájllal (a rendszer gyorsítótárából visszaolvasva, nem a lemezről), lemezre írja, és csak ezután kap nevet; azonos nevű fájlt sosem ír felül (két mentés ugyanabban a másodpercben: a másodikat elutasítja). Nem készít mentést, ha a FILE maga is a DEST_FOLDER egyik mentése.</translation>
+    </message>
+    <message>
+        <source>every problem in a receipt layout, one a line: where it is (line:column), the key at fault and what was expected. Here FILE is the layout; without it, &quot;Project1.rav&quot; in the current directory.</source>
+        <translation>a nyugta elrendezésének minden hibája, soronként egy: a helye (sor:oszlop), a hibás kulcs és az, amit ott vár. Itt a FILE az elrendezés; ha nincs megadva, az aktuális mappában lévő &quot;Project1.rav&quot;.</translation>
+    </message>
+    <message>
+        <source>the manager&apos;s report on one A4 page, in Hungarian: the number of cases and of each claim, a chart of the cases per month by claim, the ten products (SKUs) with the most cases and the customers with more than one case (the same phone digits), with their serial numbers and dates. No case is no failure: the report says so.</source>
+        <translation>a vezetői jelentés egy A4-es oldalon, magyarul: az ügyek száma összesen és igényenként, az ügyek havi diagramja igények szerint, a tíz legtöbb ügyet adó termék (SKU) és a több üggyel jelentkező ügyfelek (azonos telefonszám-számjegyek alapján), sorszámaikkal és dátumaikkal. Ha nincs ügy, az nem hiba: a jelentés ezt írja ki.</translation>
+    </message>
+    <message>
+        <source>no command given</source>
+        <translation>nincs megadva parancs</translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos;</source>
+        <translation>ismeretlen kapcsoló: &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>unknown command &apos;%1&apos;</source>
+        <translation>ismeretlen parancs: &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>Try &apos;%1 --help&apos;.</source>
+        <translation>Próbálja meg: &apos;%1 --help&apos;.</translation>
+    </message>
+    <message>
+        <source>the command was stopped by an unexpected failure</source>
+        <translation>a parancs váratlan hiba miatt leállt</translation>
+    </message>
+    <message>
+        <source>the output could not be written</source>
+        <translation>a kimenetet nem sikerült kiírni</translation>
+    </message>
+    <message>
+        <source>out of memory; the command was stopped</source>
+        <translation>elfogyott a memória; a parancs leállt</translation>
+    </message>
+    <message>
+        <source>record %1 (byte %2, sorszam %3): </source>
+        <translation>%1. rekord (kezdőbájt: %2, sorszam: %3): </translation>
+    </message>
+    <message>
+        <source>whole records: %1</source>
+        <translation>teljes rekordok: %1</translation>
+    </message>
+    <message>
+        <source>partial record at the end: %1 bytes at byte %2 (the desk does not count it; its next save writes over it)</source>
+        <translation>csonka rekord a végén: %1 bájt, kezdőbájt: %2 (a Tamarek nem számolja; a következő mentése felülírja)</translation>
+    </message>
+    <message>
+        <source>partial record at the end: none</source>
+        <translation>csonka rekord a végén: nincs</translation>
+    </message>
+    <message>
+        <source>records the desk would not have written: %1</source>
+        <translation>rekordok, amelyeket a Tamarek nem írt volna: %1</translation>
+    </message>
+    <message>
+        <source>records the desk would not have written: none</source>
+        <translation>rekordok, amelyeket a Tamarek nem írt volna: nincs</translation>
+    </message>
+    <message>
+        <source>option &apos;%1&apos; needs a %2</source>
+        <translation>a(z) &apos;%1&apos; kapcsoló után hiányzik az érték (%2)</translation>
+    </message>
+    <message>
+        <source>unexpected word &apos;%1&apos;</source>
+        <translation>váratlan szó: &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>more than one FILE given (&apos;%1&apos;, &apos;%2&apos;)</source>
+        <translation>egynél több FILE van megadva (&apos;%1&apos;, &apos;%2&apos;)</translation>
+    </message>
+    <message>
+        <source>find needs %1 or %2</source>
+        <translation>a find parancsnak meg kell adni ezek egyikét: %1 vagy %2</translation>
+    </message>
+    <message>
+        <source>find takes one of %1 and %2, once</source>
+        <translation>a find parancsnál a(z) %1 és a(z) %2 közül csak az egyik adható meg, egyszer</translation>
+    </message>
+    <message>
+        <source>the records whose serial number, written in decimal (a &quot;-&quot; before a negative number, no leading zeros), is TEXT exactly: &quot;7&quot; finds serial 7, &quot;07&quot; and &quot; 7&quot; find nothing.</source>
+        <translation>azok a rekordok, amelyek sorszáma tízes számrendszerben leírva (negatív számnál &quot;-&quot; jellel, vezető nullák nélkül) pontosan TEXT: a &quot;7&quot; a 7-es sorszámot találja meg, a &quot;07&quot; és a &quot; 7&quot; semmit.</translation>
+    </message>
+    <message>
+        <source>the records whose name contains TEXT, where only the letters a to z count as equal to A to Z: &quot;kov&quot; finds Kovács and KOVÁCS, &quot;ács&quot; finds Kovács but not KOVÁCS. An empty TEXT finds nothing.</source>
+        <translation>azok a rekordok, amelyek nevében szerepel a TEXT, ahol csak az a–z betűk számítanak azonosnak az A–Z betűkkel: a &quot;kov&quot; megtalálja a Kovács és a KOVÁCS nevet, az &quot;ács&quot; a Kovács nevet igen, a KOVÁCS nevet nem. Az üres TEXT semmit sem talál.</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <comment>the last two of a list of commands</comment>
+        <translation>%1 és %2</translation>
+    </message>
+    <message>
+        <source>Reads a Tamarek case file and never changes it. FILE is the case file; without it, &quot;garanciális_ügyek.gar&quot; in the current directory. Only --xlsx, report and backup write, and only the file or folder they are given.</source>
+        <translation>Beolvas egy Tamarek-ügyfájlt, és sosem módosítja. A FILE az ügyfájl; ha nincs megadva, az aktuális mappában lévő &quot;garanciális_ügyek.gar&quot;. Csak a --xlsx, a report és a backup ír, és csak a nekik megadott fájlba vagy mappába.</translation>
+    </message>
+    <message>
+        <source>list and find write UTF-8 CSV (RFC 4180) with a header row and the columns</source>
+        <translation>A list és a find UTF-8 kódolású CSV-t ír (RFC 4180), fejlécsorral és ezekkel az oszlopokkal:</translation>
+    </message>
+    <message>
+        <source>Rows end with CR LF and are in file order (find: every match, not only the last). datum is yyyy-mm-dd. A field holding a comma, a double quote or a line break is put in double quotes; the fault description (hiba) keeps its CR LF line breaks inside its quotes.</source>
+        <translation>A sorok CR LF-fel végződnek, és a fájlbeli sorrendben követik egymást (find: minden találat, nem csak az utolsó). A datum alakja éééé-hh-nn. A vesszőt, idézőjelet vagy sortörést tartalmazó mező idézőjelek közé kerül; a hibaleírás (hiba) CR LF sortörései az idézőjeleken belül maradnak.</translation>
+    </message>
+    <message>
+        <source>With --xlsx FILE, list and find write an .xlsx workbook to FILE instead, in the same columns: a bold header row that stays in view, with an autofilter; sorszam a number, datum a date shown yyyy-mm-dd, hiba with its lines in a wrapped cell; columns as wide as their cells. FILE is replaced only once the workbook is whole.</source>
+        <translation>A --xlsx FILE megadásakor a list és a find ehelyett .xlsx munkafüzetet ír a FILE fájlba, ugyanezekkel az oszlopokkal: félkövér fejlécsor, amely görgetéskor is látható marad, automatikus szűrővel; a sorszam szám, a datum éééé-hh-nn alakban megjelenő dátum, a hiba sorai tördelt cellában; minden oszlop olyan széles, mint a cellái. A FILE csak akkor cserélődik le, amikor a munkafüzet elkészült.</translation>
+    </message>
+    <message>
+        <source>done; find also when nothing matches; check: the file is clean; layout-check: the layout has no problems; sync --watch: stopped by SIGTERM or Ctrl+C.</source>
+        <translation>kész; a find akkor is, ha nincs találat; check: a fájl hibátlan; layout-check: az elrendezésben nincs hiba; sync --watch: SIGTERM vagy Ctrl+C állította le.</translation>
+    </message>
+    <message>
+        <source>check: a partial record at the end, or records the desk would not have written; layout-check: the layout has problems. sync: the file does not continue what the database holds for the desk (the message names the desk, the position and what differs), or the database&apos;s tables are of another version.</source>
+        <translation>check: csonka rekord a végén, vagy olyan rekordok, amelyeket a Tamarek nem írt volna; layout-check: az elrendezésben hibák vannak. sync: a fájl nem annak a folytatása, amit az adatbázis a pulttól tárol (az üzenet megnevezi a pultot, a pozíciót és az eltérést), vagy az adatbázis táblái más verziójúak.</translation>
+    </message>
+    <message>
+        <source>the command line is wrong, the case file (layout-check: the layout) cannot be read or is no regular file (a named pipe or a device is refused unread), or the report, the workbook or the backup cannot be written. The reason is on standard error, in the case file&apos;s error texts (&quot;File not found&quot;, &quot;File access denied&quot;, &quot;Disk full&quot;, &quot;Read beyond end of file&quot;, &quot;I/O error 21&quot;, ...). sync: the database could not be reached or refused the cases; nothing of the batch is kept. Any command: it was stopped by what it did not expect (memory ran out, ...), in one line.</source>
+        <translation>hibás a parancssor, az ügyfájl (layout-check: az elrendezés) nem olvasható vagy nem közönséges fájl (a nevesített csövet és az eszközt olvasás nélkül elutasítja), vagy a jelentés, a munkafüzet vagy a mentés nem írható. Az ok a szabványos hibakimeneten olvasható, az ügyfájl hibaszövegeivel (&quot;File not found&quot;, &quot;File access denied&quot;, &quot;Disk full&quot;, &quot;Read beyond end of file&quot;, &quot;I/O error 21&quot;, ...). sync: az adatbázis nem volt elérhető, vagy visszautasította az ügyeket; a kötegből semmi sem marad meg. Bármely parancs: váratlan ok állította le (elfogyott a memória, ...), ezt egy sor jelzi.</translation>
+    </message>
+    <message>
+        <source>Usage:</source>
+        <translation>Használat:</translation>
+    </message>
+    <message>
+        <source>Commands:</source>
+        <translation>Parancsok:</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>Kapcsolók:</translation>
+    </message>
+    <message>
+        <source>show this help and stop.</source>
+        <translation>kiírja ezt a súgót, és kilép.</translation>
+    </message>
+    <message>
+        <source>what follows is the FILE, even if it begins with &quot;-&quot;.</source>
+        <translation>ami utána következik, az a FILE, akkor is, ha &quot;-&quot; jellel kezdődik.</translation>
+    </message>
+    <message>
+        <source>--serial=TEXT and --name=TEXT may also be written with &quot;=&quot;.</source>
+        <translation>A --serial=TEXT és a --name=TEXT &quot;=&quot; jellel is írható.</translation>
+    </message>
+    <message>
+        <source>Exit status:</source>
+        <translation>Kilépési kód:</translation>
+    </message>
+    <message>
+        <source>%1: no problems</source>
+        <translation>%1: nincs hiba</translation>
+    </message>
+    <message>
+        <source>%1 is the case file itself; the workbook is not written over it</source>
+        <translation>%1 maga az ügyfájl; a munkafüzet nem írja felül</translation>
+    </message>
+    <message>
+        <source>write the workbook FILE, not CSV.</source>
+        <translation>CSV helyett a FILE munkafüzetet írja.</translation>
+    </message>
+    <message>
+        <source>%1: length byte %2 is beyond the field&apos;s capacity of %3</source>
+        <translation>%1: a hosszbájt (%2) nagyobb a mező kapacitásánál (%3)</translation>
+    </message>
+    <message>
+        <source>fogyigeny: &quot;%1&quot; is none of the three claims</source>
+        <translation>fogyigeny: &quot;%1&quot; nem a három igény egyike</translation>
+    </message>
+    <message>
+        <source>datum: %1 is not a finite number</source>
+        <translation>datum: %1 nem véges szám</translation>
+    </message>
+    <message>
+        <source>datum: %1 is outside years 1 to 9999</source>
+        <translation>datum: %1 kívül esik az 1–9999. éveken</translation>
+    </message>
+    <message>
+        <source>datum: %1 has a time of day</source>
+        <translation>datum: %1 időpontot is tartalmaz</translation>
+    </message>
+    <message>
+        <source>option &apos;-o&apos;: &apos;%1&apos; names no .pdf or .png file</source>
+        <translation>a(z) &apos;-o&apos; kapcsoló: &apos;%1&apos; nem .pdf vagy .png fájl neve</translation>
+    </message>
+    <message>
+        <source>the report&apos;s file, a PDF or a PNG image by its name; without -o, &quot;jelentes.pdf&quot; in the current directory. A file of that name is replaced only once the new report is whole on the disk.</source>
+        <translation>a jelentés fájlja, a neve szerint PDF vagy PNG kép; -o nélkül az aktuális mappában lévő &quot;jelentes.pdf&quot;. Az azonos nevű fájl csak akkor cserélődik le, amikor az új jelentés teljes egészében a lemezen van.</translation>
+    </message>
+    <message>
+        <source>sync needs %1 %2</source>
+        <translation>a sync parancsnak meg kell adni ezt: %1 %2</translation>
+    </message>
+    <message>
+        <source>the desk whose cases these are: a short name such as budapest-1.</source>
+        <translation>a pult, amelyhez az ügyek tartoznak: rövid név, például budapest-1.</translation>
+    </message>
+    <message>
+        <source>the head office&apos;s database: a libpq connection string or URI; libpq&apos;s environment variables and password file work as usual.</source>
+        <translation>a központ adatbázisa: libpq kapcsolódási karakterlánc vagy URI; a libpq környezeti változói és jelszófájlja a szokásos módon működnek.</translation>
+    </message>
+    <message>
+        <source>then keeps going: a case saved at the desk reaches the database within a second; it waits for a database that went away, and SIGTERM or Ctrl+C stop it between batches. One line for each change of state.</source>
+        <translation>ezután tovább fut: a pultnál mentett ügy egy másodpercen belül az adatbázisba kerül; megvárja az elérhetetlenné vált adatbázist, és a SIGTERM vagy a Ctrl+C két köteg között állítja le. Minden állapotváltozásról egy sort ír.</translation>
+    </message>
+</context>
+<context>
+    <name>workbook</name>
+    <message>
+        <source>%1: %2 (creating the workbook beside it); nothing was written</source>
+        <translation>%1: %2 (a munkafüzet létrehozása mellette); semmi sem lett kiírva</translation>
+    </message>
+    <message>
+        <source>the workbook could not be started</source>
+        <translation>a munkafüzetet nem sikerült elkezdeni</translation>
+    </message>
+    <message>
+        <source>%1: %2; nothing was written</source>
+        <translation>%1: %2; semmi sem lett kiírva</translation>
+    </message>
+    <message>
+        <source>sheet %1 could not be added</source>
+        <translation>a(z) %1 munkalapot nem sikerült hozzáadni</translation>
+    </message>
+</context>
+</TS>
