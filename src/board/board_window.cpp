@@ -18,6 +18,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tamarek::board {
@@ -108,11 +109,14 @@ BoardWindow::BoardWindow(std::filesystem::path caseFile, caselife::CaseRules rul
         if (table_->rowCount() > 0) view_->selectRow(0);
         showCounts();
     });
-    connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &BoardWindow::showSelected);
-    connect(table_, &QAbstractItemModel::modelReset, this, [this] {
-        connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &BoardWindow::showSelected,
-                Qt::UniqueConnection);
-    });
+    // The pane follows the selection a moment later, once the table is
+    // drawn: its history is one read of the journal, and a clerk moving
+    // down the rows with the arrow keys sees only the case they stop at.
+    paneTimer_ = new QTimer(this);
+    paneTimer_->setSingleShot(true);
+    paneTimer_->setInterval(0);
+    connect(paneTimer_, &QTimer::timeout, this, &BoardWindow::showSelected);
+    connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, paneTimer_, qOverload<>(&QTimer::start));
     connect(pane_, &CasePane::entryWritten, this, &BoardWindow::reload);
 
     // The watch takes its first look before the files are read, so that a
@@ -137,24 +141,25 @@ void BoardWindow::reload() {
         problem_->show();
     }
     if (shown)
-        selectCase(*shown);
+        selectCase(*shown, true);
     else
         pane_->showCase(std::nullopt);
     showCounts();
 }
 
-void BoardWindow::selectCase(std::int64_t position) {
+void BoardWindow::selectCase(std::int64_t position, bool refresh) {
     if (const std::optional<int> row = table_->rowOf(position)) {
         view_->selectRow(*row);
         view_->scrollTo(table_->index(*row, 0));
     }
     // A case the filter leaves out stays in the pane until another is chosen.
-    pane_->showCase(position < table_->caseCount() ? std::optional<std::int64_t>(position) : std::nullopt);
+    if (refresh || pane_->shownCase() != position)
+        pane_->showCase(position < table_->caseCount() ? std::optional<std::int64_t>(position) : std::nullopt);
 }
 
 void BoardWindow::showSelected() {
     const QModelIndex current = view_->selectionModel()->currentIndex();
-    if (!current.isValid()) return;
+    if (!current.isValid() || current.row() >= table_->rowCount()) return;
     const std::int64_t position = table_->positionAt(current.row());
     if (pane_->shownCase() != position) pane_->showCase(position);
 }

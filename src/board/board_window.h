@@ -18,6 +18,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QTableView;
+class QTimer;
 
 namespace tamarek::board {
 
@@ -41,7 +42,9 @@ public:
 
     // Reads the files again, keeping the filter, the search and the case shown.
     void reload();
-    void selectCase(std::int64_t position);
+    // Shows the case in the table (when the filter and search hold it) and
+    // in the pane, whose history is read again with `refresh`.
+    void selectCase(std::int64_t position, bool refresh = false);
 
 private:
     void showSelected();
@@ -54,6 +57,7 @@ private:
     QLineEdit* search_;
     QLabel* problem_;
     QLabel* counts_;
+    QTimer* paneTimer_;
     std::unique_ptr<FolderWatch> watch_;
 };
 

@@ -43,15 +43,25 @@ BoardSearch::BoardSearch(const QString& text)
 bool BoardSearch::matches(const RecordView& record) const {
     if (empty_) return true;
     if (serial_.matches(record) || name_.matches(record)) return true;
+    // Both tests below look at a short field through a buffer on the stack:
+    // a search runs them on every case of the file.
     if (!digits_.isEmpty()) {
-        QByteArray phone;
+        char phone[field::telsz.size];
+        std::size_t n = 0;
         for (const std::uint8_t b : record.rawText(field::telsz))
-            if (b >= '0' && b <= '9') phone.append(static_cast<char>(b));
-        if (phone.contains(digits_)) return true;
+            if (b >= '0' && b <= '9') phone[n++] = static_cast<char>(b);
+        if (std::string_view(phone, n).find(std::string_view(
+                digits_.constData(), static_cast<std::size_t>(digits_.size()))) != std::string_view::npos)
+            return true;
     }
     if (!sku_.isEmpty()) {
         const std::span<const std::uint8_t> raw = record.rawText(field::sku);
-        if (raw.size() >= static_cast<std::size_t>(sku_.size()) && foldedBytes(raw).contains(sku_)) return true;
+        char sku[field::sku.size];
+        for (std::size_t i = 0; i < raw.size(); ++i) sku[i] = folded(static_cast<char>(raw[i]));
+        if (std::string_view(sku, raw.size())
+                .find(std::string_view(sku_.constData(), static_cast<std::size_t>(sku_.size()))) !=
+            std::string_view::npos)
+            return true;
     }
     return false;
 }

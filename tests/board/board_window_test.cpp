@@ -185,7 +185,7 @@ void BoardWindowTest::searchMatchesSerialNamePhoneAndSku() {
     w->searchField()->setText(typed);
     QCOMPARE(::serials(w->table()), serials);
     // The first match is shown in the pane at once.
-    if (!serials.isEmpty()) QCOMPARE(w->pane().findChild<QLabel*>("field_sorszam")->text(), serials.front());
+    if (!serials.isEmpty()) QTRY_COMPARE(w->pane().findChild<QLabel*>("field_sorszam")->text(), serials.front());
 }
 
 void BoardWindowTest::paneShowsFieldsDeadlinesAndHistory() {
