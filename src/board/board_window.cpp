@@ -58,7 +58,7 @@ BoardWindow::BoardWindow(std::filesystem::path caseFile, caselife::CaseRules rul
     view_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     view_->verticalHeader()->setDefaultSectionSize(view_->fontMetrics().height() + 6);
     view_->horizontalHeader()->setStretchLastSection(true);
-    const int widths[kColumnCount] = {70, 90, 170, 110, 150, 120, 170, 130, 140};
+    const int widths[kColumnCount] = {62, 84, 140, 110, 130, 120, 150, 130, 130};
     for (int c = 0; c < kColumnCount; ++c) view_->setColumnWidth(c, widths[c]);
 
     pane_ = new CasePane(*table_);
@@ -78,6 +78,7 @@ BoardWindow::BoardWindow(std::filesystem::path caseFile, caselife::CaseRules rul
     splitter->addWidget(paneScroll);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
+    splitter->setSizes({1080, 520});
     auto* central = new QWidget;
     auto* layout = new QVBoxLayout(central);
     layout->addLayout(top);
@@ -126,7 +127,7 @@ BoardWindow::BoardWindow(std::filesystem::path caseFile, caselife::CaseRules rul
     connect(watch_.get(), &FolderWatch::stopRequested, this, &QWidget::close);
     reload();
     if (table_->rowCount() > 0) view_->selectRow(0);
-    resize(1400, 800);
+    resize(1600, 900);
 }
 
 BoardWindow::~BoardWindow() = default;

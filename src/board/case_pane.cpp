@@ -129,6 +129,7 @@ CasePane::CasePane(CaseTable& table, QWidget* parent) : QWidget(parent), table_(
     deadlines_->setHeaderLabels(
         {QStringLiteral("Határidő"), QStringLiteral("Dátum"), QStringLiteral("Szabály"), QStringLiteral("Állás")});
     deadlines_->setRootIsDecorated(false);
+    deadlines_->setWordWrap(true);
     deadlines_->setFocusPolicy(Qt::NoFocus);
     entries_ = new QTreeWidget;
     entries_->setObjectName(QStringLiteral("history"));
@@ -144,14 +145,14 @@ CasePane::CasePane(CaseTable& table, QWidget* parent) : QWidget(parent), table_(
         b->setAutoDefault(false);
         const EntryKind kind = kSteps[i];
         connect(b, &QPushButton::clicked, this, [this, kind] { runStep(kind); });
-        buttons->addWidget(b, static_cast<int>(i / 4), static_cast<int>(i % 4));
+        buttons->addWidget(b, static_cast<int>(i / 3), static_cast<int>(i % 3));
         steps_[i] = b;
     }
     recordButton_ = new QPushButton(QStringLiteral("&Jegyzőkönyv…"));
     recordButton_->setObjectName(QStringLiteral("settlementRecord"));
     recordButton_->setAutoDefault(false);
     connect(recordButton_, &QPushButton::clicked, this, &CasePane::showRecord);
-    buttons->addWidget(recordButton_, 1, 2, 1, 2);
+    buttons->addWidget(recordButton_, 2, 0, 1, 3);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(title_);
@@ -263,7 +264,7 @@ void CasePane::fill() {
     if (d.keepUntil != caselife::kNoDay)
         addDeadline(QStringLiteral("Iratmegőrzés"), d.keepUntil,
                     QStringLiteral("%1 évig a lezárástól").arg(rules.keepRecordsYears), QString());
-    for (int c = 0; c < 4; ++c) deadlines_->resizeColumnToContents(c);
+    for (int c = 0; c < 3; ++c) deadlines_->resizeColumnToContents(c);
 
     for (const HistoryEntry& e : history_.entries) {
         auto* item = new QTreeWidgetItem(
