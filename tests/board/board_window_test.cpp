@@ -12,12 +12,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include <functional>
+#include <memory>
 
 using namespace tamarek;
 using namespace tamarek::board;
@@ -40,21 +42,37 @@ void chooseFilter(BoardWindow& w, BoardFilter f) {
     w.filterBox()->setCurrentIndex(w.filterBox()->findData(static_cast<int>(f)));
 }
 
+// Runs `act` on the step dialog as soon as it is up (looked for every few
+// milliseconds, so that it does not matter when the dialog's loop starts),
+// and closes it if `act` left it open.
+void whenDialogUp(const std::function<void(StepDialog&)>& act) {
+    auto* poll = new QTimer;
+    poll->setInterval(5);
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, [poll, tries, act] {
+        auto* dialog = qobject_cast<StepDialog*>(QApplication::activeModalWidget());
+        if (!dialog && ++*tries < 400) return;
+        poll->stop();
+        poll->deleteLater();
+        if (!dialog) return;
+        act(*dialog);
+        if (dialog->isVisible()) dialog->reject();
+    });
+    poll->start();
+}
+
 // Runs `fill` on the step dialog once it is up, then `finish` (Enter by
 // default); returns what the pane's step returned.
 bool runDialog(CasePane& pane, EntryKind kind, const std::function<void(StepDialog&)>& fill,
                const std::function<void(StepDialog&)>& finish = {}) {
     bool seen = false;
-    QTimer::singleShot(0, [&] {
-        auto* dialog = qobject_cast<StepDialog*>(QApplication::activeModalWidget());
-        if (!dialog) return;
+    whenDialogUp([&](StepDialog& dialog) {
         seen = true;
-        fill(*dialog);
+        fill(dialog);
         if (finish)
-            finish(*dialog);
+            finish(dialog);
         else
-            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dialog, Qt::Key_Return);
-        if (dialog->isVisible()) dialog->reject();  // never leave the test hanging
+            QTest::keyClick(dialog.focusWidget() ? dialog.focusWidget() : &dialog, Qt::Key_Return);
     });
     const bool written = pane.runStep(kind);
     if (!seen) qWarning("the step's dialog did not come up");
@@ -90,6 +108,7 @@ private slots:
     void aCloseThatDiffersFromTheClaimNeedsAReason();
     void stepsTheStateDoesNotAllowAreDisabledWithTheReason();
     void aCaseSavedAtTheDeskAndAnEntryFromAnotherBoardShowWithinASecond();
+    void stepsRunFromTheKeyboard();
 };
 
 void BoardWindowTest::rowsAreNewestFirstWithStatesDeadlinesAndMarks() {
@@ -410,6 +429,63 @@ void BoardWindowTest::aCaseSavedAtTheDeskAndAnEntryFromAnotherBoardShowWithinASe
     folder.add(kDueToday, caselife::NewEntry::sentToService(QStringLiteral("Másik pult"), QString()));
     const int row = *w->table().rowOf(kDueToday);
     QTRY_COMPARE_WITH_TIMEOUT(cell(w->table(), row, Column::State), QStringLiteral("Szervizben"), 1000);
+}
+
+void BoardWindowTest::stepsRunFromTheKeyboard() {
+    BoardFolder folder;
+    auto w = folder.window();
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    w->selectCase(kOverdue);
+    CasePane& pane = w->pane();
+
+    // Each button has an Alt key of its own.
+    QSet<QString> keys;
+    for (const EntryKind k : kSteps) keys.insert(pane.stepButton(k)->shortcut().toString());
+    keys.insert(pane.recordButton()->shortcut().toString());
+    QCOMPARE(keys.size(), int(kSteps.size()) + 1);
+    QVERIFY(!keys.contains(QString()));
+
+    // Tab goes from the table to the steps the case allows, in their order:
+    // "Vissza a szervizből" is disabled and skipped.
+    w->view()->setFocus();
+    QStringList order;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        order << QApplication::focusWidget()->objectName();
+    }
+    const auto name = [&](EntryKind k) { return pane.stepButton(k)->objectName(); };
+    QCOMPARE(order, (QStringList{name(EntryKind::SentToService), name(EntryKind::CustomerTold), name(EntryKind::Closed),
+                                 name(EntryKind::Note)}));
+
+    // Space on the note opens its dialog with the note's field focused;
+    // what is typed goes there and Enter writes it.
+    const std::size_t before = folder.entries().size();
+    bool focused = false;
+    whenDialogUp([&](StepDialog& dialog) {
+        focused = dialog.focusWidget() == dialog.findChild<QLineEdit*>("note");
+        QTest::keyClicks(dialog.focusWidget(), "Visszahivast kert");
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
+    });
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QVERIFY(focused);
+    QCOMPARE(folder.entries().size(), before + 1);
+    QCOMPARE(folder.entries().back().first, QStringLiteral("Visszahivast kert"));
+
+    // In the service's dialog the name comes first, Tab goes to the
+    // reference, and Esc leaves without writing.
+    QStringList fields;
+    whenDialogUp([&](StepDialog& dialog) {
+        fields << dialog.focusWidget()->objectName();
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Tab);
+        fields << dialog.focusWidget()->objectName();
+        QTest::keyClick(dialog.focusWidget(), Qt::Key_Escape);
+    });
+    pane.stepButton(EntryKind::SentToService)->setFocus();
+    QTest::keyClick(pane.stepButton(EntryKind::SentToService), Qt::Key_Space);
+    QCOMPARE(fields, (QStringList{"service", "reference"}));
+    QCOMPARE(folder.entries().size(), before + 1);
 }
 
 QTEST_MAIN(BoardWindowTest)
