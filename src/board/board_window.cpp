@@ -3,6 +3,7 @@
 #include "board/board_text.h"
 #include "board/case_pane.h"
 #include "board/folder_watch.h"
+#include "caselife/journal.h"
 #include "store/errors.h"
 
 #include <QApplication>
@@ -124,7 +125,8 @@ BoardWindow::BoardWindow(std::filesystem::path caseFile, caselife::CaseRules rul
     // save in between is one more change rather than a lost one.
     watch_ = std::make_unique<FolderWatch>(table_->caseFile());
     connect(watch_.get(), &FolderWatch::changed, this, &BoardWindow::reload);
-    connect(watch_.get(), &FolderWatch::stopRequested, this, &QWidget::close);
+    // A stop request ends the program even while a dialog is open.
+    connect(watch_.get(), &FolderWatch::stopRequested, qApp, &QCoreApplication::quit);
     reload();
     if (table_->rowCount() > 0) view_->selectRow(0);
     resize(1600, 900);
@@ -137,8 +139,13 @@ void BoardWindow::reload() {
     try {
         table_->reload();
         problem_->hide();
+    } catch (const caselife::JournalError& e) {
+        // The journal's own words follow the board's, for whoever mends it.
+        problem_->setText(
+            QStringLiteral("Az ügyek naplója nem használható, ezért egyetlen ügy sem látszik: %1").arg(e.text()));
+        problem_->show();
     } catch (const Error& e) {
-        problem_->setText(e.text());
+        problem_->setText(QStringLiteral("Az ügyfájl nem olvasható: %1").arg(e.text()));
         problem_->show();
     }
     if (shown)

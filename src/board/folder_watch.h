@@ -26,7 +26,7 @@ public:
 
 signals:
     void changed();
-    // SIGTERM or Ctrl+C: the board closes as a window would.
+    // SIGTERM or Ctrl+C: the board ends.
     void stopRequested();
 
 private:

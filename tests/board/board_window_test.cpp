@@ -109,6 +109,7 @@ private slots:
     void stepsTheStateDoesNotAllowAreDisabledWithTheReason();
     void aCaseSavedAtTheDeskAndAnEntryFromAnotherBoardShowWithinASecond();
     void stepsRunFromTheKeyboard();
+    void aJournalOfAnotherCaseFileIsRefusedInWords();
 };
 
 void BoardWindowTest::rowsAreNewestFirstWithStatesDeadlinesAndMarks() {
@@ -486,6 +487,19 @@ void BoardWindowTest::stepsRunFromTheKeyboard() {
     QTest::keyClick(pane.stepButton(EntryKind::SentToService), Qt::Key_Space);
     QCOMPARE(fields, (QStringList{"service", "reference"}));
     QCOMPARE(folder.entries().size(), before + 1);
+}
+
+void BoardWindowTest::aJournalOfAnotherCaseFileIsRefusedInWords() {
+    BoardFolder folder;
+    // Another shop's case file put in its place: the journal is not its.
+    CaseFields other;
+    other.name = QStringLiteral("Más Üzlet");
+    QVERIFY(tamarek::testing::writeCaseFile(pathText(folder.caseFile()), {tamarek::testing::caseRecord(other)}));
+    auto w = folder.window();
+    QVERIFY(w->problemLabel()->isVisibleTo(w.get()));
+    QVERIFY(w->problemLabel()->text().startsWith(QStringLiteral("Az ügyek naplója nem használható")));
+    QCOMPARE(w->table().rowCount(), 0);
+    QVERIFY(!w->pane().stepButton(EntryKind::Note)->isEnabled());
 }
 
 QTEST_MAIN(BoardWindowTest)
