@@ -7,15 +7,15 @@
 #include <QFile>
 
 namespace tamarek::cli {
+namespace {
 
-int runLayoutCheck(const Arguments& args, std::ostream& out, std::ostream&) {
-    // The name as given, both to open and to show in front of each problem.
-    const QString file = args.positionals().empty() ? report::kProjectFileName : wordText(args.positionals().front());
+// Prints the problems of one layout file, or that it has none; true when it has none.
+bool checkLayout(const QString& file, std::ostream& out) {
     try {
         report::loadProject(file);
     } catch (const report::ProjectFormatError& e) {
         for (const report::LayoutProblem& p : e.problems()) writeLine(out, report::describeProblem(file, p));
-        return kExitFindings;
+        return false;
     } catch (const Error& e) {
         // The desk's own text for a file that is missing or cannot be opened,
         // its full path on the same line.
@@ -24,7 +24,20 @@ int runLayoutCheck(const Arguments& args, std::ostream& out, std::ostream&) {
         throw CommandFailure{messageBytes(text), kExitFailure};
     }
     writeLine(out, translate("tamarek-cases", "%1: no problems").arg(file));
-    return kExitOk;
+    return true;
+}
+
+}  // namespace
+
+int runLayoutCheck(const Arguments& args, std::ostream& out, std::ostream&) {
+    // The name as given, both to open and to show in front of each problem.
+    if (!args.positionals().empty())
+        return checkLayout(wordText(args.positionals().front()), out) ? kExitOk : kExitFindings;
+    // In the working folder: the receipt's layout, and the case board's
+    // settlement record where the folder has one.
+    bool clean = checkLayout(report::kProjectFileName, out);
+    if (QFile::exists(report::kSettlementFileName)) clean = checkLayout(report::kSettlementFileName, out) && clean;
+    return clean ? kExitOk : kExitFindings;
 }
 
 }  // namespace tamarek::cli

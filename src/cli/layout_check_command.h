@@ -1,6 +1,8 @@
 // tamarek-cases layout-check [FILE]: every problem in a hand-edited receipt
 // layout, one a line, where the desk would only say "Invalid Project Format".
-// FILE defaults to the desk's own "Project1.rav" in the working directory.
+// FILE defaults to the desk's own "Project1.rav" in the working directory,
+// and then the case board's "Jegyzokonyv.rav" beside it is checked too when
+// there is one.
 #pragma once
 
 #include "cli/command_line.h"

@@ -23,6 +23,8 @@ namespace tamarek::report {
 
 // The layout the desk prints with, looked up in the working directory.
 inline const QString kProjectFileName = QStringLiteral("Project1.rav");
+// The case board's settlement record, a layout in the same format beside it.
+inline const QString kSettlementFileName = QStringLiteral("Jegyzokonyv.rav");
 inline constexpr int kFormatVersion = 1;
 inline const QString kFormatTag = QStringLiteral("tamarek-report");
 // A receipt project is a few kilobytes, an embedded logo a few hundred more;

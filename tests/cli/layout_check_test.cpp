@@ -33,6 +33,27 @@ TEST(LayoutCheck, TheShippedLayoutInTheWorkingFolderHasNoProblems) {
     EXPECT_EQ(r.err, QByteArray());
 }
 
+// The case board's settlement record beside the receipt's layout is checked
+// with it; a problem in either is a finding.
+TEST(LayoutCheck, TheSettlementRecordInTheWorkingFolderIsCheckedToo) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::copy(kShipped, dir.filePath("Project1.rav")));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TAMAREK_SHARE_DIR "/Jegyzokonyv.rav"), dir.filePath("Jegyzokonyv.rav")));
+    Outcome r = start({"layout-check"}, dir.path());
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QByteArray("Project1.rav: no problems\nJegyzokonyv.rav: no problems\n"));
+
+    QFile::remove(dir.filePath("Jegyzokonyv.rav"));
+    writeFile(dir.filePath("Jegyzokonyv.rav"), R"({"format": "tamarek-report", "version": 1, "reports": [
+ {"name": "Jegyzőkönyv", "page": {"size": "A4"}, "items": [
+  {"type": "circle", "x": 0, "y": 0, "w": 5, "h": 5}]}]})");
+    r = start({"layout-check"}, dir.path());
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, QByteArray("Project1.rav: no problems\n"
+                                "Jegyzokonyv.rav:3:12: reports[0].items[0].type: expected one of \"text\", \"line\", "
+                                "\"box\", \"image\", \"barcode\", found \"circle\"\n"));
+}
+
 TEST(LayoutCheck, EveryProblemIsALineAndTheExitStatusIs1) {
     QTemporaryDir dir;
     writeFile(dir.filePath("bolt.rav"), R"({"format": "tamarek-report", "version": 1, "reports": [

@@ -115,4 +115,25 @@ greeted "a set USERNAME stays as it is" "Szabó Éva"
 USERNAME="" TAMAREK_WORKDIR="$T/greeted" expect "started with an empty USERNAME" installed-desk "$T/greeted" "installed layout"
 greeted "an empty USERNAME stays empty" ""
 
+# --board starts the case board beside the launcher in the same folder, with
+# no arguments either, and the settlement record's layout is copied in as the
+# receipt's is, and likewise never overwritten.
+printf 'shipped record\n' >"$T/usr/share/tamarek/Jegyzokonyv.rav"
+standin "$T/usr/bin/tamarek-board" installed-board
+board() {
+    name=$1 folder=$2 record=$3
+    rm -f "$T/started"
+    STARTED="$T/started" TAMAREK_WORKDIR="$folder" "$T/usr/bin/tamarek-desk" --board --unwanted >"$T/out" 2>&1 || true
+    got="$(cat "$T/started" 2>/dev/null || echo "board not started") $(cat "$folder/Jegyzokonyv.rav" 2>/dev/null || echo "no record layout")"
+    if [ "$got" != "installed-board $folder 0 $record" ]; then
+        echo "FAIL $name: \"$got\", wanted \"installed-board $folder 0 $record\""
+        failures=$((failures + 1))
+    else
+        echo "ok   $name"
+    fi
+}
+board "--board starts the board and copies the record's layout" "$T/board" "shipped record"
+printf 'own record\n' >"$T/board/Jegyzokonyv.rav"
+board "a shop's own record layout is never overwritten" "$T/board" "own record"
+
 [ "$failures" -eq 0 ]
