@@ -384,6 +384,9 @@ TEST(Sync, ARoleThatMayOnlyInsertAndUpdateSyncsAndOneThatMayNotIsRefusedCleanly)
                       "GRANT SELECT, INSERT, UPDATE ON cases, desks TO " +
                       desks +
                       ";"
+                      "GRANT SELECT, INSERT ON case_events, case_deadlines TO " +
+                      desks +
+                      ";"
                       "GRANT SELECT ON tamarek_schema TO " +
                       desks +
                       ";"
@@ -391,9 +394,14 @@ TEST(Sync, ARoleThatMayOnlyInsertAndUpdateSyncsAndOneThatMayNotIsRefusedCleanly)
                       reader + ";")
                          .c_str());
 
+    testing::addEntries(file, 2);
     const Outcome ok = runCases(syncArgs(kDesk, central.conninfo() + " user=" + desks, file));
     EXPECT_EQ(ok.code, 0) << ok.err;
-    EXPECT_EQ(ok.out, "sent 3 cases; 3 held for desk budapest-1\n");
+    EXPECT_EQ(ok.out, "sent 3 cases; 3 held for desk budapest-1\nsent 2 journal entries; 2 held for desk budapest-1\n");
+    testing::addEntries(file, 1);
+    const Outcome next = runCases(syncArgs(kDesk, central.conninfo() + " user=" + desks, file));
+    EXPECT_EQ(next.out, "sent 0 cases; 3 held for desk budapest-1\nsent 1 journal entry; 3 held for desk budapest-1\n")
+        << next.err;
     saveAtDesk(file, 3, 4);
     const Outcome refused = runCases(syncArgs(kDesk, central.conninfo() + " user=" + reader, file));
     EXPECT_EQ(refused.code, 2);
@@ -418,10 +426,10 @@ Outcome nextSyncAfter(TestDatabase& central, const char* sql) {
 // Tables of another version do not mend themselves: a person has to look.
 TEST(Sync, TablesOfAnotherVersionAreLeftAloneWithStatus1) {
     TestDatabase central;
-    const Outcome r = nextSyncAfter(central, "UPDATE tamarek_schema SET version = 2");
+    const Outcome r = nextSyncAfter(central, "UPDATE tamarek_schema SET version = 3");
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "tamarek-cases: the database's tables are of version 2; this tamarek-cases knows version 1\n");
+    EXPECT_EQ(r.err, "tamarek-cases: the database's tables are of version 3; this tamarek-cases knows version 2\n");
     EXPECT_EQ(central.rowCount(kDesk), 1);
 }
 
