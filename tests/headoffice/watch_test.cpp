@@ -64,6 +64,26 @@ TEST_F(SyncWatch, SeesACaseSavedAtTheDeskWithinOneSecond) {
     EXPECT_EQ(central.records("w"), fileRecords(file));
 }
 
+// A clerk adds entries to the journal and saves no case: the look every two
+// seconds comes too late, so a notification of the journal must bring them.
+TEST_F(SyncWatch, SeesAJournalEntryWithinOneSecond) {
+    ASSERT_TRUE(testing::writeCaseFile(file, testing::numberedCases(0, 2)));
+    Watcher watch(syncArgs("w", central.conninfo(), file));
+    expectStarted(watch, 2, file);
+    for (int i = 1; i <= 3; ++i) {
+        const auto added = Clock::now();
+        testing::addEntries(file, 1);
+        auto held = [&] { return central.db().exec("SELECT count(*) FROM case_events").integer(0, 0); };
+        while (held() < i && Clock::now() - added < std::chrono::seconds(5))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - added);
+        EXPECT_LT(took.count(), 1000) << "entry " << i;
+        EXPECT_EQ(watch.nextLine(), "sent 0 cases; 2 held for desk w");
+        EXPECT_EQ(watch.nextLine(), "sent 1 journal entry; " + std::to_string(i) + " held for desk w");
+    }
+    EXPECT_EQ(watch.stop(SIGTERM), 0);
+}
+
 // The service's folder holds a link to the desk's file, which lies elsewhere.
 TEST_F(SyncWatch, SeesACaseSavedThroughALinkIntoAnotherFolderWithinOneSecond) {
     QTemporaryDir serviceDir;
