@@ -164,7 +164,8 @@ void writeShopCaseFile(const std::filesystem::path& path, std::int64_t records, 
                                           : static_cast<std::uint32_t>(1000000 + random() % 9000000);
         if (!again) customers.push_back(phone);
         const std::string digits = std::to_string(phone);
-        setAsciiText(r, field::telsz, random() % 2 ? "0630" + digits : "06 30 " + digits);
+        const char* prefixes[] = {"0630", "06 30 ", "+36 30"};  // 13 characters at most, as the field holds
+        setAsciiText(r, field::telsz, prefixes[random() % 3] + digits);
         // Serials and days rise together, as at the desk; the square root
         // makes the later days busier.
         r.setDatum(firstDay + std::floor(std::sqrt(static_cast<double>(i) / static_cast<double>(records)) * days));

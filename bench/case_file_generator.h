@@ -20,7 +20,7 @@ void writeCaseFile(const std::filesystem::path& path, std::int64_t records);
 // A shop's file, for the manager's report: a catalogue of 60 products of
 // which a few come back far more often than the rest, each with its own mix
 // of claims; one case in four from a customer who came before (the phone
-// written with or without blanks); drop-off dates spread over `days` days
+// written "0630...", "06 30 ..." or "+36 30..."); drop-off dates spread over `days` days
 // from 1 January 2025, busier towards the end. The same `records` and `days`
 // always give the same file; record i has serial i + 1.
 void writeShopCaseFile(const std::filesystem::path& path, std::int64_t records, int days);

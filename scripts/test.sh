@@ -1,7 +1,9 @@
 #!/bin/sh
 # Builds everything and runs the whole test suite: the C++ files' format, the
-# normal build (a warning fails it), the Windows file layer cross-compiled
-# with MinGW-w64 and tested under wine, the Debian package (hardened, checked
+# normal build (a warning fails it), the Windows build, its installer and
+# their tests under wine (scripts/windows-test.sh, which skips the part that
+# needs the cross toolchain, saying so, when the toolchain is not built and
+# this machine has fewer than 8 cores), the Debian package (hardened, checked
 # by lintian, installed and started once when run as root), the same suite
 # under AddressSanitizer and UndefinedBehaviorSanitizer, and a brief pass of
 # every fuzz target over its corpus. The desk's windows are tested offscreen.

@@ -22,6 +22,8 @@
 #    versions name another cache; an old one may simply be deleted.
 # 2. tamarek.exe and tamarek-cases.exe, built into build-windows-app/ and
 #    deployed with every DLL and plugin they need into build-windows-app/dist/.
+# 3. The Start-menu launcher tamarek-desk.exe beside them, and the installer
+#    build-windows-app/tamarek-setup-<version>.exe (scripts/windows-installer.sh).
 #
 # The sources come through a private apt folder (~/.cache/tamarek/apt) whose
 # deb-src entries are this machine's own deb entries, read at run time.
@@ -360,3 +362,13 @@ done
 # is 23 MB with them and 2 MB without.
 find "$DIST" \( -name '*.exe' -o -name '*.dll' \) -exec x86_64-w64-mingw32-strip --strip-unneeded {} +
 say "deployed into $DIST:$(cd "$DIST" && find . -type f | sed 's|^\./| |' | sort | tr -d '\n')"
+
+# --- The Start-menu launcher and the installer -------------------------------
+# tamarek-desk.exe, which the Start menu runs to start the desk in the user's
+# own folder (static: it needs no DLL), then the installer made from the
+# deployed folder by scripts/windows-installer.sh.
+cmake --build "$APP_BUILD" -j "$APP_JOBS" --target tamarek-desk
+cp "$APP_BUILD/bin/tamarek-desk.exe" "$DIST/"
+x86_64-w64-mingw32-strip --strip-unneeded "$DIST/tamarek-desk.exe"
+SETUP=$(sh "$ROOT/scripts/windows-installer.sh" "$DIST" "$APP_BUILD")
+say "installer: $SETUP ($(($(stat -c %s "$SETUP") / 1024)) KB)"

@@ -3,6 +3,7 @@
 #include "caselife/data_file.h"
 #include "store/case_record.h"
 #include "store/path_text.h"
+#include "store/translation.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,7 +13,7 @@
 namespace tamarek::caselife {
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("tamarek::caselife", text); }
+QString tr(const char* text) { return translate("tamarek::caselife", text); }
 
 // The claims a rule holds for, by their texts as the desk stores them.
 std::array<bool, 3> claims(const data::Reader& r, const QJsonValue& v, const QString& place) {

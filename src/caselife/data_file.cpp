@@ -2,8 +2,8 @@
 
 #include "casetext/convert.h"
 #include "store/path_text.h"
+#include "store/translation.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -13,7 +13,7 @@
 namespace tamarek::caselife::data {
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("tamarek::caselife", text); }
+QString tr(const char* text) { return translate("tamarek::caselife", text); }
 
 }  // namespace
 

@@ -1,8 +1,8 @@
 #include "caselife/journal_entry.h"
+#include "store/translation.h"
 
 #include "caselife/account_name.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 
 #include <cstdlib>
@@ -11,7 +11,7 @@
 namespace tamarek::caselife {
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("tamarek::caselife", text); }
+QString tr(const char* text) { return translate("tamarek::caselife", text); }
 
 // Days from 30 December 1899 to 1 January 1970.
 constexpr std::int64_t kUnixDayZero = 25569;

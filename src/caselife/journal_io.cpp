@@ -4,8 +4,7 @@
 #include "store/aligned_block.h"
 #include "store/case_file.h"
 #include "store/path_text.h"
-
-#include <QCoreApplication>
+#include "store/translation.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,7 +12,7 @@
 namespace tamarek::caselife {
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("tamarek::caselife", text); }
+QString tr(const char* text) { return translate("tamarek::caselife", text); }
 
 // Large enough that a scan costs few system calls, small enough that memory
 // stays flat: sixteen of the longest frames.

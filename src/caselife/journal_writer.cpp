@@ -4,13 +4,12 @@
 #include "caselife/journal_io.h"
 #include "store/case_file.h"
 #include "store/path_text.h"
-
-#include <QCoreApplication>
+#include "store/translation.h"
 
 namespace tamarek::caselife {
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("tamarek::caselife", text); }
+QString tr(const char* text) { return translate("tamarek::caselife", text); }
 
 // The journal, opened for writing; made (with the case file's permissions,
 // since it holds what customers were told) when there is none yet.

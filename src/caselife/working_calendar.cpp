@@ -3,8 +3,7 @@
 #include "caselife/data_file.h"
 #include "casetext/convert.h"
 #include "store/path_text.h"
-
-#include <QCoreApplication>
+#include "store/translation.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,7 +11,7 @@
 namespace tamarek::caselife {
 namespace {
 
-QString tr(const char* text) { return QCoreApplication::translate("tamarek::caselife", text); }
+QString tr(const char* text) { return translate("tamarek::caselife", text); }
 
 // The years the table spans: every purchase, claim and warranty end a shop
 // may meet. Days outside are worked out when asked.

@@ -19,17 +19,18 @@ int keepCount(const std::string& text) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
     if (ec != std::errc() || end != text.data() + text.size() || n < 1)
         throw UsageError{
-            toLocal(translate("tamarek-cases", "--keep needs a whole number of backups of at least 1, not '%1'")
-                        .arg(fromLocal(text)))};
+            messageBytes(translate("tamarek-cases", "--keep needs a whole number of backups of at least 1, not '%1'")
+                             .arg(wordText(text)))};
     return n;
 }
 
 }  // namespace
 
 int runBackup(const Arguments& args, std::ostream& out, std::ostream&) {
-    if (args.positionals().empty()) throw UsageError{toLocal(translate("tamarek-cases", "backup needs a DEST_FOLDER"))};
+    if (args.positionals().empty())
+        throw UsageError{messageBytes(translate("tamarek-cases", "backup needs a DEST_FOLDER"))};
     BackupRequest request;
-    request.folder = std::filesystem::path(args.positionals()[0]);
+    request.folder = wordPath(args.positionals()[0]);
     if (const auto keep = args.value(kKeepOption.name)) request.keep = keepCount(*keep);
     const CaseSource source = caseSource(args, 1);
     request.source = source.path;
@@ -39,7 +40,7 @@ int runBackup(const Arguments& args, std::ostream& out, std::ostream&) {
     try {
         result = takeBackup(request);
     } catch (const BackupError& e) {
-        throw CommandFailure{toLocal(e.text()), kExitFailure};
+        throw CommandFailure{messageBytes(e.text()), kExitFailure};
     }
     writeLine(out, translate("tamarek-cases",
                              "backup: %1: %2 cases, %3 bytes, equal to the case file as written, flushed to the disk")
@@ -49,7 +50,7 @@ int runBackup(const Arguments& args, std::ostream& out, std::ostream&) {
         writeLine(out, translate("tamarek-cases",
                                  "not copied: the partial record of %1 bytes at the end of %2 (the desk does not count "
                                  "it either)")
-                           .arg(QString::number(result.tailBytes), fromLocal(source.shown)));
+                           .arg(QString::number(result.tailBytes), wordText(source.shown)));
     for (const auto& removed : result.removed)
         writeLine(out, translate("tamarek-cases", "removed: %1").arg(pathText(removed)));
     return kExitOk;

@@ -11,8 +11,8 @@ std::optional<int> dayOption(const Arguments& args, const OptionSpec& option) {
     if (!text) return std::nullopt;
     const auto day = parseIsoDay(*text);
     if (!day)
-        throw UsageError{toLocal(translate("tamarek-cases", "option '%1': '%2' is not a date written yyyy-mm-dd")
-                                     .arg(QString::fromUtf8(option.name), fromLocal(*text)))};
+        throw UsageError{messageBytes(translate("tamarek-cases", "option '%1': '%2' is not a date written yyyy-mm-dd")
+                                          .arg(QString::fromUtf8(option.name), wordText(*text)))};
     return day;
 }
 
@@ -37,14 +37,14 @@ CaseFilter CaseFilter::fromArguments(const Arguments& args) {
     f.to_ = dayOption(args, kToOption);
     if (f.from_ && f.to_ && *f.to_ < *f.from_)
         throw UsageError{
-            toLocal(translate("tamarek-cases", "the range ends (--to %1) before it begins (--from %2)")
-                        .arg(fromLocal(*args.value(kToOption.name)), fromLocal(*args.value(kFromOption.name))))};
+            messageBytes(translate("tamarek-cases", "the range ends (--to %1) before it begins (--from %2)")
+                             .arg(wordText(*args.value(kToOption.name)), wordText(*args.value(kFromOption.name))))};
     if (const auto claim = args.value(kClaimOption.name)) {
-        const QString wanted = QString::fromLocal8Bit(*claim);
+        const QString wanted = wordText(*claim);
         for (std::size_t i = 0; i < kClaimTexts.size(); ++i)
             if (wanted == QString::fromUtf16(kClaimTexts[i])) f.claim_ = i;
         if (!f.claim_)
-            throw UsageError{toLocal(
+            throw UsageError{messageBytes(
                 translate(
                     "tamarek-cases",
                     "option '--claim': '%1' is none of the claims \"Csere\", \"Visszavétel\" and \"Szervizbe átvétel\"")

@@ -31,12 +31,12 @@ void refuseSpecialFile(const std::filesystem::path& path, const std::string& sho
     if (ec || type == std::filesystem::file_type::regular || type == std::filesystem::file_type::directory ||
         type == std::filesystem::file_type::not_found)
         return;
-    throw CommandFailure{shown + ": " + toLocal(whatItIs(type)), kExitFailure};
+    throw CommandFailure{shown + ": " + messageBytes(whatItIs(type)), kExitFailure};
 }
 
 CaseSource caseSource(const Arguments& args, std::size_t fileIndex) {
     const auto& words = args.positionals();
-    if (words.size() > fileIndex) return {std::filesystem::path(words[fileIndex]), words[fileIndex]};
+    if (words.size() > fileIndex) return {wordPath(words[fileIndex]), words[fileIndex]};
     const std::u8string u8 = kCaseFileName.u8string();
     return {kCaseFileName, std::string(u8.begin(), u8.end())};
 }

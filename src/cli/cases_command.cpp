@@ -117,14 +117,14 @@ constexpr CommandSpec kCommands[] = {
 };
 
 const CommandSpec& commandNamed(const std::vector<std::string>& words) {
-    if (words.empty()) throw UsageError{toLocal(translate("tamarek-cases", "no command given"))};
+    if (words.empty()) throw UsageError{messageBytes(translate("tamarek-cases", "no command given"))};
     const std::string& first = words[0];
     if (first.size() > 1 && first[0] == '-')
-        throw UsageError{toLocal(translate("tamarek-cases", "unknown option '%1'").arg(fromLocal(first)))};
+        throw UsageError{messageBytes(translate("tamarek-cases", "unknown option '%1'").arg(wordText(first)))};
     const auto it = std::find_if(std::begin(kCommands), std::end(kCommands),
                                  [&](const CommandSpec& c) { return c.name == first; });
     if (it == std::end(kCommands))
-        throw UsageError{toLocal(translate("tamarek-cases", "unknown command '%1'").arg(fromLocal(first)))};
+        throw UsageError{messageBytes(translate("tamarek-cases", "unknown command '%1'").arg(wordText(first)))};
     return *it;
 }
 
@@ -132,13 +132,13 @@ const CommandSpec& commandNamed(const std::vector<std::string>& words) {
 CaseSource fileRead(const CommandSpec& command, const Arguments& args) {
     if (command.readsCaseFile || args.positionals().size() > command.fileIndex)
         return caseSource(args, command.fileIndex);
-    const QByteArray layout = report::kProjectFileName.toLocal8Bit();
+    const QByteArray layout = report::kProjectFileName.toUtf8();
     return {textPath(report::kProjectFileName), layout.toStdString()};
 }
 
 int usageFailure(std::ostream& err, const UsageError& e) {
     err << kProgram << ": " << e.message << '\n'
-        << toLocal(translate("tamarek-cases", "Try '%1 --help'.").arg(QLatin1String(kProgram))) << '\n';
+        << messageBytes(translate("tamarek-cases", "Try '%1 --help'.").arg(QLatin1String(kProgram))) << '\n';
     return kExitFailure;
 }
 
@@ -201,12 +201,12 @@ int runCommand(const std::vector<std::string>& words, std::ostream& out, std::os
         out.flush();
         err << kProgram << ": ";
         if (command->readsCaseFile) err << caseSource(args, command->fileIndex).shown << ": ";
-        err << e.text().toLocal8Bit().constData() << '\n';
+        err << messageBytes(e.text()) << '\n';
         return kExitFailure;
     }
     out.flush();
     if (!out) {
-        err << kProgram << ": " << toLocal(translate("tamarek-cases", "the output could not be written")) << '\n';
+        err << kProgram << ": " << messageBytes(translate("tamarek-cases", "the output could not be written")) << '\n';
         return kExitFailure;
     }
     return code;
@@ -225,8 +225,8 @@ int run(const std::vector<std::string>& words, std::ostream& out, std::ostream& 
     // be none left to translate with.
     std::string outOfMemory, unexpected;
     try {
-        outOfMemory = toLocal(translate("tamarek-cases", "out of memory; the command was stopped"));
-        unexpected = toLocal(translate("tamarek-cases", kUnexpected));
+        outOfMemory = messageBytes(translate("tamarek-cases", "out of memory; the command was stopped"));
+        unexpected = messageBytes(translate("tamarek-cases", kUnexpected));
         return runCommand(words, out, err);
     } catch (const std::bad_alloc&) {
         return stopped(out, err, said(outOfMemory, "out of memory; the command was stopped"));

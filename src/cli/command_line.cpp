@@ -17,9 +17,13 @@ void writeLine(std::ostream& out, const QString& line) {
     out.write(b.constData(), b.size());
 }
 
-QString fromLocal(const std::string& text) { return QString::fromLocal8Bit(text.data(), std::ssize(text)); }
+QString wordText(const std::string& word) {
+    return QString::fromUtf8(word.data(), static_cast<qsizetype>(word.size()));
+}
 
-std::string toLocal(const QString& text) { return text.toLocal8Bit().toStdString(); }
+std::filesystem::path wordPath(const std::string& word) { return std::u8string(word.begin(), word.end()); }
+
+std::string messageBytes(const QString& message) { return message.toUtf8().toStdString(); }
 
 bool Arguments::has(std::string_view name) const { return count(name) > 0; }
 
@@ -54,15 +58,15 @@ Arguments parseArguments(std::span<const std::string> words, std::span<const Opt
             const auto known = std::find_if(options.begin(), options.end(),
                                             [&](const OptionSpec& o) { return o.name == key; });
             if (known == options.end() || (!known->takesValue() && eq != std::string::npos))
-                throw UsageError{toLocal(translate("tamarek-cases", "unknown option '%1'").arg(fromLocal(a)))};
+                throw UsageError{messageBytes(translate("tamarek-cases", "unknown option '%1'").arg(wordText(a)))};
             std::string value;
             if (known->takesValue()) {
                 if (eq != std::string::npos) {
                     value = a.substr(eq + 1);
                 } else {
                     if (i + 1 == words.size())
-                        throw UsageError{toLocal(translate("tamarek-cases", "option '%1' needs a %2")
-                                                     .arg(fromLocal(key), QString::fromUtf8(known->valueName)))};
+                        throw UsageError{messageBytes(translate("tamarek-cases", "option '%1' needs a %2")
+                                                          .arg(wordText(key), QString::fromUtf8(known->valueName)))};
                     value = words[++i];
                 }
             }
@@ -71,9 +75,9 @@ Arguments parseArguments(std::span<const std::string> words, std::span<const Opt
         }
         if (args.positionals_.size() == maxPositionals) {
             if (maxPositionals == 0)
-                throw UsageError{toLocal(translate("tamarek-cases", "unexpected word '%1'").arg(fromLocal(a)))};
-            throw UsageError{toLocal(translate("tamarek-cases", "more than one FILE given ('%1', '%2')")
-                                         .arg(fromLocal(args.positionals_.back()), fromLocal(a)))};
+                throw UsageError{messageBytes(translate("tamarek-cases", "unexpected word '%1'").arg(wordText(a)))};
+            throw UsageError{messageBytes(translate("tamarek-cases", "more than one FILE given ('%1', '%2')")
+                                              .arg(wordText(args.positionals_.back()), wordText(a)))};
         }
         args.positionals_.push_back(a);
     }

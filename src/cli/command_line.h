@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <span>
@@ -83,10 +84,13 @@ private:
 // newline added.
 void writeLine(std::ostream& out, const QString& line);
 
-// Between the system's own 8-bit text, in which the words of the command line
-// come and its error lines go, and Qt's.
-QString fromLocal(const std::string& text);
-std::string toLocal(const QString& text);
+// The words of the command line are UTF-8 on every system (on Windows main()
+// takes them from the system's UTF-16 command line), and so are the messages
+// on the error stream, as the output is. A word as text, as a file's name,
+// and a message's bytes.
+QString wordText(const std::string& word);
+std::filesystem::path wordPath(const std::string& word);
+std::string messageBytes(const QString& message);
 
 // Parses the words after the command's name. More than `maxPositionals`
 // words that are not options is an error ("more than one FILE given"), as

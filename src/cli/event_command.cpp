@@ -48,30 +48,31 @@ QString listed(QStringList items) {
 }
 
 QString word(std::string_view w) { return QString::fromLatin1(w.data(), static_cast<qsizetype>(w.size())); }
-QString word(const std::string& w) { return fromLocal(w); }
+QString word(const std::string& w) { return wordText(w); }
 
 EntryKind kindOf(const Arguments& args) {
     if (args.positionals().empty())
-        throw UsageError{toLocal(translate("tamarek-cases", "event needs a KIND: %1").arg(wordChoices(kKindWords)))};
+        throw UsageError{
+            messageBytes(translate("tamarek-cases", "event needs a KIND: %1").arg(wordChoices(kKindWords)))};
     const std::string& given = args.positionals()[0];
     const auto kind = valueNamed(kKindWords, given);
     if (!kind)
-        throw UsageError{toLocal(translate("tamarek-cases", "'%1' is no kind of entry; KIND is %2")
-                                     .arg(word(given), wordChoices(kKindWords)))};
+        throw UsageError{messageBytes(translate("tamarek-cases", "'%1' is no kind of entry; KIND is %2")
+                                          .arg(word(given), wordChoices(kKindWords)))};
     const std::vector<const OptionSpec*> taken = optionsOf(*kind);
     for (const OptionSpec* o : kKindOptions)
         if (args.has(o->name) && std::find(taken.begin(), taken.end(), o) == taken.end()) {
             QStringList names;
             for (const OptionSpec* t : taken) names << word(t->name);
-            throw UsageError{toLocal(translate("tamarek-cases", "%1 does not take %2; it takes %3")
-                                         .arg(word(given), word(o->name), listed(names)))};
+            throw UsageError{messageBytes(translate("tamarek-cases", "%1 does not take %2; it takes %3")
+                                              .arg(word(given), word(o->name), listed(names)))};
         }
     return *kind;
 }
 
 QString textOf(const Arguments& args, const OptionSpec& option) {
     const auto v = args.value(option.name);
-    return v ? fromLocal(*v) : QString();
+    return v ? wordText(*v) : QString();
 }
 
 template <typename T, std::size_t N>
@@ -79,12 +80,12 @@ std::uint8_t wordOption(const Arguments& args, const OptionSpec& option, const s
                         EntryKind kind) {
     const auto v = args.value(option.name);
     if (!v)
-        throw UsageError{toLocal(translate("tamarek-cases", "%1 needs %2 %3")
-                                     .arg(word(wordOf(kKindWords, kind)), word(option.name), wordChoices(words)))};
+        throw UsageError{messageBytes(translate("tamarek-cases", "%1 needs %2 %3")
+                                          .arg(word(wordOf(kKindWords, kind)), word(option.name), wordChoices(words)))};
     const auto value = valueNamed(words, *v);
     if (!value)
-        throw UsageError{toLocal(translate("tamarek-cases", "option '%1': '%2' is none of %3")
-                                     .arg(word(option.name), word(*v), wordChoices(words)))};
+        throw UsageError{messageBytes(translate("tamarek-cases", "option '%1': '%2' is none of %3")
+                                          .arg(word(option.name), word(*v), wordChoices(words)))};
     return static_cast<std::uint8_t>(*value);
 }
 
@@ -112,11 +113,11 @@ NewEntry entryOf(const Arguments& args, EntryKind kind) {
     case EntryKind::Correction: {
         const auto v = args.value(kVoidsOption.name);
         if (!v)
-            throw UsageError{toLocal(
+            throw UsageError{messageBytes(
                 translate("tamarek-cases", "correction needs --voids ENTRY, the number of the entry it voids"))};
         const auto voids = wholeNumber<std::uint32_t>(*v);
         if (!voids || *voids == caselife::format::kNoEntry)
-            throw UsageError{toLocal(
+            throw UsageError{messageBytes(
                 translate("tamarek-cases", "option '--voids': '%1' is not the number of an entry").arg(word(*v)))};
         return NewEntry::correction(*voids, textOf(args, kReasonOption));
     }
@@ -127,7 +128,7 @@ NewEntry entryOf(const Arguments& args, EntryKind kind) {
 // The positions of the cases whose serial number is `serial`, as find
 // --serial finds them.
 std::vector<std::int64_t> positionsOfSerial(const CaseSource& source, const std::string& serial) {
-    const SerialQuery query(fromLocal(serial));
+    const SerialQuery query(wordText(serial));
     std::vector<std::int64_t> found;
     std::int64_t at = 0;
     scanCases(source, [&](const RecordView& r) {
@@ -141,31 +142,32 @@ std::int64_t casePosition(const Arguments& args, const CaseSource& source) {
     const bool byPosition = args.has(kPositionOption.name);
     const bool bySerial = args.has(kSerialOption.name);
     if (byPosition == bySerial)
-        throw UsageError{toLocal(translate("tamarek-cases", "event takes one of --position N and --serial TEXT"))};
+        throw UsageError{messageBytes(translate("tamarek-cases", "event takes one of --position N and --serial TEXT"))};
     if (byPosition) {
         const std::string text = *args.value(kPositionOption.name);
         const auto n = wholeNumber<std::int64_t>(text);
         if (!n)
-            throw UsageError{
-                toLocal(translate("tamarek-cases", "option '--position': '%1' is not a case's position (0, 1, 2, ...)")
-                            .arg(word(text)))};
+            throw UsageError{messageBytes(
+                translate("tamarek-cases", "option '--position': '%1' is not a case's position (0, 1, 2, ...)")
+                    .arg(word(text)))};
         return *n;
     }
     const std::string serial = *args.value(kSerialOption.name);
     const std::vector<std::int64_t> found = positionsOfSerial(source, serial);
     if (found.empty())
         throw CommandFailure{
-            toLocal(
+            messageBytes(
                 translate("tamarek-cases", "no case has the serial number %1; nothing was added").arg(word(serial))),
             kExitFindings};
     if (found.size() > 1) {
         QStringList positions;
         for (const std::int64_t p : found) positions << QString::number(p);
-        throw CommandFailure{toLocal(translate("tamarek-cases",
-                                               "the serial number %1 names %2 cases, at positions %3; give the case "
-                                               "with --position N. Nothing was added")
-                                         .arg(word(serial), QString::number(found.size()), listed(positions))),
-                             kExitFindings};
+        throw CommandFailure{
+            messageBytes(translate("tamarek-cases",
+                                   "the serial number %1 names %2 cases, at positions %3; give the case "
+                                   "with --position N. Nothing was added")
+                             .arg(word(serial), QString::number(found.size()), listed(positions))),
+            kExitFindings};
     }
     return found[0];
 }
@@ -181,7 +183,8 @@ int runEvent(const Arguments& args, std::ostream& out, std::ostream&) {
     try {
         added = caselife::appendEntry(source.path, position, entry, caselife::EntryStamp::now());
     } catch (const caselife::JournalError& e) {
-        throw CommandFailure{toLocal(translate("tamarek-cases", "%1 Nothing was added.").arg(e.text())), kExitFindings};
+        throw CommandFailure{messageBytes(translate("tamarek-cases", "%1 Nothing was added.").arg(e.text())),
+                             kExitFindings};
     }
     writeLine(out,
               translate("tamarek-cases", "added entry %1 (%2) about the case at position %3")

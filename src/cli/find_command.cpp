@@ -18,18 +18,19 @@ QString optionWithValue(const OptionSpec& option) {
 int runFind(const Arguments& args, std::ostream& out, std::ostream&) {
     const std::size_t given = args.count(kSerialOption.name) + args.count(kNameOption.name);
     if (given == 0)
-        throw UsageError{toLocal(translate("tamarek-cases", "find needs %1 or %2")
-                                     .arg(optionWithValue(kSerialOption), optionWithValue(kNameOption)))};
+        throw UsageError{messageBytes(translate("tamarek-cases", "find needs %1 or %2")
+                                          .arg(optionWithValue(kSerialOption), optionWithValue(kNameOption)))};
     if (given > 1)
-        throw UsageError{toLocal(translate("tamarek-cases", "find takes one of %1 and %2, once")
-                                     .arg(QString::fromUtf8(kSerialOption.name), QString::fromUtf8(kNameOption.name)))};
+        throw UsageError{
+            messageBytes(translate("tamarek-cases", "find takes one of %1 and %2, once")
+                             .arg(QString::fromUtf8(kSerialOption.name), QString::fromUtf8(kNameOption.name)))};
     const CaseFilter filter = CaseFilter::fromArguments(args);
     if (const auto serial = args.value(kSerialOption.name)) {
-        const SerialQuery query(fromLocal(*serial));
+        const SerialQuery query(wordText(*serial));
         writeCases(
             args, filter, [&](const RecordView& r) { return query.matches(r); }, out);
     } else {
-        const NameQuery query(fromLocal(*args.value(kNameOption.name)));
+        const NameQuery query(wordText(*args.value(kNameOption.name)));
         writeCases(
             args, filter, [&](const RecordView& r) { return query.matches(r); }, out);
     }

@@ -10,8 +10,7 @@ namespace tamarek::cli {
 
 int runLayoutCheck(const Arguments& args, std::ostream& out, std::ostream&) {
     // The name as given, both to open and to show in front of each problem.
-    const QString file = args.positionals().empty() ? report::kProjectFileName
-                                                    : QFile::decodeName(args.positionals().front().c_str());
+    const QString file = args.positionals().empty() ? report::kProjectFileName : wordText(args.positionals().front());
     try {
         report::loadProject(file);
     } catch (const report::ProjectFormatError& e) {
@@ -22,7 +21,7 @@ int runLayoutCheck(const Arguments& args, std::ostream& out, std::ostream&) {
         // its full path on the same line.
         QString text = e.text();
         text.replace(QLatin1Char('\r'), QLatin1Char(' '));
-        throw CommandFailure{toLocal(text), kExitFailure};
+        throw CommandFailure{messageBytes(text), kExitFailure};
     }
     writeLine(out, translate("tamarek-cases", "%1: no problems").arg(file));
     return kExitOk;

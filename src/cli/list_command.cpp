@@ -18,10 +18,11 @@ void writeCases(const Arguments& args, const CaseFilter& filter, const std::func
     if (const auto xlsx = args.value(kXlsxOption.name)) {
         // The workbook replaces its FILE: never the case file it is made from.
         std::error_code ec;
-        if (std::filesystem::equivalent(source.path, std::filesystem::path(*xlsx), ec))
+        if (std::filesystem::equivalent(source.path, wordPath(*xlsx), ec))
             throw CommandFailure{
-                toLocal(translate("tamarek-cases", "%1 is the case file itself; the workbook is not written over it")
-                            .arg(fromLocal(*xlsx))),
+                messageBytes(
+                    translate("tamarek-cases", "%1 is the case file itself; the workbook is not written over it")
+                        .arg(wordText(*xlsx))),
                 kExitFailure};
         std::optional<CaseWorkbook> book;
         try {
@@ -30,10 +31,10 @@ void writeCases(const Arguments& args, const CaseFilter& filter, const std::func
                 [&](const RecordView& r) {
                     if (filter.matches(r) && wanted(r)) book->writeCase(r);
                 },
-                [&] { book.emplace(std::filesystem::path(*xlsx)); });
+                [&] { book.emplace(wordPath(*xlsx)); });
             book->finish();
         } catch (const WorkbookError& e) {
-            throw CommandFailure{toLocal(e.text()), kExitFailure};
+            throw CommandFailure{messageBytes(e.text()), kExitFailure};
         }
         return;
     }

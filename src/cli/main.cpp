@@ -8,14 +8,53 @@
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
+// after windows.h, which it needs
+#include <shellapi.h>
+
+#include <QCoreApplication>
+#include <QString>
+
+namespace {
+
+// Windows hands main() its words in the ANSI code page, which lacks most
+// letters of most languages; the command line itself is UTF-16, and its words
+// go on as UTF-8, as they come on Linux.
+std::vector<std::string> commandWords() {
+    int count = 0;
+    wchar_t** words = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> utf8;
+    for (int i = 1; i < count; ++i) utf8.push_back(QString::fromWCharArray(words[i]).toUtf8().toStdString());
+    LocalFree(words);
+    return utf8;
+}
+
+// Qt looks for its plug-ins (the JPEG reader of a layout's logo) beside the
+// program only once a QCoreApplication exists, which most commands never
+// make; deployed, the plug-ins' folders are beside tamarek-cases.exe.
+void findPluginsBesideTheProgram() {
+    std::wstring name(MAX_PATH, L'\0');
+    name.resize(GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size())));
+    const QString program = QString::fromStdWString(name);
+    QCoreApplication::addLibraryPath(program.left(program.lastIndexOf(QLatin1Char('\\'))));
+}
+
+}  // namespace
 #endif
 
 int main(int argc, char** argv) {
 #ifdef _WIN32
     // The CSV carries its own CR LF; text mode would turn each into CR CR LF.
+    // The messages are UTF-8 lines as on Linux, the same bytes.
     _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    findPluginsBesideTheProgram();
+    const std::vector<std::string> args = commandWords();
+    (void)argc;
+    (void)argv;
+#else
+    const std::vector<std::string> args(argv + 1, argv + argc);
 #endif
     std::ios::sync_with_stdio(false);
-    const std::vector<std::string> args(argv + 1, argv + argc);
     return tamarek::cli::run(args, std::cout, std::cerr);
 }

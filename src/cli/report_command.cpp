@@ -8,17 +8,19 @@
 #include "store/errors.h"
 #include "store/translation.h"
 
+#include <QDateTime>
+
 namespace tamarek::cli {
 
 int runReport(const Arguments& args, std::ostream&, std::ostream&) {
     const CaseFilter filter = CaseFilter::fromArguments(args);
     const CaseSource source = caseSource(args);
     const std::optional<std::string> named = args.value(kOutputOption.name);
-    const QString output = named ? QString::fromLocal8Bit(*named) : manager::kDefaultReportFile;
+    const QString output = named ? wordText(*named) : manager::kDefaultReportFile;
     const std::optional<manager::ReportFormat> format = manager::reportFormatFor(output);
     if (!format)
-        throw UsageError{
-            toLocal(translate("tamarek-cases", "option '-o': '%1' names no .pdf or .png file").arg(fromLocal(*named)))};
+        throw UsageError{messageBytes(
+            translate("tamarek-cases", "option '-o': '%1' names no .pdf or .png file").arg(wordText(*named)))};
 
     // The record count bounds the number of customers: their map is sized
     // once. A file that cannot be read fails in the scan, with its reason.
@@ -30,11 +32,12 @@ int runReport(const Arguments& args, std::ostream&, std::ostream&) {
     std::optional<double> from, to;
     if (filter.from()) from = *filter.from();
     if (filter.to()) to = *filter.to();
-    const manager::ReportHeading heading{QString::fromStdU16String(source.path.u16string()), from, to};
+    const manager::ReportHeading heading{QString::fromStdU16String(source.path.u16string()), from, to,
+                                         QDateTime::currentDateTime()};
     try {
         manager::writeManagerReport(tally, heading, output, *format);
     } catch (const Error& e) {
-        throw CommandFailure{toLocal(e.text()), kExitFailure};
+        throw CommandFailure{messageBytes(e.text()), kExitFailure};
     }
     return kExitOk;
 }

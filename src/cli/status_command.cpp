@@ -62,7 +62,7 @@ Wanted wantedStates(const Arguments& args) {
                               args.count(kClosedOption.name);
     if (given > 1)
         throw UsageError{
-            toLocal(translate("tamarek-cases", "status takes one of --open, --overdue and --closed, once"))};
+            messageBytes(translate("tamarek-cases", "status takes one of --open, --overdue and --closed, once"))};
     if (args.has(kOpenOption.name)) return Wanted::Open;
     if (args.has(kOverdueOption.name)) return Wanted::Overdue;
     if (args.has(kClosedOption.name)) return Wanted::Closed;
@@ -145,7 +145,7 @@ DataFiles loadDataFiles(const std::filesystem::path& caseFile) {
         return {caselife::CaseRules::load(caselife::dataFile(caselife::kRulesFileName, folder)),
                 caselife::WorkingCalendar::load(caselife::dataFile(caselife::kWorkingDaysFileName, folder))};
     } catch (const caselife::RulesError& e) {
-        throw CommandFailure{toLocal(e.text()), kExitFailure};
+        throw CommandFailure{messageBytes(e.text()), kExitFailure};
     }
 }
 
@@ -153,11 +153,12 @@ DataFiles loadDataFiles(const std::filesystem::path& caseFile) {
 void refuseOwnFile(const std::string& xlsx, const std::filesystem::path& file) {
     std::error_code ec;
     if (std::filesystem::equivalent(file, std::filesystem::path(xlsx), ec))
-        throw CommandFailure{toLocal(translate("tamarek-cases",
-                                               "%1 is the file the status is read from; the workbook is not written "
-                                               "over it")
-                                         .arg(fromLocal(xlsx))),
-                             kExitFailure};
+        throw CommandFailure{
+            messageBytes(translate("tamarek-cases",
+                                   "%1 is the file the status is read from; the workbook is not written "
+                                   "over it")
+                             .arg(wordText(xlsx))),
+            kExitFailure};
 }
 
 }  // namespace
@@ -188,7 +189,7 @@ int runStatus(const Arguments& args, std::ostream& out, std::ostream&) {
     try {
         lives = caselife::CaseLives::read(source.path);
     } catch (const caselife::JournalError& e) {
-        throw CommandFailure{toLocal(e.text()), kExitFailure};
+        throw CommandFailure{messageBytes(e.text()), kExitFailure};
     }
 
     std::optional<CsvWriter> csv;
@@ -217,11 +218,11 @@ int runStatus(const Arguments& args, std::ostream& out, std::ostream&) {
             scanCases(source, visit, [&] {
                 std::vector<QString> names;
                 for (std::string_view n : kStatusColumns) names.push_back(QString::fromLatin1(n.data(), n.size()));
-                book.emplace(std::filesystem::path(*xlsx), std::move(names));
+                book.emplace(wordPath(*xlsx), std::move(names));
             });
             book->finish();
         } catch (const WorkbookError& e) {
-            throw CommandFailure{toLocal(e.text()), kExitFailure};
+            throw CommandFailure{messageBytes(e.text()), kExitFailure};
         }
         return kExitOk;
     }

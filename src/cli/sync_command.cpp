@@ -17,8 +17,8 @@ namespace {
 std::string required(const Arguments& args, const OptionSpec& option) {
     const auto v = args.value(option.name);
     if (!v)
-        throw UsageError{toLocal(translate("tamarek-cases", "sync needs %1 %2")
-                                     .arg(QString::fromUtf8(option.name), QString::fromUtf8(option.valueName)))};
+        throw UsageError{messageBytes(translate("tamarek-cases", "sync needs %1 %2")
+                                          .arg(QString::fromUtf8(option.name), QString::fromUtf8(option.valueName)))};
     return *v;
 }
 

@@ -710,6 +710,192 @@
     </message>
 </context>
 <context>
+    <name>tamarek::caselife</name>
+    <message>
+        <source>&quot;%1&quot; is none of the claims &quot;Csere&quot;, &quot;Visszavétel&quot;, &quot;Szervizbe átvétel&quot;</source>
+        <translation>&quot;%1&quot; nem egyike az igényeknek (&quot;Csere&quot;, &quot;Visszavétel&quot;, &quot;Szervizbe átvétel&quot;)</translation>
+    </message>
+    <message>
+        <source>one of &quot;from&quot; (the price reaches) and &quot;over&quot; (the price is above) is wanted</source>
+        <translation>a &quot;from&quot; (az ár eléri) és az &quot;over&quot; (az ár meghaladja) közül az egyiket meg kell adni</translation>
+    </message>
+    <message>
+        <source>The entry names no clerk.</source>
+        <translation>A bejegyzés nem nevez meg ügyintézőt.</translation>
+    </message>
+    <message>
+        <source>The clerk&apos;s name is too long.</source>
+        <translation>Az ügyintéző neve túl hosszú.</translation>
+    </message>
+    <message>
+        <source>The clock&apos;s offset from UTC is no time zone&apos;s.</source>
+        <translation>Az óra UTC-től való eltérése egyetlen időzónáé sem lehet.</translation>
+    </message>
+    <message>
+        <source>A text is too long.</source>
+        <translation>Az egyik szöveg túl hosszú.</translation>
+    </message>
+    <message>
+        <source>This kind of entry has no detail.</source>
+        <translation>Ennek a bejegyzésfajtának nincs részlete.</translation>
+    </message>
+    <message>
+        <source>Only a correction voids an entry.</source>
+        <translation>Bejegyzést csak helyesbítés érvényteleníthet.</translation>
+    </message>
+    <message>
+        <source>Name the service the product is sent to.</source>
+        <translation>Adja meg a szervizt, ahová a termék kerül.</translation>
+    </message>
+    <message>
+        <source>Say how the customer was told.</source>
+        <translation>Adja meg, hogyan értesült az ügyfél.</translation>
+    </message>
+    <message>
+        <source>Say what the customer was told.</source>
+        <translation>Adja meg, mit közöltek az ügyféllel.</translation>
+    </message>
+    <message>
+        <source>Say how the claim was settled.</source>
+        <translation>Adja meg, hogyan rendeződött az igény.</translation>
+    </message>
+    <message>
+        <source>A rejection needs its reason.</source>
+        <translation>Az elutasításhoz indokot kell megadni.</translation>
+    </message>
+    <message>
+        <source>The settlement is not what the customer claimed: give the reason.</source>
+        <translation>A rendezés eltér attól, amit az ügyfél kért: adja meg az indokát.</translation>
+    </message>
+    <message>
+        <source>The note is empty.</source>
+        <translation>A megjegyzés üres.</translation>
+    </message>
+    <message>
+        <source>A correction voids an earlier entry of the journal.</source>
+        <translation>A helyesbítés a napló egy korábbi bejegyzését érvénytelenítheti.</translation>
+    </message>
+    <message>
+        <source>Say why the entry is corrected.</source>
+        <translation>Adja meg, miért helyesbíti a bejegyzést.</translation>
+    </message>
+    <message>
+        <source>This kind of entry does not exist.</source>
+        <translation>Ilyen bejegyzésfajta nincs.</translation>
+    </message>
+    <message>
+        <source>There is no case at position %1: %2 holds %3.</source>
+        <translation>A(z) %1. pozíción nincs ügy: a(z) %2 %3 ügyet tartalmaz.</translation>
+    </message>
+    <message>
+        <source>The journal is full.</source>
+        <translation>A napló megtelt.</translation>
+    </message>
+</context>
+<context>
+    <name>tamarek::caselife::CaseRules</name>
+    <message>
+        <source>the eras are listed newest first, and only the last may have &quot;purchasedFrom&quot;: null</source>
+        <translation>az időszakok a legújabbal kezdődnek, és csak az utolsónál állhat &quot;purchasedFrom&quot;: null</translation>
+    </message>
+</context>
+<context>
+    <name>tamarek::caselife::WorkingCalendar</name>
+    <message>
+        <source>a day written mm-dd is wanted, not &quot;%1&quot;</source>
+        <translation>hh-nn alakban írt nap kell, nem &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>the days from Easter Sunday are wanted, as a whole number</source>
+        <translation>a húsvétvasárnaptól számított napok kellenek, egész számként</translation>
+    </message>
+    <message>
+        <source>a year up to %1 is wanted</source>
+        <translation>legkésőbb a(z) %1. év adható meg</translation>
+    </message>
+    <message>
+        <source>every year from knownFrom to knownThrough is wanted</source>
+        <translation>a knownFrom és a knownThrough közötti minden év kell</translation>
+    </message>
+    <message>
+        <source>a day of %1 is wanted</source>
+        <translation>a(z) %1. év egy napja kell</translation>
+    </message>
+    <message>
+        <source>a working day moved to a Saturday is wanted</source>
+        <translation>szombatra áthelyezett munkanap kell</translation>
+    </message>
+    <message>
+        <source>a rest day moved to a weekday is wanted</source>
+        <translation>hétköznapra áthelyezett pihenőnap kell</translation>
+    </message>
+</context>
+<context>
+    <name>tamarek::caselife::data</name>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>%1 nem olvasható: %2</translation>
+    </message>
+</context>
+<context>
+    <name>tamarek::caselife::data::Reader</name>
+    <message>
+        <source>%1: %2: %3</source>
+        <translation>%1: %2: %3</translation>
+    </message>
+    <message>
+        <source>at byte %1</source>
+        <translation>a(z) %1. bájtnál</translation>
+    </message>
+    <message>
+        <source>this is not JSON (%1)</source>
+        <translation>ez nem JSON (%1)</translation>
+    </message>
+    <message>
+        <source>the top</source>
+        <translation>a legfelső szint</translation>
+    </message>
+    <message>
+        <source>an object {...} is wanted</source>
+        <translation>objektum ({...}) kell</translation>
+    </message>
+    <message>
+        <source>a list [...] is wanted</source>
+        <translation>lista ([...]) kell</translation>
+    </message>
+    <message>
+        <source>a text in quotes is wanted</source>
+        <translation>idézőjeles szöveg kell</translation>
+    </message>
+    <message>
+        <source>a whole number from %1 is wanted</source>
+        <translation>legalább %1 értékű egész szám kell</translation>
+    </message>
+    <message>
+        <source>a date written yyyy-mm-dd is wanted, not &quot;%1&quot;</source>
+        <translation>éééé-hh-nn alakban írt dátum kell, nem &quot;%1&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>tamarek::caselife::io</name>
+    <message>
+        <source>%1 is not a case journal.</source>
+        <translation>%1 nem ügynapló.</translation>
+    </message>
+    <message>
+        <source>The header of %1 is damaged: which case file it belongs to cannot be read.</source>
+        <translation>A(z) %1 fejléce sérült: nem olvasható ki, melyik ügyfájlhoz tartozik.</translation>
+    </message>
+    <message>
+        <source>%1 was written by a newer program and cannot be read by this one.</source>
+        <translation>A(z) %1 fájlt újabb program írta, ez a program nem tudja olvasni.</translation>
+    </message>
+    <message>
+        <source>%1 belongs to another case file: its first case is not the first case of %2. It is left as it is; move it away to start a new journal.</source>
+        <translation>A(z) %1 egy másik ügyfájlhoz tartozik: az első ügye nem a(z) %2 első ügye. Változatlanul marad; új napló kezdéséhez helyezze át máshová.</translation>
+    </message>
+</context>
+<context>
     <name>workbook</name>
     <message>
         <source>%1: %2 (creating the workbook beside it); nothing was written</source>

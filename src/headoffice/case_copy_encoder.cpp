@@ -1,6 +1,7 @@
 #include "headoffice/case_copy_encoder.h"
 
 #include "casetext/convert.h"
+#include "casetext/phone_key.h"
 #include "headoffice/central_schema.h"
 
 #include <QString>
@@ -16,8 +17,8 @@ namespace {
 constexpr char kSignature[] = "PGCOPY\n\377\r\n";  // 11 bytes with the NUL
 constexpr std::int32_t kNull = -1;
 constexpr std::int16_t kTrailer = -1;
-// desk, position, the fields, record
-constexpr std::int16_t kColumns = 2 + static_cast<std::int16_t>(kCaseFields.size()) + 1;
+// desk, position, the fields, record, phone_key
+constexpr std::int16_t kColumns = 2 + static_cast<std::int16_t>(kCaseFields.size()) + 2;
 // PostgreSQL counts dates from 1 January 2000; the desk counts from
 // 30 December 1899, so the server's day 0 is the desk's day 36526.
 constexpr int kServerDayZero = 36526;
@@ -160,6 +161,7 @@ void CaseCopyEncoder::addRow(std::int64_t position, const RecordView& record) {
         }
     }
     putBytes(std::string_view(reinterpret_cast<const char*>(record.data()), kRecordSize));
+    putBytes(PhoneKey::of(record.rawText(field::telsz)).digits());  // ASCII digits: their UTF-8 as they are
 }
 
 void CaseCopyEncoder::finish() { putInt16(kTrailer); }

@@ -3,7 +3,8 @@
 // needs quoting or escaping.
 //
 // A row holds desk, position, each field of the case in the order of
-// kCaseFields, then the raw record (copyCasesSql() names them). The texts are decoded from Windows-1250 as
+// kCaseFields, then the raw record and the customer's PhoneKey
+// (copyCasesSql() names them). The texts are decoded from Windows-1250 as
 // `tamarek-cases list` decodes them and sent as UTF-8, with one difference: a zero byte inside a text, which no desk
 // writes and PostgreSQL cannot hold in a text, is left out (the raw record keeps it). datum is NULL when the stored
 // value is no date between years 1 and 9999, as list leaves it empty.

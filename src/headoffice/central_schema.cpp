@@ -1,8 +1,14 @@
 #include "headoffice/central_schema.h"
 
+#include "casetext/phone_key.h"
 #include "headoffice/case_sync.h"
 #include "headoffice/database_connection.h"
 #include "store/translation.h"
+
+#include <QString>
+
+#include <iterator>
+#include <string>
 
 namespace tamarek::headoffice {
 namespace {
@@ -35,7 +41,7 @@ std::string fieldColumns(ColumnList list) {
 
 const std::string& copyCasesSql() {
     static const std::string sql = "COPY cases (desk, position" + fieldColumns(ColumnList::Names) +
-                                   ", record) FROM STDIN (FORMAT binary)";
+                                   ", record, phone_key) FROM STDIN (FORMAT binary)";
     return sql;
 }
 
@@ -76,11 +82,53 @@ const std::string& createSchemaSql() {
     return sql;
 }
 
-const std::string& migrationSql(int from) {
-    static const std::string none;
-    // Version 2: the journal's entries, each case's deadlines as the
-    // program works them out, and each case's state made of both.
-    static const std::string toTwo =
+namespace {
+
+// A text as one field of COPY's CSV: in double quotes, each one doubled.
+void appendCsvField(std::string& out, std::string_view text) {
+    out += '"';
+    for (char c : text) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
+// Version 2: phone_key, filled for the rows already held from their
+// telsz, each spelling's key worked out here by the same PhoneKey the sync
+// and the report use (a key needs only the text's ASCII digits and "+",
+// which the decoded text keeps as the record has them). One statement per
+// spelling would take hours on a big table: the keys go to a temporary
+// table in one COPY and into cases in one UPDATE.
+void migrateToVersion2(DatabaseConnection& db) {
+    db.run(
+        "ALTER TABLE cases ADD COLUMN phone_key text COLLATE \"C\";"
+        "CREATE TEMPORARY TABLE phone_keys (telsz text NOT NULL, phone_key text NOT NULL) ON COMMIT DROP");
+    const QueryResult spellings = db.exec("SELECT DISTINCT telsz FROM cases");
+    db.copyBegin("COPY phone_keys (telsz, phone_key) FROM STDIN (FORMAT csv)");
+    std::string rows;
+    for (int i = 0; i < spellings.rows(); ++i) {
+        const std::string_view telsz = spellings.text(i, 0);
+        const PhoneKey key = PhoneKey::of(QString::fromUtf8(telsz.data(), static_cast<qsizetype>(telsz.size())));
+        appendCsvField(rows, telsz);
+        rows += ',';
+        appendCsvField(rows, key.digits());
+        rows += '\n';
+        if (rows.size() >= 1 << 18 || i + 1 == spellings.rows()) {
+            db.copyData(rows.data(), rows.size());
+            rows.clear();
+        }
+    }
+    db.copyEnd();
+    db.run(
+        "UPDATE cases SET phone_key = k.phone_key FROM phone_keys k WHERE cases.telsz = k.telsz;"
+        "ALTER TABLE cases ALTER COLUMN phone_key SET NOT NULL");
+}
+
+// Version 3: the journal's entries, each case's deadlines as the program
+// works them out, and each case's state made of both.
+void migrateToVersion3(DatabaseConnection& db) {
+    db.run(
         "ALTER TABLE desks"
         " ADD COLUMN events_sent bigint NOT NULL DEFAULT 0 CHECK (events_sent >= 0),"
         " ADD COLUMN events_end bigint NOT NULL DEFAULT 0 CHECK (events_end >= 0),"
@@ -163,9 +211,15 @@ const std::string& migrationSql(int from) {
         "              CASE WHEN repaired_on IS NULL THEN repair_due END) = current_date THEN 'due today'"
         "   ELSE 'within' END AS urgency,"
         "  coalesce(closed_on, current_date) - datum AS days_open"
-        " FROM known k;";
-    return from == 1 ? toTwo : none;
+        " FROM known k;");
 }
+
+// What brings tables of version n to n + 1 is kUpgrades[n - 1]: one step per
+// version, each run once, for a new database as for an old one.
+constexpr void (*kUpgrades[])(DatabaseConnection&) = {migrateToVersion2, migrateToVersion3};
+static_assert(std::size(kUpgrades) == kSchemaVersion - 1);
+
+}  // namespace
 
 void ensureSchema(DatabaseConnection& db) {
     try {
@@ -176,10 +230,21 @@ void ensureSchema(DatabaseConnection& db) {
         const QueryResult version = db.exec("SELECT max(version) FROM tamarek_schema");
         long long found = version.isNull(0, 0) ? 0 : version.integer(0, 0);
         // Tables of an earlier version are brought up to this one, step by
-        // step, in the same transaction: all steps or none. (Only the tables'
-        // owner may; a desk's role is refused by the server.)
-        for (; found >= 1 && found < kSchemaVersion && !migrationSql(static_cast<int>(found)).empty(); ++found) {
-            db.run(migrationSql(static_cast<int>(found)).c_str());
+        // step, in the same transaction: all steps or none, so a step that
+        // fails leaves the version they were of. Only the tables' owner may
+        // change them: a desk's role gets a line saying so, not the
+        // server's refusal of the first ALTER.
+        if (found >= 1 && found < kSchemaVersion) {
+            const QueryResult owner = db.exec(
+                "SELECT pg_has_role(current_user, relowner, 'USAGE') FROM pg_class WHERE oid = 'cases'::regclass");
+            if (owner.text(0, 0) != "t")
+                throw SyncRefused("the database's tables are of version " + std::to_string(found) +
+                                  "; this tamarek-cases knows version " + std::to_string(kSchemaVersion) +
+                                  ", and only a sync by the tables' owner brings them to it (one run, as for "
+                                  "setting them up)");
+        }
+        for (; found >= 1 && found < kSchemaVersion; ++found) {
+            kUpgrades[found - 1](db);
             db.run(("UPDATE tamarek_schema SET version = " + std::to_string(found + 1)).c_str());
         }
         db.run("COMMIT");

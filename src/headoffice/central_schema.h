@@ -5,7 +5,9 @@
 //                   and the SHA-256 of the last one
 //   cases           one row per record: primary key (desk, position), the
 //                   fields decoded as `tamarek-cases list` decodes them, the
-//                   488 raw bytes and when the row arrived
+//                   488 raw bytes, when the row arrived, and the customer's
+//                   phone_key (PhoneKey, as the manager's report counts
+//                   customers; '' for nobody)
 //   case_events     one row per journal entry: primary key (desk, entry), the
 //                   entry's fields decoded and its raw frame
 //   case_deadlines  one row per case: the due dates the program works out
@@ -24,13 +26,16 @@ namespace tamarek::headoffice {
 
 class DatabaseConnection;
 
-// Raised with every change to the tables; a database of another version is
-// not touched.
-inline constexpr int kSchemaVersion = 2;
+// Raised with every change to the tables: 2 added phone_key, 3 the journal's
+// tables and the view. A database of an earlier version is brought to this
+// one, step by step, by a sync whose role owns the tables; one of a later
+// version is not touched.
+inline constexpr int kSchemaVersion = 3;
 
 // `cases` holds desk and position, then one column for each of the case's
-// fields, named and ordered as kCaseFields, then the raw record: the order
-// of the table and of the rows CaseCopyEncoder makes.
+// fields, named and ordered as kCaseFields, then the raw record, received_at
+// and phone_key (last, as version 2 added it): CaseCopyEncoder
+// makes its rows' columns in that order, received_at left out.
 
 // The COPY statement the sync sends its rows with (binary format; the
 // columns of CaseCopyEncoder's rows). received_at takes its default.
@@ -39,16 +44,15 @@ const std::string& copyCasesSql();
 // (binary format; CaseSync's rows).
 const std::string& copyEventsSql();
 const std::string& copyDeadlinesSql();
-// The tables of version 1 and its version row; ensureSchema migrates them on
+// The tables of version 1 and its version row; ensureSchema upgrades them on
 // from there, so a new database and an upgraded one are made by the same steps.
 const std::string& createSchemaSql();
-// What brings tables of version `from` to `from + 1`; empty when nothing does.
-const std::string& migrationSql(int from);
 
 // Creates the tables when the database has none yet (serialised between
-// syncs starting at once), then checks their version. Throws SyncRefused
-// for a database of another version, and DatabaseError for a role that may
-// not create them.
+// syncs starting at once), or brings an earlier version's to this one, then
+// checks their version. Throws SyncRefused for a database of a later
+// version, or of an earlier one when the role does not own the tables, and
+// DatabaseError for a role that may not create them.
 void ensureSchema(DatabaseConnection& db);
 
 }  // namespace tamarek::headoffice

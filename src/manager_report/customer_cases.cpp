@@ -1,6 +1,9 @@
 #include "manager_report/customer_cases.h"
 
+#include "store/case_record.h"
+
 #include <algorithm>
+#include <cstring>
 
 namespace tamarek::manager {
 namespace {
@@ -9,30 +12,35 @@ namespace {
 // value.
 constexpr int kDigitCountBits = 4;
 constexpr std::uint64_t kDigitCountMask = (1 << kDigitCountBits) - 1;
-constexpr std::uint64_t kMaxDigits = 13;
+static_assert(PhoneKey::kMaxDigits <= kDigitCountMask && PhoneKey::kMaxDigits <= 15,
+              "the digits' count fits below them, and their value in the rest");
+
+// The name as RecordView reads a field: a length byte beyond the field's
+// capacity is taken as the capacity.
+QString storedNameText(const std::array<std::uint8_t, field::name.size>& stored) {
+    const std::size_t length = std::min<std::size_t>(stored[0], field::name.capacity());
+    return decodeText({stored.data() + 1, length});
+}
 
 }  // namespace
 
 CustomerCases::CustomerCases(std::size_t expectedCases) { customers_.reserve(expectedCases); }
 
-std::uint64_t CustomerCases::phoneKey(std::span<const std::uint8_t> telsz) {
-    std::uint64_t value = 0;
-    std::uint64_t digits = 0;
-    for (std::uint8_t c : telsz) {
-        if (c < '0' || c > '9' || digits == kMaxDigits) continue;
-        value = value * 10 + (c - '0');
-        ++digits;
-    }
-    return digits == 0 ? 0 : (value << kDigitCountBits) | digits;
-}
-
-void CustomerCases::add(std::uint64_t phoneKey, CaseMention mention) {
-    if (phoneKey == 0) return;
-    auto [it, inserted] = customers_.try_emplace(phoneKey, Customer{0, mention});
+void CustomerCases::add(const PhoneKey& phone, CaseMention mention, const std::uint8_t* storedName) {
+    if (phone.empty()) return;
+    const std::uint64_t key = (phone.number() << kDigitCountBits) | phone.size();
+    auto [it, inserted] = customers_.try_emplace(key, Customer{0, mention});
     Customer& customer = it->second;
     ++customer.cases;
-    if (customer.cases == 2) ++repeats_;
-    if (!inserted && customer.cases <= static_cast<std::int64_t>(kKeptCases)) later_.push_back({phoneKey, mention});
+    if (customer.cases == 2) {
+        ++repeats_;
+        customer.name = static_cast<std::uint32_t>(names_.size());
+        names_.emplace_back();
+    }
+    // The latest case with a name (its length byte is not 0) gives it.
+    if (customer.cases >= 2 && storedName && storedName[0] != 0)
+        std::memcpy(names_[customer.name].data(), storedName, field::name.size);
+    if (!inserted && customer.cases <= static_cast<std::int64_t>(kKeptCases)) later_.push_back({key, mention});
 }
 
 std::vector<RepeatCustomer> CustomerCases::topRepeats(std::size_t limit) const {
@@ -65,6 +73,7 @@ std::vector<RepeatCustomer> CustomerCases::topRepeats(std::size_t limit) const {
         const auto digits = static_cast<int>(phone & kDigitCountMask);
         row.emplace(phone, top.size());
         top.push_back({QString::number(phone >> kDigitCountBits).rightJustified(digits, QLatin1Char('0')),
+                       storedNameText(names_[e->second.name]),
                        e->second.cases,
                        {e->second.first}});
     }

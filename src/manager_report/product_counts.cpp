@@ -20,14 +20,14 @@ QString decoded(const std::string& stored) {
 void ProductCounts::add(const RecordView& record, std::size_t claim) {
     const std::span<const std::uint8_t> sku = trimBlanks(record.rawText(field::sku));
     if (sku.empty()) return;
-    std::string key(sku.begin(), sku.end());
+    const std::string_view key(reinterpret_cast<const char*>(sku.data()), sku.size());
     auto it = products_.find(key);
     if (it == products_.end()) {
         if (products_.size() == kMaxProducts) {
             ++untracked_;
             return;
         }
-        it = products_.emplace(std::move(key), Product{}).first;
+        it = products_.emplace(std::string(key), Product{}).first;
     }
     ++it->second.claims[claim];
     const std::span<const std::uint8_t> designation = record.rawText(field::megn);

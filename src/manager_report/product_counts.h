@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -45,8 +46,13 @@ private:
         ClaimCounts claims{};
     };
     // By the stored SKU, blanks dropped; at most 15 bytes, which a
-    // std::string holds without allocating.
-    std::unordered_map<std::string, Product> products_;
+    // std::string holds without allocating. Looked up by a string_view of
+    // the record's bytes, so a case whose product is known makes no string.
+    struct SkuHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view sku) const { return std::hash<std::string_view>{}(sku); }
+    };
+    std::unordered_map<std::string, Product, SkuHash, std::equal_to<>> products_;
     std::int64_t untracked_ = 0;
 };
 

@@ -86,54 +86,100 @@ private:
 QFont body() { return reportFont(8, kPixelsPerPoint); }
 QFont bodyBold() { return reportFont(8, kPixelsPerPoint, true); }
 
-QString periodText(const ReportHeading& h) {
-    if (!h.from && !h.to) return QStringLiteral("a fájl minden esete");
+double widthMm(const QString& text, const QFont& font) {
+    return QFontMetricsF(font).horizontalAdvance(text) / report::kDotsPerMm;
+}
+
+QString periodText(const ReportHeading& h, const CaseTally& t) {
+    if (!h.from && !h.to) {
+        QString all = QStringLiteral("a fájl minden esete");
+        if (t.firstDay() && t.lastDay())
+            all += QStringLiteral(", %1 – %2").arg(reportDate(*t.firstDay()), reportDate(*t.lastDay()));
+        return all;
+    }
     return QStringLiteral("%1 – %2")
         .arg(h.from ? reportDate(*h.from) : QString(), h.to ? reportDate(*h.to) : QString())
         .trimmed();
 }
 
-void writeHeading(PageWriter& w, const ReportHeading& h) {
+void writeHeading(PageWriter& w, const ReportHeading& h, const CaseTally& t) {
     w.line(QStringLiteral("Garanciális ügyek – vezetői jelentés"), reportFont(16, kPixelsPerPoint, true), kInk, 9);
     w.y += 1;
-    w.line(QStringLiteral("Fájl: ") + h.file, reportFont(9, kPixelsPerPoint), kInk, 5);
-    w.line(QStringLiteral("Időszak: ") + periodText(h), reportFont(9, kPixelsPerPoint), kInk, 5);
+    const QFont font = reportFont(9, kPixelsPerPoint);
+    w.line(QStringLiteral("Fájl: ") + h.file, font, kInk, 5);
+    w.line(QStringLiteral("Időszak: ") + periodText(h, t), font, kInk, 5);
+    if (h.made.isValid())
+        w.line(QStringLiteral("Készült: %1").arg(h.made.toString(QStringLiteral("yyyy. MM. dd. HH:mm"))), font,
+               kMutedInk, 5);
     w.y += 2;
     w.rule(w.y);
     w.y += 2;
 }
 
-// The total and one box per claim, each with its share of the cases.
+// A claim's share of the cases in whole per cent, where a share that is not
+// nothing never reads as "0%", nor one that is not everything as "100%".
+QString shareText(std::int64_t part, std::int64_t whole) {
+    if (part == 0) return QStringLiteral("0%");
+    if (part == whole) return QStringLiteral("100%");
+    const long percent = std::lround(100.0 * static_cast<double>(part) / static_cast<double>(whole));
+    if (percent < 1) return QStringLiteral("<1%");
+    if (percent > 99) return QStringLiteral(">99%");
+    return QStringLiteral("%1%").arg(percent);
+}
+
+// The total and one box per claim: the label, the count, the share of the
+// cases and the value of their prices, one above the other. Each box is as wide as its widest text;
+// when they do not all fit, every text is made smaller alike, so no label
+// is cut and the total's figure stays the largest on the page.
 void writeTotals(PageWriter& w, const CaseTally& t) {
-    std::vector<std::size_t> kinds;
-    for (std::size_t k = 0; k < kClaimKinds; ++k)
-        if (k < kDeskClaims || t.claims()[k] > 0) kinds.push_back(k);
-    const double gap = 3, height = 14;
-    const double width = (kContentMm - gap * static_cast<double>(kinds.size())) / static_cast<double>(kinds.size() + 1);
-    double x = kMarginMm;
-    // The label and the number share a baseline, so the page reads (and
-    // copies out of the PDF) as "Csere 5", the share on the line below.
-    auto box = [&](const QString& label, const QString& number, const QString& share, const QColor& accent) {
-        w.fill(QRectF(x, w.y, width, height), kBand);
-        if (accent.isValid()) w.fill(QRectF(x, w.y, 1.5, height), accent);
-        const double baseline = w.y + 7.5;
-        // A big count (a million cases) gets a smaller figure rather than
-        // running into its label.
-        const double room = dots(width - 5) - QFontMetricsF(body()).horizontalAdvance(label + QStringLiteral("  "));
-        QFont figure = reportFont(14, kPixelsPerPoint, true);
-        for (double pt = 14; pt > 8 && QFontMetricsF(figure).horizontalAdvance(number) > room; pt -= 1)
-            figure = reportFont(pt - 1, kPixelsPerPoint, true);
-        w.textAt(x + 3, baseline, width - 5, label, body(), kMutedInk);
-        w.textAt(x + 3, baseline, width - 5, number, figure, kInk, Qt::AlignRight);
-        w.textAt(x + 3, baseline + 4.5, width - 5, share, body(), kMutedInk, Qt::AlignRight);
-        x += width + gap;
+    struct Box {
+        QString label, figure, share, value;
+        QColor accent;
+        bool total = false;
     };
-    box(QStringLiteral("Összes eset"), count(t.cases()), QString(), QColor());
-    for (std::size_t k : kinds) {
+    auto forints = [](std::int64_t v) { return count(v) + QStringLiteral(" Ft"); };
+    std::vector<Box> boxes{
+        {QStringLiteral("Összes eset"), count(t.cases()), QString(), forints(total(t.values())), QColor(), true}};
+    for (std::size_t k = 0; k < kClaimKinds; ++k) {
+        if (k == kOtherClaim && t.claims()[k] == 0) continue;
         const std::int64_t n = t.claims()[k];
-        const QString share = QStringLiteral("%1%").arg(
-            std::lround(100.0 * static_cast<double>(n) / static_cast<double>(t.cases())));
-        box(claimLabel(k), count(n), share, claimColor(k));
+        boxes.push_back({claimLabel(k), count(n), shareText(n, t.cases()), forints(t.values()[k]), claimColor(k)});
+    }
+    constexpr double kGap = 3, kPad = 3, kAccent = 1.5;
+    double scale = 1;
+    auto labelFont = [&] { return reportFont(8 * scale, kPixelsPerPoint); };
+    auto figureFont = [&](bool total) { return reportFont((total ? 18 : 14) * scale, kPixelsPerPoint, true); };
+    auto need = [&](const Box& b) {
+        return kAccent + 2 * kPad +
+               std::max({widthMm(b.label, labelFont()), widthMm(b.figure, figureFont(b.total)),
+                         widthMm(b.share, labelFont()), widthMm(b.value, labelFont())});
+    };
+    double needed = 0;
+    for (; scale > 0.5; scale -= 0.05) {
+        needed = kGap * static_cast<double>(boxes.size() - 1);
+        for (const Box& b : boxes) needed += need(b);
+        if (needed <= kContentMm) break;
+    }
+    const double spare = std::max(0.0, kContentMm - needed) / static_cast<double>(boxes.size());
+
+    const QFontMetricsF label(labelFont()), figure(figureFont(true));
+    const double mm = report::kDotsPerMm;
+    const double labelBaseline = w.y + kPad + label.ascent() / mm;
+    const double figureBaseline = labelBaseline + (label.descent() + figure.ascent()) / mm + 0.8;
+    const double shareBaseline = figureBaseline + (figure.descent() + label.ascent()) / mm + 0.5;
+    const double valueBaseline = shareBaseline + (label.descent() + label.ascent()) / mm + 0.3;
+    const double height = valueBaseline + label.descent() / mm + kPad - w.y;
+    double x = kMarginMm;
+    for (const Box& b : boxes) {
+        const double width = need(b) + spare;
+        w.fill(QRectF(x, w.y, width, height), kBand);
+        if (b.accent.isValid()) w.fill(QRectF(x, w.y, kAccent, height), b.accent);
+        const double left = x + kAccent + kPad, inner = width - kAccent - 2 * kPad;
+        w.textAt(left, labelBaseline, inner, b.label, labelFont(), kMutedInk);
+        w.textAt(left, figureBaseline, inner, b.figure, figureFont(b.total), kInk);
+        w.textAt(left, shareBaseline, inner, b.share, labelFont(), kMutedInk);
+        w.textAt(left, valueBaseline, inner, b.value, labelFont(), kInk);
+        x += width + kGap;
     }
     w.y += height + 2;
     QString facts =
@@ -142,6 +188,13 @@ void writeTotals(PageWriter& w, const CaseTally& t) {
                  count(static_cast<std::int64_t>(t.customers().repeatCustomers())),
                  count(static_cast<std::int64_t>(t.products().products())));
     w.line(facts, body(), kMutedInk, 4.5);
+    w.line(
+        QStringLiteral("Forintban: az esetek árának összege%1")
+            .arg(t.unknownPrices() == 0 ? QStringLiteral(".")
+                                        : QStringLiteral("; %1 eset ára ismeretlen (nem összeg), ezek nem szerepelnek "
+                                                         "benne.")
+                                              .arg(count(t.unknownPrices()))),
+        body(), kMutedInk, 4.5);
     if (t.undatedCases() > 0)
         w.line(
             QStringLiteral("Dátum nélküli esetek (a havi bontásban nem szerepelnek): %1").arg(count(t.undatedCases())),
@@ -151,27 +204,49 @@ void writeTotals(PageWriter& w, const CaseTally& t) {
 void writeChart(PageWriter& w, const CaseTally& t) {
     w.section(chartShowsMonths(t.months()) ? QStringLiteral("Esetek havonta, igény szerint")
                                            : QStringLiteral("Esetek évenként, igény szerint"));
-    w.add(monthChart(t.months(), QRectF(dots(kMarginMm), dots(w.y), dots(kContentMm), dots(kChartMm))));
+    for (report::PageOp& op :
+         monthChart(t.months(), QRectF(dots(kMarginMm), dots(w.y), dots(kContentMm), dots(kChartMm))))
+        w.add(std::move(op));
     w.y += kChartMm;
 }
 
 struct Column {
     QString title;
-    double widthMm;
+    double widthMm = 0;
     Qt::Alignment align = Qt::AlignLeft;
 };
 
-// A header band, then returns the columns' left edges.
+// Room for a column's title (its longest line) and its cells, with a
+// millimetre and a half either side.
+double fitted(const QString& title, const QStringList& cells) {
+    double widest = 0;
+    for (const QString& line : title.split(QLatin1Char('\n'))) widest = std::max(widest, widthMm(line, bodyBold()));
+    for (const QString& c : cells) widest = std::max(widest, widthMm(c, body()));
+    return widest + 3;
+}
+
+// A header band, one or two lines high as the titles need, then returns the
+// columns' left edges.
 std::vector<double> writeTableHeader(PageWriter& w, const std::vector<Column>& columns) {
-    w.fill(QRectF(kMarginMm, w.y, kContentMm, kRowMm + 0.5), kBand);
+    qsizetype lines = 1;
+    for (const Column& c : columns) lines = std::max(lines, c.title.count(QLatin1Char('\n')) + 1);
+    constexpr double kLineMm = 3.8;
+    const double height = kRowMm + 0.5 + kLineMm * static_cast<double>(lines - 1);
+    w.fill(QRectF(kMarginMm, w.y, kContentMm, height), kBand);
     std::vector<double> left;
     double x = kMarginMm;
     for (const Column& c : columns) {
         left.push_back(x);
-        w.text(QRectF(x + 1, w.y, c.widthMm - 2, kRowMm + 0.5), c.title, bodyBold(), kInk, c.align);
+        const QStringList titleLines = c.title.split(QLatin1Char('\n'));
+        // Titles of fewer lines stand on the band's last line, above their cells.
+        double top = w.y + kLineMm * static_cast<double>(lines - titleLines.size());
+        for (const QString& line : titleLines) {
+            w.text(QRectF(x + 1, top, c.widthMm - 2, kRowMm + 0.5), line, bodyBold(), kInk, c.align);
+            top += kLineMm;
+        }
         x += c.widthMm;
     }
-    w.y += kRowMm + 0.5;
+    w.y += height;
     return left;
 }
 
@@ -191,12 +266,47 @@ void writeProducts(PageWriter& w, const CaseTally& t) {
         w.line(QStringLiteral("Nincs cikkszámmal rögzített eset."), body(), kMutedInk, kRowMm);
         return;
     }
-    const std::vector<Column> columns = {
-        {QStringLiteral("#"), 7, Qt::AlignRight}, {QStringLiteral("Cikkszám"), 26},
-        {QStringLiteral("Megnevezés"), 38},       {QStringLiteral("Esetek"), 13, Qt::AlignRight},
-        {claimLabel(0), 14, Qt::AlignRight},      {claimLabel(1), 21, Qt::AlignRight},
-        {claimLabel(2), 32, Qt::AlignRight},      {QStringLiteral("Megoszlás"), 29},
+    std::vector<QStringList> rows;
+    for (std::size_t i = 0; i < top.size(); ++i) {
+        const ProductCount& p = top[i];
+        rows.push_back({QString::number(i + 1), p.sku, p.designation, count(total(p.claims)), count(p.claims[0]),
+                        count(p.claims[1]), count(p.claims[2])});
+    }
+    auto cells = [&](int column) {
+        QStringList c;
+        for (const QStringList& r : rows) c << r[column];
+        return c;
     };
+    std::vector<Column> columns = {
+        {QStringLiteral("#"), 0, Qt::AlignRight}, {QStringLiteral("Cikkszám")},
+        {QStringLiteral("Megnevezés")},           {QStringLiteral("Esetek"), 0, Qt::AlignRight},
+        {claimLabel(0), 0, Qt::AlignRight},       {claimLabel(1), 0, Qt::AlignRight},
+        {claimLabel(2), 0, Qt::AlignRight},       {QStringLiteral("Megoszlás")},
+    };
+    // Numbers and SKUs as wide as they are; the designation takes what is
+    // left beside the bar, the bar the rest up to kBarMax, and what remains
+    // after that goes to the designation again. A designation that would be
+    // cut gets the room of the claims' titles broken on two lines.
+    constexpr double kBarMin = 18, kBarMax = 40;
+    const double barMin = std::max(kBarMin, fitted(columns[7].title, {}));
+    double used = 0;
+    auto fit = [&] {
+        used = 0;
+        for (int c : {0, 1, 3, 4, 5, 6}) {
+            Column& column = columns[static_cast<std::size_t>(c)];
+            column.widthMm = fitted(column.title, cells(c));
+            used += column.widthMm;
+        }
+        return fitted(columns[2].title, cells(2)) <= kContentMm - used - barMin;
+    };
+    if (!fit()) {
+        for (int c : {4, 5, 6}) columns[static_cast<std::size_t>(c)].title.replace(QLatin1Char(' '), QLatin1Char('\n'));
+        fit();
+    }
+    columns[2].widthMm = std::max(0.0, std::min(fitted(columns[2].title, cells(2)), kContentMm - used - barMin));
+    columns[7].widthMm = std::min(kBarMax, kContentMm - used - columns[2].widthMm);
+    columns[2].widthMm = kContentMm - used - columns[7].widthMm;
+
     const std::vector<double> left = writeTableHeader(w, columns);
     for (std::size_t i = 0; i < top.size(); ++i) {
         const ProductCount& p = top[i];
@@ -211,9 +321,7 @@ void writeProducts(PageWriter& w, const CaseTally& t) {
             if (part > 0) w.fill(QRectF(x, w.y + 1.2, part, kRowMm - 2.4), claimColor(k));
             x += part;
         }
-        writeRow(w, columns, left,
-                 {QString::number(i + 1), p.sku, p.designation, count(cases), count(p.claims[0]), count(p.claims[1]),
-                  count(p.claims[2])});
+        writeRow(w, columns, left, rows[i]);
     }
     if (t.products().untrackedCases() > 0)
         w.line(QStringLiteral("%1 eset cikkszáma a %2. különböző cikkszám után jött, ezeket a lista nem számolja.")
@@ -243,28 +351,44 @@ QString caseList(const RepeatCustomer& c, const QFont& font, double widthDots) {
 
 void writeCustomers(PageWriter& w, const CaseTally& t) {
     w.section(QStringLiteral("Visszatérő ügyfelek"));
-    w.line(QStringLiteral("Akiknek egynél több esetük van, a telefonszám számjegyei szerint (a legtöbb esettel "
-                          "kezdve)."),
+    w.line(QStringLiteral("Akiknek egynél több esetük van, a belföldi szám szerint (a +36, 06 és az írásmód nem "
+                          "számít), a legtöbb esettel kezdve."),
            body(), kMutedInk, 4.5);
     const std::size_t repeats = t.customers().repeatCustomers();
     if (repeats == 0) {
         w.line(QStringLiteral("Nincs visszatérő ügyfél."), body(), kMutedInk, kRowMm);
         return;
     }
-    const std::vector<Column> columns = {
-        {QStringLiteral("Telefonszám"), 30},
-        {QStringLiteral("Esetek"), 14, Qt::AlignRight},
-        {QStringLiteral("Sorszám (leadás dátuma)"), kContentMm - 44},
-    };
     // The rows the page has room for, keeping a line for what is left off.
     const double bottom = kPageHeightMm - kMarginMm;
     const double room = bottom - (w.y + kRowMm + 0.5) - 5;
     std::size_t rows = static_cast<std::size_t>(std::max(0.0, std::floor(room / kRowMm)));
     if (rows >= repeats) rows = repeats;
+    const std::vector<RepeatCustomer> top = t.customers().topRepeats(rows);
+    QStringList phones, names, counts;
+    for (const RepeatCustomer& c : top) {
+        phones << shownPhone(c.phoneKey);
+        names << c.name;
+        counts << count(c.cases);
+    }
+    // The phone and the count as wide as they are, the name up to a third
+    // of the line; the cases take the rest.
+    std::vector<Column> columns = {
+        {QStringLiteral("Telefonszám")},
+        {QStringLiteral("Név (a legutóbbi eset szerint)")},
+        {QStringLiteral("Esetek"), 0, Qt::AlignRight},
+        {QStringLiteral("Sorszám (leadás dátuma)")},
+    };
+    columns[0].widthMm = fitted(columns[0].title, phones);
+    columns[2].widthMm = fitted(columns[2].title, counts);
+    columns[1].widthMm = std::min(fitted(QStringLiteral("Név"), names), kContentMm / 3);
+    if (widthMm(columns[1].title, bodyBold()) + 2 > columns[1].widthMm) columns[1].title = QStringLiteral("Név");
+    columns[3].widthMm = kContentMm - columns[0].widthMm - columns[1].widthMm - columns[2].widthMm;
     const std::vector<double> left = writeTableHeader(w, columns);
-    for (const RepeatCustomer& c : t.customers().topRepeats(rows))
+    for (std::size_t i = 0; i < top.size(); ++i)
         writeRow(w, columns, left,
-                 {c.phoneDigits, count(c.cases), caseList(c, body(), dots(columns.back().widthMm - 2))});
+                 {phones[static_cast<qsizetype>(i)], names[static_cast<qsizetype>(i)],
+                  counts[static_cast<qsizetype>(i)], caseList(top[i], body(), dots(columns.back().widthMm - 2))});
     if (rows < repeats)
         w.line(QStringLiteral("… és további %1 visszatérő ügyfél, kevesebb vagy ugyanannyi esettel.")
                    .arg(count(static_cast<std::int64_t>(repeats - rows))),
@@ -275,12 +399,23 @@ void writeCustomers(PageWriter& w, const CaseTally& t) {
 
 QString reportDate(double days) { return formatDate(days, kHungarianDate); }
 
+QString shownPhone(const QString& key) {
+    if (key.startsWith(QStringLiteral("00"))) return QLatin1Char('+') + key.mid(2);
+    // Budapest's area code is 1, the others' two digits; then the
+    // subscriber's number in groups of three and four (or three and three).
+    const qsizetype area = key.startsWith(QLatin1Char('1')) ? 1 : 2;
+    const qsizetype subscriber = key.size() - area;
+    if (subscriber != 6 && subscriber != 7) return key;
+    const qsizetype split = area + 3;
+    return QStringLiteral("06 %1 %2 %3").arg(key.left(area), key.mid(area, 3), key.mid(split));
+}
+
 RenderedPage managerReportPage(const CaseTally& tally, const ReportHeading& heading) {
     RenderedPage page;
     page.size = QPageSize(QPageSize::A4);
     page.sizeDots = QSizeF(dots(kPageWidthMm), dots(kPageHeightMm));
     PageWriter w(page);
-    writeHeading(w, heading);
+    writeHeading(w, heading, tally);
     if (tally.cases() == 0) {
         w.y += 4;
         w.line(kNoCasesText, reportFont(12, kPixelsPerPoint, true), kInk, 8);

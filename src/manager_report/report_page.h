@@ -9,6 +9,7 @@
 #include "manager_report/case_tally.h"
 #include "report/rendered_page.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -22,10 +23,16 @@ struct ReportHeading {
     QString file;                // the case file as the user named it
     std::optional<double> from;  // first and last drop-off day included, if limited
     std::optional<double> to;
+    QDateTime made;  // when the report was made, local time; not shown when null
 };
 
 // Hungarian dates as the report writes them: "2025. 03. 14.".
 QString reportDate(double days);
+
+// A PhoneKey's digits as a Hungarian reads a number: "06 30 123 4567",
+// "06 1 234 5678", "+43 1234567"; digits that are no whole national number
+// as they are.
+QString shownPhone(const QString& key);
 
 // Needs a QGuiApplication (fonts); the chart in it needs a QApplication
 // while the page is painted.

@@ -1,8 +1,6 @@
 #include "store/case_record.h"
 
-#include <QList>
-#include <QStringDecoder>
-#include <QStringEncoder>
+#include "store/code_page.h"
 
 #include <algorithm>
 #include <bit>
@@ -11,8 +9,6 @@
 
 namespace tamarek {
 namespace {
-
-constexpr char kUnmappable = 0x1A;  // what the ICU converter emits for "no such character"
 
 template <typename T>
 T loadLE(const std::uint8_t* p) {
@@ -30,53 +26,28 @@ void storeLE(std::uint8_t* p, T value) {
     std::memcpy(p, b.data(), sizeof(T));
 }
 
+std::u16string_view utf16Of(const QString& text) {
+    return {QStringView(text).utf16(), static_cast<std::size_t>(text.size())};
+}
+
 }  // namespace
 
 QByteArray encodeText(const QString& text, std::size_t capacity) {
-    QStringEncoder encoder("windows-1250");
-    QByteArray out = encoder.encode(text);
-    if (encoder.hasError()) {
-        // The converter marks every character it cannot hold with 0x1A, one
-        // byte per code point. Walk the code points beside the bytes to tell
-        // those marks from a real U+001A, and store "?" for them.
-        const auto codePoints = text.toUcs4();
-        if (codePoints.size() == out.size()) {
-            for (qsizetype i = 0; i < out.size(); ++i)
-                if (out[i] == kUnmappable && codePoints[i] != 0x1A) out[i] = '?';
-        } else {
-            out.clear();
-            for (char32_t cp : codePoints) {
-                QStringEncoder one("windows-1250");
-                QByteArray b = one.encode(QString::fromUcs4(&cp, 1));
-                out += (one.hasError() || b.size() != 1) ? QByteArray("?") : b;
-            }
-        }
-    }
-    if (static_cast<std::size_t>(out.size()) > capacity) out.truncate(static_cast<qsizetype>(capacity));
-    return out;
+    const platform::Windows1250Text encoded = platform::toWindows1250(utf16Of(text));
+    return QByteArray(encoded.bytes.data(),
+                      static_cast<qsizetype>(std::min<std::size_t>(encoded.bytes.size(), capacity)));
 }
 
 std::optional<QByteArray> encodeExactly(const QString& text) {
-    QStringEncoder encoder("windows-1250");
-    QByteArray out = encoder.encode(text);
-    if (encoder.hasError()) return std::nullopt;
-    return out;
+    platform::Windows1250Text encoded = platform::toWindows1250(utf16Of(text));
+    if (!encoded.exact) return std::nullopt;
+    return QByteArray::fromStdString(encoded.bytes);
 }
 
 QString decodeText(std::span<const std::uint8_t> bytes) {
-    // Windows-1250 is a single-byte code page, so the converter's answer for
-    // each of the 256 bytes is all there is to it. Asking it once and keeping
-    // the answers makes decoding a whole case file cheap.
-    static const std::array<char16_t, 256> table = [] {
-        std::array<char16_t, 256> t{};
-        QStringDecoder decoder("windows-1250");
-        for (int b = 0; b < 256; ++b) {
-            const char c = static_cast<char>(b);
-            const QString s = decoder.decode(QByteArrayView(&c, 1));
-            t[static_cast<std::size_t>(b)] = s.size() == 1 ? s.at(0).unicode() : u'\uFFFD';
-        }
-        return t;
-    }();
+    // Asking the system once for the characters of all 256 bytes and keeping
+    // them makes decoding a whole case file cheap.
+    static const std::array<char16_t, 256> table = platform::windows1250Characters();
     QString out(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
     QChar* d = out.data();
     for (std::uint8_t b : bytes) *d++ = QChar(table[b]);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace tamarek {
 namespace {
 
@@ -19,6 +21,10 @@ class BackupCommand : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("mentés"))); }
     std::string folder() const { return dir.filePath(QStringLiteral("mentés")).toStdString(); }
+    // A backup's name in the folder, as the system joins a file's name to its folder.
+    std::string inFolder(const QString& name) const {
+        return folder() + char(std::filesystem::path::preferred_separator) + name.toStdString();
+    }
     QStringList backups() const { return QDir(dir.filePath(QStringLiteral("mentés"))).entryList(QDir::Files); }
 
     QTemporaryDir dir;
@@ -36,7 +42,7 @@ TEST_F(BackupCommand, SaysWhatItWroteAndWhatItLeftOut) {
                     .match(backups()[0])
                     .hasMatch())
         << backups()[0].toStdString();
-    EXPECT_EQ(r.out, "backup: " + folder() + "/" + backups()[0].toStdString() +
+    EXPECT_EQ(r.out, "backup: " + inFolder(backups()[0]) +
                          ": 2 cases, 976 bytes, equal to the case file as written, flushed to the disk\n"
                          "not copied: the partial record of 10 bytes at the end of " +
                          file + " (the desk does not count it either)\n");
@@ -61,7 +67,8 @@ TEST_F(BackupCommand, WrongCommandLinesMissingFilesAndRefusalsExitWith2) {
         {{"backup", folder(), dir.filePath("nincs.gar").toStdString()},
          "tamarek-cases: " + dir.filePath("nincs.gar").toStdString() + ": File not found\n"},
         {{"backup", folder(), ownBackup, "--keep", "1"},
-         "tamarek-cases: " + ownBackup + " is the backup " + ownBackup +
+         "tamarek-cases: " + ownBackup + " is the backup " +
+             inFolder(QStringLiteral("garanciális_ügyek-20260101-080000.gar")) +
              " itself; a backup is not taken into the folder of its own source, where it could replace or remove "
              "it\n"},
     };

@@ -240,6 +240,11 @@ TEST_F(CasesCommand, CheckCountsATornTailAloneAsAFinding) {
 TEST_F(CasesCommand, AFileThatCannotBeReadIsReportedInTheCaseFilesErrorTexts) {
     const std::string missing = dir.filePath(QStringLiteral("nincs.gar")).toStdString();
     const std::string folder = dir.path().toStdString();
+#ifdef _WIN32
+    const std::string kMissingFolderText = "Invalid filename";
+#else
+    const std::string kMissingFolderText = "File not found";
+#endif
     const struct {
         std::vector<std::string> args;
         std::string err;
@@ -249,7 +254,8 @@ TEST_F(CasesCommand, AFileThatCannotBeReadIsReportedInTheCaseFilesErrorTexts) {
         {{"check", missing}, "tamarek-cases: " + missing + ": File not found\n"},
         {{"list", folder}, "tamarek-cases: " + folder + ": File access denied\n"},
         {{"check", folder}, "tamarek-cases: " + folder + ": File access denied\n"},
-        {{"list", missing + "/x.gar"}, "tamarek-cases: " + missing + "/x.gar: File not found\n"},
+        // A missing folder: Windows' own number for it is 3, "Invalid filename".
+        {{"list", missing + "/x.gar"}, "tamarek-cases: " + missing + "/x.gar: " + kMissingFolderText + "\n"},
     };
     for (const auto& c : cases) {
         const Result r = runCases(c.args);

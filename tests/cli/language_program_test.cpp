@@ -64,7 +64,7 @@ TEST(Language, EachKindOfLineIsInHungarianUnderAHungarianLocaleAndInEnglishOther
         const char* kind;
         QStringList args;
         int code;
-        QString hungarian;  // the start of the output (help, backup) or the error line
+        QString hungarian;  // the start of the output (help, check) or else the error line
         QString english;
     } rows[] = {
         {"help", {"--help"}, 0, "Használat: tamarek-cases list [FILE]\n", "Usage: tamarek-cases list [FILE]\n"},
@@ -100,13 +100,18 @@ TEST(Language, EachKindOfLineIsInHungarianUnderAHungarianLocaleAndInEnglishOther
          2,
          "tamarek-cases: a pultazonosító üres\n",
          "tamarek-cases: the desk ID is empty\n"},
+        {"a journal entry refused",
+         {"event", "--position", "0", "closed", "--settlement", "rejected"},
+         1,
+         "tamarek-cases: Az elutasításhoz indokot kell megadni. Nem került be bejegyzés.\n",
+         "tamarek-cases: A rejection needs its reason. Nothing was added.\n"},
     };
     for (const auto& row : rows)
         for (const auto& [settings, expected] :
              {std::pair{kHungarian, row.hungarian}, std::pair{kEnglish, row.english}}) {
             const Shown r = run(row.args, {settings}, dir.path());
             EXPECT_EQ(r.code, row.code) << row.kind << ' ' << settings.toStdString() << ": " << r.err.toStdString();
-            const QString& shown = row.code == 2 ? r.err : r.out;
+            const QString& shown = r.out.isEmpty() ? r.err : r.out;
             EXPECT_TRUE(shown.startsWith(expected)) << row.kind << ' ' << settings.toStdString() << ":\n"
                                                     << shown.toStdString() << "\nexpected to begin with\n"
                                                     << expected.toStdString();

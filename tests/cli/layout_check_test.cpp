@@ -76,7 +76,7 @@ TEST(LayoutCheck, AFileThatIsNotThereIsExit2WithItsFullPath) {
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.out, QByteArray());
     EXPECT_EQ(r.err, "tamarek-cases: The following reporting project does not exist: \"" +
-                         QDir(dir.path()).absoluteFilePath("Project1.rav").toUtf8() + "\"\n");
+                         QDir::toNativeSeparators(QDir(dir.path()).absoluteFilePath("Project1.rav")).toUtf8() + "\"\n");
 
     const Outcome two = start({"layout-check", "a.rav", "b.rav"}, dir.path());
     EXPECT_EQ(two.code, 2);

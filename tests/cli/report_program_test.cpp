@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
@@ -60,14 +61,14 @@ TEST(ReportProgram, CountsOnlyTheCasesOfThePeriodAndWritesThePdfItIsAskedFor) {
     for (const char* expected : {
              "Fájl: cases.gar",
              "Időszak: 2025. 02. 01. – 2025. 03. 31.",
-             "Összes eset 4 Csere 3 Visszavétel 0 Szervizbe átvétel 1",
+             "Összes eset Csere Visszavétel Szervizbe átvétel 4 3 0 1",
              "1 VAS-20 Gőzölős vasaló 2 1 0 1",
              // the case of 15 January is outside the period
-             "06301111111 2 3 (2025. 02. 01.), 5 (2025. 03. 31.)",
+             "06 30 111 1111 Ügyfél 5 2 3 (2025. 02. 01.), 5 (2025. 03. 31.)",
          })
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\nin: " << text.toStdString();
     // Its other case was in January: within the period it is one case.
-    EXPECT_FALSE(text.contains(QStringLiteral("06202222222"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("06 20 222 2222"))) << text.toStdString();
     EXPECT_FALSE(QFileInfo::exists(dir.filePath("jelentes.pdf")));
 }
 
@@ -79,8 +80,15 @@ TEST(ReportProgram, WithoutOptionsItReportsTheDesksFileToJelentesPdf) {
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const QString text = words(pdfLayoutText(dir.filePath("jelentes.pdf")));
     EXPECT_TRUE(text.contains(QStringLiteral("Fájl: garanciális_ügyek.gar"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Időszak: a fájl minden esete"))) << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("Összes eset 7"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Időszak: a fájl minden esete, 2025. 01. 15. – 2025. 04. 01.")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Összes eset Csere Visszavétel Szervizbe átvétel 7 ")))
+        << text.toStdString();
+    // When it was made, by the local clock.
+    const QString made = text.section(QStringLiteral("Készült: "), 1).left(19);
+    const QDateTime when = QDateTime::fromString(made, QStringLiteral("yyyy. MM. dd. HH:mm"));
+    ASSERT_TRUE(when.isValid()) << text.toStdString();
+    EXPECT_LE(std::abs(when.secsTo(QDateTime::currentDateTime())), 120) << made.toStdString();
 }
 
 TEST(ReportProgram, APngReportIsOneA4PageImage) {

@@ -162,11 +162,8 @@ TEST(BackupSafety, AFullOrReadOnlyDiskGivesExit2AClearMessageAndNoFile) {
     const QString xlsx = tiny + "/ügyek.xlsx";
     r = runCases({"list", "--xlsx", xlsx, path});
     EXPECT_EQ(r.code, 2);
-    // libxlsxwriter says its part first; the last line is the program's.
-    EXPECT_TRUE(r.err.endsWith("\ntamarek-cases: " + xlsx +
-                               ": Disk full (Zip generic error ZIP_ERRNO while creating "
-                               "the xlsx file); nothing was written\n"))
-        << r.err.toStdString();
+    // One line, the program's: none of libxlsxwriter's own.
+    EXPECT_EQ(r.err, "tamarek-cases: " + xlsx + ": Disk full; nothing was written\n");
     EXPECT_EQ(entries(tiny), QStringList());
     r = runCases({"list", "--xlsx", readOnly + "/ügyek.xlsx", path});
     EXPECT_EQ(r.code, 2);

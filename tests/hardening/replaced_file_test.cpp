@@ -27,7 +27,7 @@ void fill(const QString& folder, qsizetype bytes) { writeFile(folder + "/fill", 
 struct Output {
     QStringList args;  // the case file's name follows
     QString file;      // what it would replace
-    QString lastLine;  // of what it says (libxlsxwriter says its part first)
+    QString says;      // its one line
 };
 
 }  // namespace
@@ -48,9 +48,7 @@ TEST(ReplacedFile, OnADiskThatFillsUpTheOldReportOrWorkbookStaysAsItWas) {
         {{"report", "-o", disk + "/r.png"}, disk + "/r.png", cannotWrite.arg(disk + "/r.png")},
         {{"list", "--xlsx", disk + "/ügyek.xlsx"},
          disk + "/ügyek.xlsx",
-         "tamarek-cases: " + disk +
-             "/ügyek.xlsx: Disk full (Zip generic error ZIP_ERRNO while creating the xlsx file); nothing was "
-             "written\n"},
+         "tamarek-cases: " + disk + "/ügyek.xlsx: Disk full; nothing was written\n"},
     };
     for (const Output& o : outputs) {
         ASSERT_TRUE(mountTmpfs(disk, 100 << 10));
@@ -58,7 +56,7 @@ TEST(ReplacedFile, OnADiskThatFillsUpTheOldReportOrWorkbookStaysAsItWas) {
         fill(disk, 84 << 10);
         const CasesRun r = runCases(o.args + QStringList{cases});
         EXPECT_EQ(r.code, 2) << o.file.toStdString() << ": " << r.err.toStdString();
-        EXPECT_TRUE(r.err == o.lastLine || r.err.endsWith("\n" + o.lastLine)) << r.err.toStdString();
+        EXPECT_EQ(r.err, o.says);
         EXPECT_EQ(fileBytes(o.file).toStdString(), old.toStdString()) << o.file.toStdString();
         EXPECT_EQ(entries(disk), (QStringList{"fill", QFileInfo(o.file).fileName()})) << o.file.toStdString();
         unmount(disk);

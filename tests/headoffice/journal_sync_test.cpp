@@ -7,8 +7,6 @@
 
 #include "caselife/journal.h"
 #include "caselife/journal_reader.h"
-#include "headoffice/case_copy_encoder.h"
-#include "headoffice/central_schema.h"
 
 #include <gtest/gtest.h>
 
@@ -190,36 +188,29 @@ TEST(JournalSync, SyncsKilledAtRandomMomentsLeaveEveryEntryExactlyOnce) {
               << " entries held, each once (seed " << seed << ")\n";
 }
 
-// Tables of the version before the journal, with a desk's cases in them as
-// that version's sync left them: the next sync brings them up to date, keeps
-// every row, and sends the deadlines of the cases already held too.
-TEST(JournalSync, TablesOfThePreviousVersionAreMigratedWithTheirRowsKept) {
+// Tables of version 1, before the phone key and the journal, with a desk's
+// cases in them as that version's sync left them: the next sync takes them
+// through both steps in one go, keeps every row, fills the phone keys and
+// sends the deadlines of the cases already held too.
+TEST(JournalSync, TablesOfVersion1AreBroughtUpStepByStepWithTheirRowsKept) {
     QTemporaryDir dir;
     TestDatabase central;
     const QString file = dir.filePath(QStringLiteral("cases.gar"));
     ASSERT_TRUE(testing::writeCaseFile(file, testing::numberedCases(0, 2)));
-    auto& db = central.db();
-    db.run(headoffice::createSchemaSql().c_str());
-    db.run("INSERT INTO desks (desk, sent) VALUES ('pecs-2', 2)");
-    db.copyBegin(headoffice::copyCasesSql().c_str());
-    headoffice::CaseCopyEncoder rows(kDesk);
-    const auto onFile = testing::fileRecords(file);
-    for (std::size_t i = 0; i < onFile.size(); ++i)
-        rows.addRow(static_cast<std::int64_t>(i), RecordView(reinterpret_cast<const std::uint8_t*>(onFile[i].data())));
-    rows.finish();
-    db.copyData(rows.data().data(), rows.pending());
-    db.copyEnd();
-    db.exec("UPDATE desks SET last_digest = sha256($1) WHERE desk = 'pecs-2'", {headoffice::Param::bytes(onFile[1])});
+    central.holdAsVersion1(kDesk, file);
     testing::saveAtDesk(file, 2, 3);
     addEntries(file, 1);
 
     const Outcome r = runCases(syncArgs(kDesk, central.conninfo(), file));
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, cases(3, 1) + entries(1, 1));
-    EXPECT_EQ(one(central, "SELECT max(version) FROM tamarek_schema"), "2");
+    EXPECT_EQ(one(central, "SELECT max(version) FROM tamarek_schema"), "3");
     EXPECT_EQ(central.records(kDesk), testing::fileRecords(file));
+    EXPECT_EQ(one(central, "SELECT string_agg(phone_key, ',' ORDER BY position) FROM cases"),
+              "30123456,30123456,30123456");
     EXPECT_EQ(one(central, "SELECT count(*) FROM case_deadlines WHERE answer_due IS NOT NULL"), "3");
     EXPECT_EQ(one(central, "SELECT count(*) FROM case_state"), "3");
+    EXPECT_EQ(heldFrames(central), journalFrames(file));
 }
 
 // Five repairs dropped off on Friday 2025-12-19, before the Christmas days:

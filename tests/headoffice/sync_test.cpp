@@ -426,11 +426,89 @@ Outcome nextSyncAfter(TestDatabase& central, const char* sql) {
 // Tables of another version do not mend themselves: a person has to look.
 TEST(Sync, TablesOfAnotherVersionAreLeftAloneWithStatus1) {
     TestDatabase central;
-    const Outcome r = nextSyncAfter(central, "UPDATE tamarek_schema SET version = 3");
+    const Outcome r = nextSyncAfter(central, "UPDATE tamarek_schema SET version = 4");
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "tamarek-cases: the database's tables are of version 3; this tamarek-cases knows version 2\n");
+    EXPECT_EQ(r.err, "tamarek-cases: the database's tables are of version 4; this tamarek-cases knows version 3\n");
     EXPECT_EQ(central.rowCount(kDesk), 1);
+}
+
+// The customers the manager's report counts: the docs' query of customers
+// with more than one claim, over phone_key, finds one customer for every
+// spelling of a number.
+TEST(Sync, PhoneKeyGroupsEverySpellingOfANumberAsTheReportDoes) {
+    QTemporaryDir dir;
+    TestDatabase central;
+    const QString file = dir.filePath(QStringLiteral("cases.gar"));
+    std::vector<TCaseRecord> cases;
+    for (const char* telsz : {"+36 301234567", "0036301234567", "06 30 1234567", "06-20/1234567", "nincs", ""})
+        cases.push_back(caseRecord({.telsz = QString::fromUtf8(telsz), .sorszam = static_cast<int>(cases.size())}));
+    ASSERT_TRUE(testing::writeCaseFile(file, cases));
+    ASSERT_EQ(runCases(syncArgs(kDesk, central.conninfo(), file)).code, 0);
+
+    const auto keys = central.db().exec("SELECT phone_key FROM cases ORDER BY position");
+    const std::vector<std::string> expected = {"301234567", "301234567", "301234567", "201234567", "", ""};
+    ASSERT_EQ(keys.rows(), static_cast<int>(expected.size()));
+    for (int i = 0; i < keys.rows(); ++i) EXPECT_EQ(keys.text(i, 0), expected[static_cast<std::size_t>(i)]) << i;
+    const auto repeat = central.db().exec(
+        "SELECT phone_key, count(*) AS claims FROM cases WHERE phone_key <> '' GROUP BY phone_key "
+        "HAVING count(*) > 1 ORDER BY claims DESC");
+    ASSERT_EQ(repeat.rows(), 1);
+    EXPECT_EQ(repeat.text(0, 0), "301234567");
+    EXPECT_EQ(repeat.integer(0, 1), 3);
+}
+
+// A database of version 1: its rows get their phone_key, and the tables the
+// journal's, from the first sync by the tables' owner; a desk's role may not
+// change the tables, and is refused until the owner has.
+TEST(Sync, TablesOfVersion1GainPhoneKeyFilledForTheRowsHeldWhenTheOwnerSyncs) {
+    QTemporaryDir dir;
+    TestDatabase central;
+    const QString file = dir.filePath(QStringLiteral("cases.gar"));
+    std::vector<TCaseRecord> cases;
+    for (const char* telsz : {"+36 301234567", "06 30 1234567", "a \"b\", c", "06 20 1234567"})
+        cases.push_back(caseRecord({.telsz = QString::fromUtf8(telsz), .sorszam = static_cast<int>(cases.size())}));
+    ASSERT_TRUE(testing::writeCaseFile(file, cases));
+    central.holdAsVersion1("other", file);
+    central.holdAsVersion1(kDesk, file);
+    const std::string desks = "desk_" + central.name();
+    central.db().run(("CREATE ROLE " + desks + " LOGIN; GRANT SELECT, INSERT, UPDATE ON cases, desks TO " + desks +
+                      "; GRANT SELECT ON tamarek_schema TO " + desks)
+                         .c_str());
+    saveAtDesk(file, 4, 5);
+
+    const Outcome refused = runCases(syncArgs(kDesk, central.conninfo() + " user=" + desks, file));
+    EXPECT_EQ(refused.code, 1);
+    EXPECT_EQ(refused.err,
+              "tamarek-cases: the database's tables are of version 1; this tamarek-cases knows version 3, and only a "
+              "sync by the tables' owner brings them to it (one run, as for setting them up)\n");
+    EXPECT_EQ(central.rowCount(kDesk), 4);
+    EXPECT_EQ(central.db().exec("SELECT version FROM tamarek_schema").integer(0, 0), 1);
+
+    const Outcome owner = runCases(syncArgs(kDesk, central.conninfo(), file));
+    EXPECT_EQ(owner.code, 0) << owner.err;
+    EXPECT_EQ(owner.out, "sent 1 case; 5 held for desk budapest-1\n");
+    EXPECT_EQ(central.db().exec("SELECT version FROM tamarek_schema").integer(0, 0), 3);
+    const auto keys = central.db().exec("SELECT desk, phone_key FROM cases ORDER BY desk COLLATE \"C\", position");
+    // budapest-1's four and the one saved since (the desk's "0630123456"),
+    // then the other desk's four.
+    const std::vector<std::string> expected = {"301234567", "301234567", "", "201234567", "30123456",
+                                               "301234567", "301234567", "", "201234567"};
+    ASSERT_EQ(keys.rows(), static_cast<int>(expected.size()));
+    for (int i = 0; i < keys.rows(); ++i)
+        EXPECT_EQ(keys.text(i, 1), expected[static_cast<std::size_t>(i)]) << keys.text(i, 0) << " " << i;
+    // The column is as a new database has it: no row without a key.
+    EXPECT_EQ(central.db()
+                  .exec("SELECT is_nullable FROM information_schema.columns WHERE table_name = 'cases' AND "
+                        "column_name = 'phone_key'")
+                  .text(0, 0),
+              "NO");
+    // The desk's role, given the journal's tables too, syncs again from now on.
+    central.db().run(("GRANT SELECT, INSERT ON case_events, case_deadlines TO " + desks).c_str());
+    saveAtDesk(file, 5, 6);
+    const Outcome again = runCases(syncArgs(kDesk, central.conninfo() + " user=" + desks, file));
+    EXPECT_EQ(again.code, 0) << again.err;
+    EXPECT_EQ(central.rowCount(kDesk), 6);
 }
 
 // What the server tells a session besides answers (a trigger's RAISE, a

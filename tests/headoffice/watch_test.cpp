@@ -167,11 +167,11 @@ INSTANTIATE_TEST_SUITE_P(Stopped, SyncWatchOwnServer, ::testing::Values("halt", 
 TEST_F(SyncWatch, TablesOfAnotherVersionEndTheWatchWithStatus1) {
     ASSERT_TRUE(testing::writeCaseFile(file, testing::numberedCases(0, 1)));
     ASSERT_EQ(testing::runCases(syncArgs("w", central.conninfo(), file)).code, 0);
-    central.db().run("UPDATE tamarek_schema SET version = 3");
+    central.db().run("UPDATE tamarek_schema SET version = 4");
     Watcher watch(syncArgs("w", central.conninfo(), file));
     EXPECT_EQ(watch.exitCode(), 1);
     EXPECT_EQ(watch.rest(),
-              "tamarek-cases: the database's tables are of version 3; this tamarek-cases knows version 2\n");
+              "tamarek-cases: the database's tables are of version 4; this tamarek-cases knows version 3\n");
 }
 
 // A server that is down may come back; a string libpq cannot read never

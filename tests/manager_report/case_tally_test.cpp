@@ -44,27 +44,59 @@ TEST(CaseTally, CountsEachClaimPerMonthAndKeepsOddClaimsAndDatesInTheTotal) {
     EXPECT_EQ(tally.months(), expected);
 }
 
-TEST(CustomerCases, APhoneIsItsDigitsAndAFieldWithoutDigitsIsNoCustomer) {
-    struct Row {
-        const char* a;
-        const char* b;
-        bool same;
+TEST(CaseTally, AddsUpThePricesOfEachClaimAndCountsThoseThatAreNoPrice) {
+    const struct {
+        const char* ar;
+        QString claim;
+    } cases[] = {
+        {"24990", kCsere},     {"24 990 Ft", kCsere}, {"24.990,-", kVissza}, {"1 000 000 Ft", kSzerviz},
+        {"kb. 25000", kCsere}, {"", kVissza},         {"24,99", kSzerviz},   {"100", QStringLiteral("csere")},
     };
-    const Row rows[] = {
-        {"06 30/1234567", "06301234567", true}, {"+3630 1234567", "36301234567", true},
-        {"06301234567", "6301234567", false},  // a leading zero is a digit of its own
-        {"0630123456", "06301234567", false},   {"1", "01", false},
-    };
-    auto key = [](const char* phone) {
-        return CustomerCases::phoneKey(
-            record({1, QString::fromUtf8(phone), "A", "a", kCsere, 0}).view().rawText(field::telsz));
-    };
-    for (const Row& r : rows) {
-        EXPECT_NE(key(r.a), 0u) << r.a;
-        EXPECT_EQ(key(r.a) == key(r.b), r.same) << r.a << " / " << r.b;
+    CaseTally tally;
+    for (const auto& c : cases) {
+        TCaseRecord r = record({1, "1", "A", "a", c.claim, day(2025, 1, 1)});
+        r.setText(field::ar, QString::fromUtf8(c.ar));
+        tally.add(r.view());
     }
-    EXPECT_EQ(key(""), 0u);
-    EXPECT_EQ(key("nincs"), 0u);
+    EXPECT_EQ(tally.values(), (ClaimCounts{49980, 24990, 1000000, 100}));
+    EXPECT_EQ(tally.unknownPrices(), 3);
+
+    // Many different prices, each twice and apart: every one read right.
+    CaseTally many;
+    std::int64_t expected = 0;
+    for (int round = 0; round < 2; ++round)
+        for (int p = 1; p <= 3000; ++p) {
+            TCaseRecord r = record({p, "1", "A", "a", kCsere, day(2025, 1, 1)});
+            r.setText(field::ar, p % 2 ? QStringLiteral("%1 Ft").arg(p) : QStringLiteral("%1 Ft?").arg(p));
+            many.add(r.view());
+            if (p % 2) expected += p;
+        }
+    EXPECT_EQ(many.values()[0], expected);
+    EXPECT_EQ(many.unknownPrices(), 3000);
+}
+
+TEST(CustomerCases, EverySpellingOfANumberIsOneCustomerUnderTheNameOfTheLatestCase) {
+    // A customer with 14 cases, typed three ways, and the name written
+    // differently once; a phone field holds 13 characters.
+    const char* spellings[] = {"+36 301234567", "0036301234567", "06 30 1234567"};
+    CaseTally tally;
+    for (int i = 0; i < 14; ++i) {
+        TCaseRecord r = record({100 + i, QString::fromUtf8(spellings[i % 3]), "A", "a", kCsere, day(2025, 2, 1) + i});
+        r.setText(field::name, i == 12 ? QStringLiteral("Kiss Anna Mária") : QStringLiteral("Kiss Anna"));
+        tally.add(r.view());
+    }
+    TCaseRecord nameless = record({200, "06-30/1234567", "A", "a", kCsere, day(2025, 3, 1)});
+    nameless.setText(field::name, QString());  // no name: the last one stays
+    tally.add(nameless.view());
+    tally.add(record({300, "06 20 1234567", "A", "a", kCsere, day(2025, 3, 2)}).view());
+
+    EXPECT_EQ(tally.customers().customers(), 2u);
+    const std::vector<RepeatCustomer> top = tally.customers().topRepeats(5);
+    ASSERT_EQ(top.size(), 1u);
+    EXPECT_EQ(top[0].phoneKey, QStringLiteral("301234567"));
+    EXPECT_EQ(top[0].cases, 15);
+    EXPECT_EQ(top[0].name, QStringLiteral("Kiss Anna"));  // case 113, the latest with a name
+    EXPECT_EQ(top[0].kept.front().serial, 100);
 }
 
 TEST(CustomerCases, ListsOnlyCustomersWithMoreThanOneCaseMostCasesFirstWithTheirSerialsAndDates) {
@@ -84,21 +116,21 @@ TEST(CustomerCases, ListsOnlyCustomersWithMoreThanOneCaseMostCasesFirstWithTheir
     ASSERT_EQ(tally.customers().repeatCustomers(), 2u);
     const std::vector<RepeatCustomer> top = tally.customers().topRepeats(10);
     ASSERT_EQ(top.size(), 2u);
-    EXPECT_EQ(top[0].phoneDigits, QStringLiteral("06301111111"));
+    EXPECT_EQ(top[0].phoneKey, QStringLiteral("301111111"));
     EXPECT_EQ(top[0].cases, 3);
     ASSERT_EQ(top[0].kept.size(), 3u);
     EXPECT_EQ(top[0].kept[0].serial, 10);
     EXPECT_EQ(top[0].kept[0].day, day(2025, 1, 5));
     EXPECT_EQ(top[0].kept[1].serial, 13);
     EXPECT_EQ(top[0].kept[2].serial, 16);
-    EXPECT_EQ(top[1].phoneDigits, QStringLiteral("06202222222"));
+    EXPECT_EQ(top[1].phoneKey, QStringLiteral("202222222"));
     EXPECT_EQ(top[1].cases, 2);
     EXPECT_EQ(tally.customers().topRepeats(1).size(), 1u);
 }
 
 TEST(CustomerCases, ACustomerWithManyCasesKeepsTheFirstOnesAndCountsThemAll) {
     CustomerCases customers;
-    for (int i = 0; i < 40; ++i) customers.add(42, CaseMention{i, 45000 + i});
+    for (int i = 0; i < 40; ++i) customers.add(PhoneKey::of(QStringLiteral("42")), CaseMention{i, 45000 + i});
     const std::vector<RepeatCustomer> top = customers.topRepeats(1);
     ASSERT_EQ(top.size(), 1u);
     EXPECT_EQ(top[0].cases, 40);
@@ -110,10 +142,10 @@ TEST(CustomerCases, ATableSizedForFewCustomersGrowsAndLosesNone) {
     CustomerCases customers(8);
     constexpr int kPhones = 20000;
     for (int round = 0; round < 2; ++round)
-        for (int i = 1; i <= kPhones; ++i) customers.add(static_cast<std::uint64_t>(i) * 16 + 11, {i, 45000});
+        for (int i = 1; i <= kPhones; ++i) customers.add(PhoneKey::of(QString::number(i)), {i, 45000});
     EXPECT_EQ(customers.customers(), static_cast<std::size_t>(kPhones));
     EXPECT_EQ(customers.repeatCustomers(), static_cast<std::size_t>(kPhones));
-    for (const RepeatCustomer& c : customers.topRepeats(kPhones)) ASSERT_EQ(c.cases, 2) << c.phoneDigits.toStdString();
+    for (const RepeatCustomer& c : customers.topRepeats(kPhones)) ASSERT_EQ(c.cases, 2) << c.phoneKey.toStdString();
 }
 
 TEST(CaseTally, ManyCasesOfRepeatCustomersAndFewProductsAddUpToEveryCase) {
@@ -130,11 +162,11 @@ TEST(CaseTally, ManyCasesOfRepeatCustomersAndFewProductsAddUpToEveryCase) {
     EXPECT_EQ(tally.customers().repeatCustomers(), static_cast<std::size_t>(kPhones));
     const std::vector<RepeatCustomer> top = tally.customers().topRepeats(2);
     ASSERT_EQ(top.size(), 2u);
-    EXPECT_EQ(top[0].phoneDigits, QStringLiteral("06300000000"));  // 7 cases; ties by first serial
+    EXPECT_EQ(top[0].phoneKey, QStringLiteral("300000000"));  // 7 cases; ties by first serial
     EXPECT_EQ(top[0].cases, kCases / kPhones + 1);
     ASSERT_EQ(top[0].kept.size(), static_cast<std::size_t>(kCases / kPhones + 1));
     EXPECT_EQ(top[0].kept[1].serial, kPhones);
-    EXPECT_EQ(top[1].phoneDigits, QStringLiteral("06300000001"));
+    EXPECT_EQ(top[1].phoneKey, QStringLiteral("300000001"));
     std::int64_t products = 0;
     for (const ProductCount& p : tally.products().top(10)) products += total(p.claims);
     EXPECT_EQ(products, kCases);
@@ -180,12 +212,12 @@ TEST(CaseTally, TiesKeepTheirOrderAtTheCutOfEachList) {
 
     auto phones = [&](std::size_t limit) {
         std::vector<QString> out;
-        for (const RepeatCustomer& c : tally.customers().topRepeats(limit)) out.push_back(c.phoneDigits);
+        for (const RepeatCustomer& c : tally.customers().topRepeats(limit)) out.push_back(c.phoneKey);
         return out;
     };
     // Equal counts: the earliest first serial, then the phone.
-    EXPECT_EQ(phones(3), (std::vector<QString>{"06701111111", "06201111111", "06301111111"}));
-    EXPECT_EQ(phones(2), (std::vector<QString>{"06701111111", "06201111111"}));
+    EXPECT_EQ(phones(3), (std::vector<QString>{"701111111", "201111111", "301111111"}));
+    EXPECT_EQ(phones(2), (std::vector<QString>{"701111111", "201111111"}));
     auto skus = [&](std::size_t limit) {
         std::vector<QString> out;
         for (const ProductCount& p : tally.products().top(limit)) out.push_back(p.sku);

@@ -30,11 +30,12 @@ const QString kVissza = QStringLiteral("Visszavétel");
 const QString kSzerviz = QStringLiteral("Szervizbe átvétel");
 
 // Eleven cases over three months: the coffee machine comes back most, one
-// customer three times (written three ways), another twice. A phone field
+// customer three times (written three ways, once from abroad's +36),
+// another twice. A phone field
 // holds 13 characters.
 std::vector<Case> shopCases() {
     return {
-        {101, "06 30 1112222", "KAV-7", QStringLiteral("Kávéfőző Expresso"), kCsere, day(2025, 3, 3)},
+        {101, "+36 301112222", "KAV-7", QStringLiteral("Kávéfőző Expresso"), kCsere, day(2025, 3, 3)},
         {102, "06-20-5550000", "VAS-20", QStringLiteral("Gőzölős vasaló"), kVissza, day(2025, 3, 10)},
         {103, "", "KAV-7", QStringLiteral("Kávéfőző Expresso"), kSzerviz, day(2025, 3, 12)},
         {104, "06703334444", "PSZ-1", QStringLiteral("Porszívó"), kSzerviz, day(2025, 4, 1)},
@@ -48,7 +49,10 @@ std::vector<Case> shopCases() {
     };
 }
 
-ReportHeading heading() { return {QStringLiteral("garanciális_ügyek.gar"), day(2025, 3, 1), day(2025, 5, 31)}; }
+const QDateTime kMade(QDate(2026, 12, 24), QTime(9, 30));
+
+ReportHeading heading() { return {QStringLiteral("garanciális_ügyek.gar"), day(2025, 3, 1), day(2025, 5, 31), kMade}; }
+ReportHeading wholeFile(const QString& file) { return {file, std::nullopt, std::nullopt, kMade}; }
 
 QString reportText(const CaseTally& tally, const ReportHeading& h, const QTemporaryDir& dir) {
     const QString pdf = dir.filePath(QStringLiteral("jelentes.pdf"));
@@ -67,20 +71,25 @@ TEST(ManagerReportPdf, ShowsTheFilePeriodTotalsTopProductsAndRepeatCustomers) {
              "Garanciális ügyek – vezetői jelentés",
              "Fájl: garanciális_ügyek.gar",
              "Időszak: 2025. 03. 01. – 2025. 05. 31.",
-             // each claim's count beside it, their shares on the line below
-             "Összes eset 11 Csere 5 Visszavétel 2 Szervizbe átvétel 4 45% 18% 36%",
+             "Készült: 2026. 12. 24. 09:30",
+             // each box: the label, under it the count, under that the share
+             "Összes eset Csere Visszavétel Szervizbe átvétel 11 5 2 4 45% 18% 36% "
+             "142 890 Ft 64 950 Ft 25 980 Ft 51 960 Ft",  // and the value of their prices, 12 990 each
+             "Forintban: az esetek árának összege.",
              "Ügyfelek (telefonszám szerint): 7, ebből visszatérő: 2",
              "Esetek havonta, igény szerint",
+             "Esetek száma",
+             "2025.03 2025.04 2025.05 Hónap (a leadás dátuma szerint)",
              // rank, SKU, designation, cases, then Csere, Visszavétel, Szervizbe átvétel
              "1 KAV-7 Kávéfőző Expresso 4 1 1 2",
              "2 PSZ-1 Porszívó 2 1 0 1",
              "3 VAS-20 Gőzölős vasaló 2 1 1 0",
-             "06301112222 3 101 (2025. 03. 03.), 105 (2025. 04. 02.), 108 (2025. 05. 06.)",
-             "06205550000 2 102 (2025. 03. 10.), 106 (2025. 04. 20.)",
+             "06 30 111 2222 Kovács Dani 3 101 (2025. 03. 03.), 105 (2025. 04. 02.), 108 (2025. 05. 06.)",
+             "06 20 555 0000 Kovács Dani 2 102 (2025. 03. 10.), 106 (2025. 04. 20.)",
          })
         EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\nin: " << text.toStdString();
     // Customers with one case, and the case without a phone, are not listed.
-    EXPECT_FALSE(text.contains(QStringLiteral("06703334444")));
+    EXPECT_FALSE(text.contains(QStringLiteral("06 70 333 4444")));
     EXPECT_FALSE(text.contains(QStringLiteral("103 (")));
     EXPECT_FALSE(text.contains(QStringLiteral("és további")));
 }
@@ -89,21 +98,28 @@ TEST(ManagerReportPdf, RecordsTheDeskWouldNotHaveWrittenAreCountedAndSaidApart) 
     CaseTally tally;
     TCaseRecord noDate = testing::record({3, "06301", "A", "a", kCsere, 0});
     noDate.setDatum(std::numeric_limits<double>::quiet_NaN());
+    noDate.setText(field::ar, QStringLiteral("ingyen"));  // no price
     addAll(tally, std::vector<TCaseRecord>{testing::record({1, "06301", "A", "a", kCsere, day(2025, 1, 2)}),
                                            testing::record({2, "06302", "A", "a", "csere", day(2025, 1, 3)}), noDate});
     QTemporaryDir dir;
     const QString text = reportText(tally, heading(), dir);
 
-    EXPECT_TRUE(text.contains(QStringLiteral("Összes eset 3 Csere 2 Visszavétel 0 Szervizbe átvétel 0 Egyéb 1")))
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("Összes eset Csere Visszavétel Szervizbe átvétel Egyéb 3 2 0 0 1 67% 0% "
+                                     "0% 33% 25 980 Ft 12 990 Ft 0 Ft 0 Ft 12 990 Ft")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral(
+        "Forintban: az esetek árának összege; 1 eset ára ismeretlen (nem összeg), ezek nem szerepelnek benne.")))
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Dátum nélküli esetek (a havi bontásban nem szerepelnek): 1")))
         << text.toStdString();
-    EXPECT_TRUE(text.contains(QStringLiteral("06301 2 1 (2025. 01. 02.), 3 (–)"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("301 Kovács Dani 2 1 (2025. 01. 02.), 3 (–)"))) << text.toStdString();
 }
 
 TEST(ManagerReportPdf, AnEmptyRangeSaysThereAreNoCases) {
     QTemporaryDir dir;
-    const QString text = reportText(CaseTally(), {QStringLiteral("üres.gar"), std::nullopt, day(2024, 1, 31)}, dir);
+    const QString text = reportText(CaseTally(), {QStringLiteral("üres.gar"), std::nullopt, day(2024, 1, 31), kMade},
+                                    dir);
     EXPECT_TRUE(text.contains(QStringLiteral("Fájl: üres.gar"))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Időszak: – 2024. 01. 31."))) << text.toStdString();
     EXPECT_TRUE(text.contains(kNoCasesText)) << text.toStdString();
@@ -123,14 +139,125 @@ TEST(ManagerReportPdf, VeryManyRepeatCustomersAreCutToThePageAndTheRestCounted) 
         cases.push_back({5000 + i, QStringLiteral("06300000299"), "A", "a", kCsere, day(2025, 2, 1)});
     addAll(tally, cases);
     QTemporaryDir dir;
-    const QString text = reportText(tally, {QStringLiteral("sok.gar"), std::nullopt, std::nullopt}, dir);
+    const QString text = reportText(tally, wholeFile(QStringLiteral("sok.gar")), dir);
 
-    EXPECT_TRUE(text.contains(QStringLiteral("Időszak: a fájl minden esete")));
-    EXPECT_TRUE(text.contains(QStringLiteral("06300000299 5 299 (2025. 01. 01.)"))) << text.toStdString();
+    // Without a period, the first and the last case's day.
+    EXPECT_TRUE(text.contains(QStringLiteral("Időszak: a fájl minden esete, 2025. 01. 01. – 2025. 02. 01.")));
+    EXPECT_TRUE(text.contains(QStringLiteral("06 30 000 0299 Kovács Dani 5 299 (2025. 01. 01.)")))
+        << text.toStdString();
     // Every listed row is one customer; the rest are counted in the last line.
-    const auto listed = text.count(QRegularExpression(QStringLiteral("0630\\d{7} 2 ")));
+    const auto listed = text.count(QRegularExpression(QStringLiteral("06 30 \\d{3} \\d{4} Kovács Dani 2 ")));
     EXPECT_GT(listed, 5);
     EXPECT_TRUE(text.contains(QStringLiteral("… és további %1 visszatérő ügyfél").arg(kCustomers - 1 - listed)))
+        << text.toStdString();
+}
+
+// The words of the report's PDF, with their boxes.
+std::vector<report::testing::PdfWord> reportWords(const CaseTally& tally, const QTemporaryDir& dir) {
+    const QString pdf = dir.filePath(QStringLiteral("jelentes.pdf"));
+    writeManagerReport(tally, wholeFile(QStringLiteral("g.gar")), pdf, ReportFormat::Pdf);
+    return report::testing::pdfWords(pdf);
+}
+
+// No "…" but the page's own ("… és még 3", "… és további 5"), and no "⋮".
+void expectNothingCut(const QString& text) {
+    QString rest = text;
+    rest.remove(QStringLiteral("… és még")).remove(QStringLiteral("… és további"));
+    EXPECT_FALSE(rest.contains(QStringLiteral("…"))) << text.toStdString();
+    EXPECT_FALSE(rest.contains(QStringLiteral("⋮"))) << text.toStdString();
+}
+
+TEST(ManagerReportPdf, EveryMonthLabelOrAnEvenlyThinnedSetOfThemIsWrittenWhole) {
+    struct Span {
+        int months;
+        int widestStep;  // the thinning allowed at most
+    };
+    for (const Span span : {Span{10, 1}, Span{14, 1}, Span{24, 2}, Span{44, 6}, Span{46, 6}, Span{48, 6}}) {
+        CaseTally tally;
+        for (int m = 0; m < span.months; ++m)
+            tally.add(testing::record({m, "1", "A", "a", kCsere, day(2024 + m / 12, m % 12 + 1, 5)}).view());
+        QTemporaryDir dir;
+        const QString text = reportText(tally, wholeFile(QStringLiteral("g.gar")), dir);
+        expectNothingCut(text);
+        QStringList labels;
+        for (const QRegularExpressionMatch& m :
+             QRegularExpression(QStringLiteral("\\b(\\d{4})\\.(\\d{2})\\b")).globalMatch(text))
+            labels << m.captured(0);
+        ASSERT_GE(labels.size(), 2) << span.months << " months: " << text.toStdString();
+        const int step = labels[1].mid(5).toInt() - labels[0].mid(5).toInt() +
+                         12 * (labels[1].left(4).toInt() - labels[0].left(4).toInt());
+        EXPECT_LE(step, span.widestStep) << span.months;
+        QStringList expected;
+        for (int m = 0; m < span.months; ++m)
+            if (m % step == 0)
+                expected << QStringLiteral("%1.%2").arg(2024 + m / 12).arg(m % 12 + 1, 2, 10, QLatin1Char('0'));
+        EXPECT_EQ(labels, expected) << span.months << " months";
+    }
+    // Beyond four years, one bar a year, each labelled.
+    CaseTally years;
+    for (int y = 2015; y < 2026; ++y) years.add(testing::record({y, "1", "A", "a", kCsere, day(y, 6, 1)}).view());
+    QTemporaryDir dir;
+    const QString text = reportText(years, wholeFile(QStringLiteral("g.gar")), dir);
+    EXPECT_TRUE(text.contains(QStringLiteral("2015 2016 2017 2018 2019 2020 2021 2022 2023 2024 2025 Év")))
+        << text.toStdString();
+}
+
+TEST(ManagerReportPdf, AMillionCasesWithOddClaimsKeepTheTotalLargestAndNoTextTouchesAnother) {
+    CaseTally tally;
+    const TCaseRecord cases[] = {
+        testing::record({1, "06301111111", "SKU-1", "a", kCsere, day(2025, 1, 2)}),
+        testing::record({2, "06301111112", "SKU-2", "a", kVissza, day(2025, 2, 2)}),
+        testing::record({3, "06301111113", "SKU-3", "a", kSzerviz, day(2025, 3, 2)}),
+        testing::record({4, "06301111114", "SKU-4", "a", QStringLiteral("csere"), day(2025, 4, 2)}),
+    };
+    // 329 994 of each claim the desk writes, 4 018 others (0.4%).
+    for (int i = 0; i < 1000000; ++i) tally.add(cases[i < 4018 ? 3 : i % 3].view());
+    QTemporaryDir dir;
+    const QString text = reportText(tally, wholeFile(QStringLiteral("g.gar")), dir);
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("Összes eset Csere Visszavétel Szervizbe átvétel Egyéb 1 000 000 331 994 331 994 "
+                                     "331 994 4 018 33% 33% 33% <1%")))
+        << text.toStdString();
+    expectNothingCut(text);
+    // The axis counts as a Hungarian writes them.
+    EXPECT_TRUE(text.contains(QStringLiteral("200 000"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\d{4}0 ")))) << text.toStdString();
+
+    const std::vector<report::testing::PdfWord> words = reportWords(tally, dir);
+    ASSERT_FALSE(words.empty());
+    // The count axis's title stands on end: its box is tall for its size.
+    auto upright = [](const report::testing::PdfWord& w) {
+        return w.text.size() == 1 || w.box.width() > w.box.height();
+    };
+    double tallest = 0;
+    for (const auto& w : words)
+        if (upright(w)) tallest = std::max(tallest, w.box.height());
+    QStringList largest;
+    for (const auto& w : words)
+        if (upright(w) && w.box.height() > tallest - 0.01) largest << w.text;
+    EXPECT_EQ(largest, (QStringList{"1", "000", "000"}));
+    for (std::size_t i = 0; i < words.size(); ++i)
+        for (std::size_t j = i + 1; j < words.size(); ++j)
+            EXPECT_FALSE(words[i].box.adjusted(0.2, 0.2, -0.2, -0.2).intersects(words[j].box))
+                << words[i].text.toStdString() << " touches " << words[j].text.toStdString();
+}
+
+TEST(ManagerReportPdf, LongSkusDesignationsAndLargeCountsAreWrittenWhole) {
+    CaseTally tally;
+    const QString designation = QStringLiteral("Hűtőszekrény kombinált ÁÉÍÓÖŐÚ");  // 30 characters
+    for (int p = 0; p < 10; ++p) {
+        const TCaseRecord r = testing::record({p, "1",
+                                               QStringLiteral("HŰTŐ-%1-ŐSZ-ÁÉÍ").arg(p, 2, 10, QLatin1Char('0')),
+                                               designation, p % 2 ? kVissza : kSzerviz, day(2025, 1, 1)});
+        for (int i = 0; i < (p == 0 ? 177554 : 10 + p); ++i) tally.add(r.view());
+    }
+    QTemporaryDir dir;
+    const QString text = reportText(tally, wholeFile(QStringLiteral("g.gar")), dir);
+    expectNothingCut(text);
+    EXPECT_TRUE(
+        text.contains(QStringLiteral("1 HŰTŐ-00-ŐSZ-ÁÉÍ ") + designation + QStringLiteral(" 177 554 0 0 177 554")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("10 HŰTŐ-01-ŐSZ-ÁÉÍ ") + designation + QStringLiteral(" 11 0 11 0")))
         << text.toStdString();
 }
 

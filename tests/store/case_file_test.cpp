@@ -192,10 +192,17 @@ TEST_F(CaseFileTest, FailuresCarryTheClerksTexts) {
     fs::remove(path());
 
     f.bind(fs::path(dir.path().toStdString()) / "no-such-folder" / kCaseFileName);
+#ifdef _WIN32
+    // Windows' own number for a missing folder is 3, the table's "Invalid
+    // filename", as the desk has always shown it there. What it answers for
+    // an over-long name differs between Windows' versions and wine.
+    EXPECT_EQ(failureText([&] { f.create(); }), QStringLiteral("Invalid filename"));
+#else
     EXPECT_EQ(failureText([&] { f.create(); }), QStringLiteral("File not found"));
 
     f.bind(fs::path(dir.path().toStdString()) / std::string(300, 'n'));
     EXPECT_EQ(failureText([&] { f.create(); }), QStringLiteral("Invalid filename"));
+#endif
 
     EXPECT_EQ(IoError(101).text(), QStringLiteral("Disk full"));
     EXPECT_EQ(IoError(4).text(), QStringLiteral("Too many open files"));

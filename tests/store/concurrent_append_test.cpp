@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -77,6 +79,7 @@ TEST(ConcurrentAppend, SeveralProcessesLoseNothing) {
     for (const auto& [serial, times] : seen) EXPECT_EQ(times, 1) << serial;
 }
 
+#ifndef _WIN32
 // What another open file on `path` sees of the locks on [start, start + length).
 short lockSeenOn(const QString& path, off_t start, off_t length) {
     const int fd = ::open(path.toLocal8Bit().constData(), O_RDWR | O_CLOEXEC);
@@ -112,6 +115,9 @@ TEST(ConcurrentAppend, ASaveLocksOnlyTheByteFarPastTheRecords) {
     EXPECT_EQ(f.count(), 1);
     EXPECT_EQ(QFileInfo(path).size(), static_cast<qint64>(kRecordSize)) << "the lock grew the file";
 }
+// Windows' side of the same rule is proven by the Windows file layer's own
+// test (tests/windows), which asks LockFileEx the same questions.
+#endif
 
 // The same test binary doubles as the appending worker.
 namespace {

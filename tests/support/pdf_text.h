@@ -2,8 +2,12 @@
 #pragma once
 
 #include <QProcess>
+#include <QRectF>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 namespace tamarek::report::testing {
 
@@ -38,6 +42,32 @@ inline int pdfPageCount(const QString& pdf) {
     for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
         if (line.startsWith("Pages:")) return line.mid(6).trimmed().toInt();
     return -1;
+}
+
+// A word on the page and the box pdftotext gives it (points, from the top
+// left): the font's height, so a larger figure has a taller box.
+struct PdfWord {
+    QString text;
+    QRectF box;
+};
+
+// Every word of `pdf` with its box (pdftotext -bbox); empty when pdftotext
+// cannot be run.
+inline std::vector<PdfWord> pdfWords(const QString& pdf) {
+    const QString html = detail::runPdfToText({QStringLiteral("-bbox")}, pdf);
+    static const QRegularExpression word(
+        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    std::vector<PdfWord> words;
+    for (const QRegularExpressionMatch& m : word.globalMatch(html)) {
+        QString text = m.captured(5);
+        text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        const double x0 = m.captured(1).toDouble(), y0 = m.captured(2).toDouble();
+        words.push_back({text, QRectF(x0, y0, m.captured(3).toDouble() - x0, m.captured(4).toDouble() - y0)});
+    }
+    return words;
 }
 
 // Collapses every run of white space to one space, so a check does not

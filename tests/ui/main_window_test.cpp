@@ -30,11 +30,6 @@ using namespace tamarek::uitest;
 
 namespace {
 
-QByteArray cp1250(const QString& s) {
-    QStringEncoder e("windows-1250");
-    return QByteArray(e(s));
-}
-
 // A short-string field as stored: the length byte, then the text's bytes.
 QByteArray storedText(const QByteArray& rec, TextField f) {
     return rec.mid(static_cast<qsizetype>(f.offset) + 1, static_cast<unsigned char>(rec[qsizetype(f.offset)]));
@@ -387,9 +382,10 @@ void MainWindowTest::savedCaseLandsOnDiskAndIsFoundAgain() {
 
     const QByteArray rec = caseFileBytes(dir);
     QCOMPARE(rec.size(), qsizetype(kRecordSize));
-    QCOMPARE(storedText(rec, field::name), cp1250(QStringLiteral("Nagy Éva")));
-    QCOMPARE(storedText(rec, field::cim), cp1250(QStringLiteral("Győr, Baross út 5.")));
-    QCOMPARE(storedText(rec, field::hiba), cp1250(QStringLiteral("Nem kapcsol be\r\nszikrázik")));
+    // As Windows-1250 stores them: É = C9, ő = F5, ú = FA, á = E1.
+    QCOMPARE(storedText(rec, field::name), QByteArray("Nagy \xc9va"));
+    QCOMPARE(storedText(rec, field::cim), QByteArray("Gy\xf5r, Baross \xfat 5."));
+    QCOMPARE(storedText(rec, field::hiba), QByteArray("Nem kapcsol be\r\nszikr\xe1zik"));
     QCOMPARE(rec.mid(qsizetype(field::fogyigeny.offset), 12), QByteArray("\x0bVisszav\xe9tel"));
     double datum = 0;
     std::memcpy(&datum, rec.constData() + field::datumOffset, sizeof datum);

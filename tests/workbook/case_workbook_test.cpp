@@ -1,6 +1,8 @@
 // list and find --xlsx, read back from the workbook's XML: the cells and their
 // kinds, the date format, the line breaks, the frozen header and the filter,
-// the widths; and what is left on disk when the workbook cannot be written.
+// the widths, the rows' heights and the page set up for printing; what is
+// left on disk when the workbook cannot be written; and the workbook printed
+// by LibreOffice, read back from its PDF.
 #include "workbook/case_workbook.h"
 #include "case_fixture.h"
 #include "cases_run.h"
@@ -50,6 +52,10 @@ struct Sheet {
     std::vector<double> widths;     // of columns A, B, ...
     QString frozenPane;             // the pane's state and split, "frozen ySplit=1"
     QString autoFilter;
+    std::map<int, double> heights;  // of the rows given one, by number
+    std::map<QString, QString> pageSetup;
+    bool fitToPage = false;
+    QString footer;
 };
 
 Sheet readSheet(const QByteArray& xml) {
@@ -70,6 +76,15 @@ Sheet readSheet(const QByteArray& xml) {
             sheet.frozenPane = a.value("state").toString() + " ySplit=" + a.value("ySplit").toString();
         } else if (r.name() == u"autoFilter") {
             sheet.autoFilter = a.value("ref").toString();
+        } else if (r.name() == u"row" && a.hasAttribute("ht")) {
+            sheet.heights[a.value("r").toInt()] = a.value("ht").toDouble();
+        } else if (r.name() == u"pageSetup") {
+            for (const QXmlStreamAttribute& attribute : a)
+                sheet.pageSetup[attribute.name().toString()] = attribute.value().toString();
+        } else if (r.name() == u"pageSetUpPr") {
+            sheet.fitToPage = a.value("fitToPage") == u"1";
+        } else if (r.name() == u"oddFooter") {
+            sheet.footer = r.readElementText();
         }
     }
     EXPECT_FALSE(r.hasError()) << r.errorString().toStdString();
@@ -104,6 +119,11 @@ std::vector<Style> readStyles(const QByteArray& xml) {
 
 class Workbook : public ::testing::Test {
 protected:
+    std::string caseFile(const std::vector<TCaseRecord>& records) const {
+        const QString path = dir.filePath(QStringLiteral("cases.gar"));
+        EXPECT_TRUE(writeCaseFile(path, records));
+        return path.toStdString();
+    }
     QString xlsx() const { return dir.filePath(QStringLiteral("ügyek.xlsx")); }
     Sheet sheet() const { return readSheet(unzipped(xlsx(), QStringLiteral("xl/worksheets/sheet1.xml"))); }
     std::vector<Style> styles() const { return readStyles(unzipped(xlsx(), QStringLiteral("xl/styles.xml"))); }
@@ -129,15 +149,15 @@ TEST_F(Workbook, ListWritesNumberDateAndWrappedTextCellsUnderAFrozenFilteredBold
     const std::vector<Style> st = styles();
     auto styleOf = [&](const char* ref) { return st.at(static_cast<std::size_t>(s.cells.at(ref).style)); };
 
-    const char* headers[] = {"sorszam", "datum", "name",        "cim",       "telsz", "megn",
-                             "ar",      "sku",   "vasarlasido", "fogyigeny", "hiba"};
-    for (int c = 0; c < 11; ++c) {
+    const char* headers[] = {"sorszam", "datum", "name",        "cim",       "telsz", "ügyfél (telefon)", "megn", "ar",
+                             "ár (Ft)", "sku",   "vasarlasido", "fogyigeny", "hiba"};
+    for (int c = 0; c < 13; ++c) {
         const QString ref = QChar('A' + c) + QStringLiteral("1");
-        EXPECT_EQ(s.cells.at(ref).value, headers[c]) << ref.toStdString();
+        EXPECT_EQ(s.cells.at(ref).value, QString::fromUtf8(headers[c])) << ref.toStdString();
         EXPECT_TRUE(st.at(static_cast<std::size_t>(s.cells.at(ref).style)).bold) << ref.toStdString();
     }
     EXPECT_EQ(s.frozenPane, "frozen ySplit=1");
-    EXPECT_EQ(s.autoFilter, "A1:K5");
+    EXPECT_EQ(s.autoFilter, "A1:M5");
 
     // sorszam: a number; datum: the day as a date shown yyyy-mm-dd.
     EXPECT_EQ(s.cells.at("A2").type, "");
@@ -154,22 +174,22 @@ TEST_F(Workbook, ListWritesNumberDateAndWrappedTextCellsUnderAFrozenFilteredBold
 
     // hiba: its lines with LF between them, in a wrapped cell; a one-line
     // text stays plain.
-    EXPECT_EQ(s.cells.at("K2").type, "inlineStr");
-    EXPECT_EQ(s.cells.at("K2").value, "Zörög,\nnem indul\nés füstöl");
-    EXPECT_TRUE(styleOf("K2").wraps);
-    EXPECT_EQ(s.cells.at("K3").value, "Nem melegszik");
-    EXPECT_EQ(s.cells.at("J2").value, "Csere");
-    EXPECT_EQ(s.cells.at("F2").value, "Gőzölős vasaló");
+    EXPECT_EQ(s.cells.at("M2").type, "inlineStr");
+    EXPECT_EQ(s.cells.at("M2").value, "Zörög,\nnem indul\nés füstöl");
+    EXPECT_TRUE(styleOf("M2").wraps);
+    EXPECT_EQ(s.cells.at("M3").value, "Nem melegszik");
+    EXPECT_EQ(s.cells.at("L2").value, "Csere");
+    EXPECT_EQ(s.cells.at("G2").value, "Gőzölős vasaló");
 
     // Widths fit the widest cell, the header with its filter button, or the
     // longest line of a fault description.
-    ASSERT_EQ(s.widths.size(), 11u);
+    ASSERT_EQ(s.widths.size(), 13u);
     EXPECT_LT(s.widths[0], s.widths[2]);
     EXPECT_GE(s.widths[2], QStringLiteral("Kovács Dániel Ödön").size());
     EXPECT_LT(s.widths[2], QStringLiteral("Kovács Dániel Ödön").size() + 3);
     EXPECT_GE(s.widths[1], 10.0);
-    EXPECT_GE(s.widths[10], QStringLiteral("Nem melegszik").size());
-    EXPECT_LT(s.widths[10], QStringLiteral("Nem melegszik").size() + 3);
+    EXPECT_GE(s.widths[12], QStringLiteral("Nem melegszik").size());
+    EXPECT_LT(s.widths[12], QStringLiteral("Nem melegszik").size() + 3);
     EXPECT_EQ(filesInDir(), QStringList({QStringLiteral("cases.gar"), QStringLiteral("ügyek.xlsx")}));
 }
 
@@ -177,7 +197,113 @@ TEST_F(Workbook, AFaultDescriptionWiderThanSixtyWrapsInsteadOfWideningItsColumn)
     TCaseRecord wide = makeCase(1, QStringLiteral("Kovács Dani"));
     wide.setText(field::hiba, QString(200, QLatin1Char('x')));
     ASSERT_EQ(runCases({"list", "--xlsx", xlsx().toStdString(), writeCaseFile(dir, {wide})}).code, 0);
-    EXPECT_DOUBLE_EQ(sheet().widths.at(10), 61.7109375);  // 60 and the padding, as libxlsxwriter stores it
+    EXPECT_DOUBLE_EQ(sheet().widths.at(12), 61.7109375);  // 60 and the padding, as libxlsxwriter stores it
+}
+
+TEST_F(Workbook, ThePhoneAsTheCustomerAndThePriceAsANumberStandBesideTheTextsAsTyped) {
+    struct Row {
+        const char* telsz;
+        const char* ar;
+        const char* customer;  // nothing: an empty cell
+        const char* forints;
+    };
+    const Row rows[] = {
+        {"+36 301234567", "24 990 Ft", "301234567", "24990"},
+        {"06 30 1234567", "24.990,-", "301234567", "24990"},
+        {"0043 1234567", "1 234 567", "00431234567", "1234567"},
+        {"nincs", "kb. 25000", nullptr, nullptr},
+    };
+    std::vector<TCaseRecord> cases;
+    for (const Row& r : rows) {
+        TCaseRecord c = makeCase(static_cast<std::int32_t>(cases.size()), QStringLiteral("Kovács Dani"));
+        c.setText(field::telsz, QString::fromUtf8(r.telsz));
+        c.setText(field::ar, QString::fromUtf8(r.ar));
+        cases.push_back(c);
+    }
+    ASSERT_EQ(runCases({"list", "--xlsx", xlsx().toStdString(), caseFile(cases)}).code, 0);
+    const Sheet s = sheet();
+    const std::vector<Style> st = styles();
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const QString row = QString::number(i + 2);
+        EXPECT_EQ(s.cells.at("E" + row).value, QString::fromUtf8(rows[i].telsz));
+        EXPECT_EQ(s.cells.at("H" + row).value, QString::fromUtf8(rows[i].ar));
+        if (!rows[i].customer) {
+            EXPECT_EQ(s.cells.count("F" + row), 0u) << rows[i].telsz;
+            EXPECT_EQ(s.cells.count("I" + row), 0u) << rows[i].ar;
+            continue;
+        }
+        EXPECT_EQ(s.cells.at("F" + row).type, "inlineStr");
+        EXPECT_EQ(s.cells.at("F" + row).value, rows[i].customer);
+        EXPECT_EQ(s.cells.at("I" + row).type, "") << rows[i].ar;  // a number
+        EXPECT_EQ(s.cells.at("I" + row).value, rows[i].forints);
+        EXPECT_EQ(st.at(static_cast<std::size_t>(s.cells.at("I" + row).style)).format, "#,##0");
+    }
+}
+
+TEST_F(Workbook, RowsAreAsHighAsTheirLinesAndThePagePrintsAcrossWithItsHeaderOnEveryPage) {
+    const struct {
+        QString hiba;
+        double height;  // 0: the default, no height of its own
+    } rows[] = {
+        {QStringLiteral("Nem melegszik"), 0},
+        {QStringLiteral("Zörög,\r\nnem indul\r\nés füstöl"), 45},
+        // 130 characters on one line wrap in the 60 a column holds: 3 lines,
+        // and a second line besides.
+        {QString(130, QLatin1Char('x')) + QStringLiteral("\r\nvége"), 60},
+        // More lines than a row shows: ten of them.
+        {QStringLiteral("a\r\n").repeated(30) + QStringLiteral("b"), 150},
+    };
+    std::vector<TCaseRecord> cases;
+    for (const auto& r : rows) {
+        TCaseRecord c = makeCase(static_cast<std::int32_t>(cases.size()), QStringLiteral("Kovács Dani"));
+        c.setText(field::hiba, r.hiba);
+        cases.push_back(c);
+    }
+    ASSERT_EQ(runCases({"list", "--xlsx", xlsx().toStdString(), caseFile(cases)}).code, 0);
+    const Sheet s = sheet();
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const int row = static_cast<int>(i) + 2;
+        if (rows[i].height == 0)
+            EXPECT_EQ(s.heights.count(row), 0u) << row;
+        else
+            EXPECT_DOUBLE_EQ(s.heights.at(row), rows[i].height) << row;
+    }
+    EXPECT_EQ(s.pageSetup.at("orientation"), "landscape");
+    EXPECT_EQ(s.pageSetup.at("paperSize"), "9");     // A4
+    EXPECT_EQ(s.pageSetup.at("fitToHeight"), "0");   // one page wide, as many long as it takes
+    EXPECT_EQ(s.pageSetup.count("fitToWidth"), 0u);  // 1 is the default
+    EXPECT_TRUE(s.fitToPage);
+    EXPECT_EQ(s.footer, "&L&F &A&R&P. oldal / &N");  // the file and sheet, the page of the pages
+    const QByteArray workbook = unzipped(xlsx(), QStringLiteral("xl/workbook.xml"));
+    EXPECT_TRUE(
+        workbook.contains("<definedName name=\"_xlnm.Print_Titles\" localSheetId=\"0\">'Ügyek'!$1:$1</definedName>"))
+        << workbook.toStdString();
+}
+
+TEST_F(Workbook, LibreOfficePrintsEveryLineOfAFaultDescription) {
+    if (QStringLiteral(TAMAREK_SOFFICE).isEmpty())
+        GTEST_SKIP() << "LibreOffice (soffice, Debian's libreoffice-calc-nogui) is not installed";
+    TCaseRecord c = makeCase(1, QStringLiteral("Kovács Dani"));
+    c.setText(field::hiba, QStringLiteral("Első sor: zörög\r\nMásodik sor: nem indul\r\nHarmadik sor: füstöl"));
+    ASSERT_EQ(runCases({"list", "--xlsx", xlsx().toStdString(), writeCaseFile(dir, {c})}).code, 0);
+    QProcess soffice;
+    soffice.setWorkingDirectory(dir.path());
+    soffice.start(QStringLiteral(TAMAREK_SOFFICE),
+                  {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profil")),
+                   QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
+                   QStringLiteral("--outdir"), dir.path(), xlsx()});
+    ASSERT_TRUE(soffice.waitForFinished(120000));
+    ASSERT_EQ(soffice.exitCode(), 0) << soffice.readAllStandardError().toStdString();
+    QProcess text;
+    text.start(QStringLiteral(TAMAREK_PDFTOTEXT),
+               {QStringLiteral("-layout"), dir.filePath(QStringLiteral("ügyek.pdf")), QStringLiteral("-")});
+    ASSERT_TRUE(text.waitForFinished(30000));
+    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    for (const char* line : {"Első sor: zörög", "Második sor: nem indul", "Harmadik sor: füstöl"})
+        EXPECT_TRUE(printed.contains(QString::fromUtf8(line))) << line << "\nin:\n" << printed.toStdString();
+    // One page, the header on it, and the footer with the file's name.
+    EXPECT_TRUE(printed.contains(QStringLiteral("1. oldal / 1"))) << printed.toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("ügyek.xlsx"))) << printed.toStdString();
 }
 
 TEST_F(Workbook, FindWritesOnlyItsMatchesAndAnEmptyResultIsTheHeaderAlone) {
@@ -189,13 +315,13 @@ TEST_F(Workbook, FindWritesOnlyItsMatchesAndAnEmptyResultIsTheHeaderAlone) {
     Sheet s = sheet();
     EXPECT_EQ(s.cells.at("A2").value, "3");
     EXPECT_EQ(s.cells.count("A3"), 0u);
-    EXPECT_EQ(s.autoFilter, "A1:K2");
+    EXPECT_EQ(s.autoFilter, "A1:M2");
 
     ASSERT_EQ(runCases({"find", "--serial", "99", "--xlsx", xlsx().toStdString(), file}).code, 0);
     s = sheet();
-    EXPECT_EQ(s.cells.at("K1").value, "hiba");
+    EXPECT_EQ(s.cells.at("M1").value, "hiba");
     EXPECT_EQ(s.cells.count("A2"), 0u);
-    EXPECT_EQ(s.autoFilter, "A1:K1");
+    EXPECT_EQ(s.autoFilter, "A1:M1");
 }
 
 TEST_F(Workbook, AWorkbookThatCannotBeWrittenFailsWithExit2AndLeavesNothingBehind) {
@@ -247,7 +373,8 @@ TEST_F(Workbook, CasesBeyondASheetsRowsContinueOnTheNextSheetUnderItsOwnHeader) 
         const Sheet s = readSheet(unzipped(xlsx(), QString::fromLatin1(member)));
         EXPECT_EQ(s.cells.at("A1").value, "sorszam") << member;
         EXPECT_EQ(s.frozenPane, "frozen ySplit=1") << member;
-        EXPECT_EQ(s.autoFilter, QStringLiteral("A1:K%1").arg(serials.size() + 1)) << member;
+        EXPECT_EQ(s.autoFilter, QStringLiteral("A1:M%1").arg(serials.size() + 1)) << member;
+        EXPECT_EQ(s.pageSetup.at("orientation"), "landscape") << member;
         for (std::size_t i = 0; i < serials.size(); ++i)
             EXPECT_EQ(s.cells.at(QStringLiteral("A%1").arg(i + 2)).value, serials[i]) << member;
         EXPECT_EQ(s.cells.count(QStringLiteral("A%1").arg(serials.size() + 2)), 0u) << member;
@@ -271,18 +398,18 @@ TEST_F(Workbook, StatusFillsEveryCellOfAnOverdueRowAndSaysSoInItsUrgencyColumn) 
     const std::vector<Style> st = styles();
     auto styleOf = [&](const QString& ref) { return st.at(static_cast<std::size_t>(s.cells.at(ref).style)); };
 
-    // The status columns after the case's own: 11 and 18.
-    EXPECT_EQ(s.cells.at("L1").value, "position");
-    EXPECT_EQ(s.cells.at("O1").value, "urgency");
-    EXPECT_EQ(s.cells.at("AC1").value, "entries");
-    EXPECT_EQ(s.autoFilter, "A1:AC3");
-    EXPECT_EQ(s.widths.size(), 29u);
-    EXPECT_EQ(s.cells.at("O2").value, "overdue");
-    EXPECT_EQ(s.cells.at("O3").value, "within");
-    EXPECT_EQ(s.cells.at("L2").type, "");  // a number
-    EXPECT_EQ(s.cells.at("L3").value, "1");
-    EXPECT_EQ(styleOf("P2").format, "yyyy-mm-dd");  // the answer's day
-    for (int c = 0; c < 29; ++c) {
+    // The status columns after the case's own and the two the workbook adds: 13 and 18.
+    EXPECT_EQ(s.cells.at("N1").value, "position");
+    EXPECT_EQ(s.cells.at("Q1").value, "urgency");
+    EXPECT_EQ(s.cells.at("AE1").value, "entries");
+    EXPECT_EQ(s.autoFilter, "A1:AE3");
+    EXPECT_EQ(s.widths.size(), 31u);
+    EXPECT_EQ(s.cells.at("Q2").value, "overdue");
+    EXPECT_EQ(s.cells.at("Q3").value, "within");
+    EXPECT_EQ(s.cells.at("N2").type, "");  // a number
+    EXPECT_EQ(s.cells.at("N3").value, "1");
+    EXPECT_EQ(styleOf("R2").format, "yyyy-mm-dd");  // the answer's day
+    for (int c = 0; c < 31; ++c) {
         const QString marked = columnName(c) + QStringLiteral("2");
         const QString plain = columnName(c) + QStringLiteral("3");
         // Every cell of the overdue row, the empty ones too (no settlement yet).

@@ -1,0 +1,145 @@
+// The Start-menu launcher tamarek-desk.exe under wine: which folder the desk
+// starts in, that the shipped layout is copied there only when the folder has
+// none, that the desk gets no arguments, and that the launcher ends with the
+// desk's status. This program is its own stand-in desk: copied beside the
+// launcher as tamarek.exe, it writes where and how it was started into the
+// file TAMAREK_TEST_STARTED names, so no window comes up.
+// Usage: launcher_windows_test LAUNCHER.exe (a Windows path)
+#include <windows.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr DWORD kDeskStatus = 7;
+
+std::wstring environment(const wchar_t* name) {
+    const DWORD size = GetEnvironmentVariableW(name, nullptr, 0);
+    if (size == 0) return {};
+    std::wstring value(size, L'\0');
+    value.resize(GetEnvironmentVariableW(name, value.data(), size));
+    return value;
+}
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return "(none)";
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeFile(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+std::string utf8(const fs::path& p) {
+    const std::u8string s = p.u8string();
+    return std::string(s.begin(), s.end());
+}
+
+int standInDesk(const fs::path& report, int argc) {
+    std::ofstream out(report, std::ios::binary);
+    out << utf8(fs::current_path()) << '\n' << argc - 1;
+    return static_cast<int>(kDeskStatus);
+}
+
+struct Tally {
+    int passed = 0;
+    int failed = 0;
+
+    void check(bool ok, const std::string& what) {
+        if (ok) {
+            ++passed;
+        } else {
+            ++failed;
+            std::printf("FAILED: %s\n", what.c_str());
+        }
+    }
+};
+
+struct Launch {
+    fs::path launcher;
+    fs::path report;
+
+    // Runs the launcher in `from`, with an argument the desk must not see,
+    // and waits for it: its exit status, or -1 when it did not start.
+    long run(const fs::path& from) const {
+        fs::remove(report);
+        std::wstring commandLine = L"\"" + launcher.wstring() + L"\" --unwanted";
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        if (!CreateProcessW(launcher.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, from.c_str(),
+                            &startup, &process))
+            return -1;
+        CloseHandle(process.hThread);
+        WaitForSingleObject(process.hProcess, INFINITE);
+        DWORD status = 0;
+        GetExitCodeProcess(process.hProcess, &status);
+        CloseHandle(process.hProcess);
+        return static_cast<long>(status);
+    }
+};
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    const std::wstring report = environment(L"TAMAREK_TEST_STARTED");
+    if (!report.empty()) return standInDesk(report, argc);
+    if (argc != 2) {
+        std::printf("usage: launcher_windows_test LAUNCHER.exe\n");
+        return 2;
+    }
+
+    const fs::path root = fs::current_path();
+    const fs::path inst = root / L"inst";
+    fs::create_directories(inst);
+    fs::copy_file(argv[1], inst / L"tamarek-desk.exe", fs::copy_options::overwrite_existing);
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    fs::copy_file(self, inst / L"tamarek.exe", fs::copy_options::overwrite_existing);
+    writeFile(inst / L"Project1.rav", "shipped layout");
+
+    const Launch launch{inst / L"tamarek-desk.exe", root / L"started.txt"};
+    SetEnvironmentVariableW(L"TAMAREK_TEST_STARTED", launch.report.c_str());
+    Tally t;
+
+    // expect: the launcher, started in `from`, started the desk in `folder`
+    // with no arguments, and `folder` holds the layout `layout`.
+    auto expect = [&](const std::string& name, const fs::path& from, const fs::path& folder,
+                      const std::string& layout) {
+        const long status = launch.run(from);
+        const std::string started = readFile(launch.report);
+        const std::string wanted = utf8(folder) + "\n0";
+        t.check(status == static_cast<long>(kDeskStatus), name + ": the launcher ended with " + std::to_string(status));
+        t.check(started == wanted, name + ": the desk was started as \"" + started + "\", not \"" + wanted + "\"");
+        const std::string gotLayout = readFile(folder / L"Project1.rav");
+        t.check(gotLayout == layout, name + ": the layout is \"" + gotLayout + "\", not \"" + layout + "\"");
+    };
+
+    const fs::path users = fs::path(environment(L"LOCALAPPDATA")) / L"Tamarek";
+    t.check(!fs::exists(users), "the user's folder is there before the first start");
+    SetEnvironmentVariableW(L"TAMAREK_WORKDIR", nullptr);
+    expect("first start makes the user's folder", root, users, "shipped layout");
+
+    writeFile(users / L"Project1.rav", "the shop's own layout");
+    expect("a shop's own layout is never overwritten", root, users, "the shop's own layout");
+
+    SetEnvironmentVariableW(L"TAMAREK_WORKDIR", L"");
+    expect("an empty TAMAREK_WORKDIR means the user's folder", root, users, "the shop's own layout");
+
+    const fs::path own = root / L"Bolt Győr" / L"pult 1";
+    SetEnvironmentVariableW(L"TAMAREK_WORKDIR", own.c_str());
+    expect("TAMAREK_WORKDIR overrides, its folders made", root, own, "shipped layout");
+
+    fs::create_directories(root / L"cwd");
+    SetEnvironmentVariableW(L"TAMAREK_WORKDIR", L"relatív");
+    expect("a relative TAMAREK_WORKDIR is taken from where it is started", root / L"cwd", root / L"cwd" / L"relatív",
+           "shipped layout");
+
+    std::printf("%d passed, %d failed\n", t.passed, t.failed);
+    return t.failed == 0 ? 0 : 1;
+}
