@@ -226,6 +226,30 @@
         <source>the database refused the cases</source>
         <translation>az adatbázis visszautasította az ügyeket</translation>
     </message>
+    <message>
+        <source>desk %1: %2; nothing was sent</source>
+        <translation>%1 pult: %2; semmi sem lett elküldve</translation>
+    </message>
+    <message>
+        <source>desk %1: the journal does not continue what was sent: %2; nothing was sent</source>
+        <translation>%1 pult: a napló nem a korábban elküldöttek folytatása: %2; semmi sem lett elküldve</translation>
+    </message>
+    <message>
+        <source>the entry sent last (entry %1) is not the one there</source>
+        <translation>az utoljára elküldött bejegyzés (%1.) nem az, amelyik ott áll</translation>
+    </message>
+    <message>
+        <source>it ends at byte %1 but %2 entries up to byte %3 were sent</source>
+        <translation>a(z) %1. bájtnál véget ér, de már %2 bejegyzés el lett küldve a(z) %3. bájtig</translation>
+    </message>
+    <message>
+        <source>sent %1 journal entry; %2 held for desk %3</source>
+        <translation>%1 naplóbejegyzés elküldve; a központ %2 bejegyzést tárol (pult: %3)</translation>
+    </message>
+    <message>
+        <source>sent %1 journal entries; %2 held for desk %3</source>
+        <translation>%1 naplóbejegyzés elküldve; a központ %2 bejegyzést tárol (pult: %3)</translation>
+    </message>
 </context>
 <context>
     <name>tamarek-cases</name>

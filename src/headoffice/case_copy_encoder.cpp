@@ -4,6 +4,9 @@
 #include "casetext/phone_key.h"
 #include "headoffice/central_schema.h"
 
+#include <QString>
+#include <QUtf8StringView>
+
 #include <array>
 #include <cstring>
 #include <type_traits>
@@ -84,6 +87,52 @@ void CaseCopyEncoder::putText(std::span<const std::uint8_t> windows1250) {
         buffer_.append(e.bytes.data(), e.size);
     }
     putBigEndian(buffer_, lengthAt, static_cast<std::int32_t>(buffer_.size() - lengthAt - sizeof(std::int32_t)));
+}
+
+void CaseCopyEncoder::putNull() { putInt32(kNull); }
+void CaseCopyEncoder::putBool(bool v) {
+    putInt32(1);
+    buffer_.push_back(v ? '\1' : '\0');
+}
+void CaseCopyEncoder::putSmallint(std::int16_t v) {
+    putInt32(2);
+    putInt16(v);
+}
+void CaseCopyEncoder::putInteger(std::int32_t v) {
+    putInt32(4);
+    putInt32(v);
+}
+void CaseCopyEncoder::putBigint(std::int64_t v) {
+    putInt32(8);
+    putInt64(v);
+}
+
+void CaseCopyEncoder::putUtf8(std::string_view utf8) {
+    // The journal's writer puts down only what it encoded itself; should a
+    // text still not be UTF-8, the server would refuse the whole batch for
+    // good, so its faulty bytes travel as replacement characters instead.
+    if (!QUtf8StringView(utf8.data(), static_cast<qsizetype>(utf8.size())).isValidUtf8()) {
+        const QByteArray mended = QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).toUtf8();
+        putUtf8(std::string_view(mended.constData(), static_cast<std::size_t>(mended.size())));
+        return;
+    }
+    const std::size_t lengthAt = buffer_.size();
+    putInt32(0);  // the length, set below
+    for (char c : utf8)
+        if (c != '\0') buffer_.push_back(c);
+    putBigEndian(buffer_, lengthAt, static_cast<std::int32_t>(buffer_.size() - lengthAt - sizeof(std::int32_t)));
+}
+
+void CaseCopyEncoder::putDay(int day) {
+    putInt32(4);
+    putInt32(day - kServerDayZero);
+}
+
+void CaseCopyEncoder::putTimestamp(std::int64_t utcMillis) {
+    // Microseconds since 2000-01-01 00:00 UTC, 946 684 800 s after 1970's.
+    constexpr std::int64_t kServerEpochMillis = 946684800000;
+    putInt32(8);
+    putInt64((utcMillis - kServerEpochMillis) * 1000);
 }
 
 void CaseCopyEncoder::putDate(double days) {

@@ -33,11 +33,27 @@ public:
     const std::string& data() const { return buffer_; }
     void clear() { buffer_.clear(); }
 
+    // The pieces of a row of another table (the journal's entries, the
+    // deadlines), so that every COPY the sync sends is made by one encoder:
+    // the number of columns, then each column's value.
+    void beginRow(std::int16_t columns) { putInt16(columns); }
+    void putDesk() { putBytes(desk_); }
+    void putNull();
+    void putBool(bool v);
+    void putSmallint(std::int16_t v);
+    void putInteger(std::int32_t v);
+    void putBigint(std::int64_t v);
+    void putBytes(std::string_view b);
+    // UTF-8 as it stands, less any zero byte (which a text cannot hold).
+    void putUtf8(std::string_view utf8);
+    // A day as the case file counts them (from 30 December 1899).
+    void putDay(int day);
+    void putTimestamp(std::int64_t utcMillis);
+
 private:
     void putInt16(std::int16_t v);
     void putInt32(std::int32_t v);
     void putInt64(std::int64_t v);
-    void putBytes(std::string_view b);
     void putText(std::span<const std::uint8_t> windows1250);
     void putDate(double days);
 

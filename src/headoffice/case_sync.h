@@ -11,6 +11,11 @@
 //   is never held up. Only whole records are read, from the last one sent
 //   on: a partial record at the end (a save under way or torn) waits for the
 //   next sync.
+// - The journal beside the case file goes in the same transaction, with the
+//   same exactly-once bookkeeping: the entries held, where the last one ends
+//   and its SHA-256. A journal that ends before that, or whose last entry
+//   held is not the same bytes, is refused with SyncRefused; a desk without
+//   a journal sends no entries, and one that appears later is sent whole.
 // - A file that does not continue what was sent (fewer records than were
 //   sent, or the last one sent is no longer the same bytes: an old backup,
 //   another desk's file under this ID) is refused with SyncRefused, and
@@ -37,8 +42,10 @@ public:
 };
 
 struct SyncResult {
-    std::int64_t sent = 0;  // rows this sync added
-    std::int64_t held = 0;  // rows the database now holds for the desk
+    std::int64_t sent = 0;         // rows this sync added
+    std::int64_t held = 0;         // rows the database now holds for the desk
+    std::int64_t entriesSent = 0;  // the journal's entries this sync added
+    std::int64_t entriesHeld = 0;  // the desk's journal entries the database now holds
 };
 
 // What a desk ID may be: 1 to 64 bytes with no control characters. Returns
@@ -47,7 +54,9 @@ std::string deskIdProblem(const std::string& desk);
 
 SyncResult syncCases(DatabaseConnection& db, const std::string& desk, const std::filesystem::path& caseFile);
 
-// "sent 3 cases; 15 held for desk budapest-1"
+// "sent 3 cases; 15 held for desk budapest-1", and once the desk has journal
+// entries held, a second line "sent 2 journal entries; 40 held for desk
+// budapest-1" (no line break at the end).
 std::string describe(const SyncResult& result, const std::string& desk);
 
 }  // namespace tamarek::headoffice

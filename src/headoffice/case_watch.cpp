@@ -1,5 +1,6 @@
 #include "headoffice/case_watch.h"
 
+#include "caselife/journal.h"
 #include "headoffice/case_sync.h"
 #include "headoffice/central_schema.h"
 #include "headoffice/database_connection.h"
@@ -61,12 +62,18 @@ private:
                 synced_ = false;
             }
             const auto records = wholeRecordsIn(s_.caseFile);
-            if (synced_ && records && *records == held_) return true;
+            // An entry added to the journal changes its size (a torn write
+            // too, which then costs one sync that sends nothing).
+            std::error_code noJournal;
+            const auto journalSize = std::filesystem::file_size(caselife::journalPathFor(s_.caseFile), noJournal);
+            const std::uintmax_t journal = noJournal ? 0 : journalSize;
+            if (synced_ && records && *records == held_ && journal == journalSize_) return true;
             const SyncResult r = syncCases(*db_, s_.desk, s_.caseFile);
             if (state_ == State::DatabaseAway) say(said(QT_TRANSLATE_NOOP("sync", "database reachable again")));
             if (state_ == State::FileAway) say(said(QT_TRANSLATE_NOOP("sync", "the case file can be read again")));
             held_ = r.held;
-            if (r.sent > 0 || !announced_) say(text(describe(r, s_.desk)));
+            journalSize_ = journal;
+            if (r.sent > 0 || r.entriesSent > 0 || !announced_) say(text(describe(r, s_.desk)));
             synced_ = true;
             return true;
         } catch (const DatabaseError& e) {
@@ -99,8 +106,9 @@ private:
     State state_ = State::Starting;
     std::chrono::milliseconds backoff_;
     std::int64_t held_ = 0;
-    bool synced_ = false;     // held_ is what the database holds
-    bool announced_ = false;  // the first sync is done and said
+    std::uintmax_t journalSize_ = 0;  // the journal's size at the last sync
+    bool synced_ = false;             // held_ is what the database holds
+    bool announced_ = false;          // the first sync is done and said
 };
 
 }  // namespace

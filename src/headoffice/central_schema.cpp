@@ -7,6 +7,9 @@
 
 #include <QString>
 
+#include <iterator>
+#include <string>
+
 namespace tamarek::headoffice {
 namespace {
 
@@ -42,12 +45,24 @@ const std::string& copyCasesSql() {
     return sql;
 }
 
+const std::string& copyEventsSql() {
+    static const std::string sql =
+        "COPY case_events (desk, entry, journal_offset, case_position, case_matches, sequence, written_at, utc_offset,"
+        " clerk, kind, detail, first_text, second_text, voids, frame) FROM STDIN (FORMAT binary)";
+    return sql;
+}
+
+const std::string& copyDeadlinesSql() {
+    static const std::string sql =
+        "COPY case_deadlines (desk, position, answer_due, repair_due, quick_replacement, warranty_end,"
+        " claim_after_warranty, calendar_known) FROM STDIN (FORMAT binary)";
+    return sql;
+}
+
 const std::string& createSchemaSql() {
     static const std::string sql =
         "CREATE TABLE tamarek_schema (version integer NOT NULL);"
-        "INSERT INTO tamarek_schema (version) VALUES (" +
-        std::to_string(kSchemaVersion) +
-        ");"
+        "INSERT INTO tamarek_schema (version) VALUES (1);"
         // Desk IDs compare byte by byte: the same ID whatever the server's
         // locale, and the primary key's index is kept without collation
         // rules (a first sync of a million cases is a fifth faster or more).
@@ -63,7 +78,6 @@ const std::string& createSchemaSql() {
         ", record bytea NOT NULL CHECK (length(record) = " + std::to_string(kRecordSize) +
         "),"
         " received_at timestamptz NOT NULL DEFAULT now(),"
-        " phone_key text COLLATE \"C\" NOT NULL,"
         " PRIMARY KEY (desk, position));";
     return sql;
 }
@@ -80,20 +94,13 @@ void appendCsvField(std::string& out, std::string_view text) {
     out += '"';
 }
 
-// Version 1 to 2: phone_key, filled for the rows already held from their
+// Version 2: phone_key, filled for the rows already held from their
 // telsz, each spelling's key worked out here by the same PhoneKey the sync
 // and the report use (a key needs only the text's ASCII digits and "+",
 // which the decoded text keeps as the record has them). One statement per
 // spelling would take hours on a big table: the keys go to a temporary
-// table in one COPY and into cases in one UPDATE. Within the caller's
-// transaction, so a migration that fails leaves version 1 as it was.
+// table in one COPY and into cases in one UPDATE.
 void migrateToVersion2(DatabaseConnection& db) {
-    const QueryResult owner = db.exec(
-        "SELECT pg_has_role(current_user, relowner, 'USAGE') FROM pg_class WHERE oid = 'cases'::regclass");
-    if (owner.text(0, 0) != "t")
-        throw SyncRefused(
-            "the database's tables are of version 1; this tamarek-cases knows version 2, and only a sync by the "
-            "tables' owner brings them to it (one run, as for setting them up)");
     db.run(
         "ALTER TABLE cases ADD COLUMN phone_key text COLLATE \"C\";"
         "CREATE TEMPORARY TABLE phone_keys (telsz text NOT NULL, phone_key text NOT NULL) ON COMMIT DROP");
@@ -115,9 +122,102 @@ void migrateToVersion2(DatabaseConnection& db) {
     db.copyEnd();
     db.run(
         "UPDATE cases SET phone_key = k.phone_key FROM phone_keys k WHERE cases.telsz = k.telsz;"
-        "ALTER TABLE cases ALTER COLUMN phone_key SET NOT NULL;"
-        "UPDATE tamarek_schema SET version = 2");
+        "ALTER TABLE cases ALTER COLUMN phone_key SET NOT NULL");
 }
+
+// Version 3: the journal's entries, each case's deadlines as the program
+// works them out, and each case's state made of both.
+void migrateToVersion3(DatabaseConnection& db) {
+    db.run(
+        "ALTER TABLE desks"
+        " ADD COLUMN events_sent bigint NOT NULL DEFAULT 0 CHECK (events_sent >= 0),"
+        " ADD COLUMN events_end bigint NOT NULL DEFAULT 0 CHECK (events_end >= 0),"
+        " ADD COLUMN last_event_digest bytea,"
+        " ADD COLUMN deadlines_sent bigint NOT NULL DEFAULT 0 CHECK (deadlines_sent >= 0);"
+        "CREATE TABLE case_events ("
+        " desk text COLLATE \"C\" NOT NULL,"
+        " entry bigint NOT NULL CHECK (entry >= 0),"
+        " journal_offset bigint NOT NULL,"
+        " case_position bigint NOT NULL,"
+        " case_matches boolean NOT NULL,"
+        " sequence bigint NOT NULL,"
+        " written_at timestamptz NOT NULL,"
+        " utc_offset smallint NOT NULL,"
+        " clerk text NOT NULL,"
+        " kind smallint NOT NULL CHECK (kind BETWEEN 1 AND 6),"
+        " detail smallint NOT NULL,"
+        " first_text text NOT NULL,"
+        " second_text text NOT NULL,"
+        " voids bigint,"
+        " frame bytea NOT NULL,"
+        " received_at timestamptz NOT NULL DEFAULT now(),"
+        " PRIMARY KEY (desk, entry));"
+        "CREATE INDEX case_events_by_case ON case_events (desk, case_position);"
+        "CREATE TABLE case_deadlines ("
+        " desk text COLLATE \"C\" NOT NULL,"
+        " position bigint NOT NULL,"
+        " answer_due date,"
+        " repair_due date,"
+        " quick_replacement boolean,"
+        " warranty_end date,"
+        " claim_after_warranty boolean,"
+        " calendar_known boolean NOT NULL,"
+        " PRIMARY KEY (desk, position));"
+        // An entry counts when it is about the case the desk holds at its
+        // position (the sync compares the digests) and no correction voids
+        // it; a correction voids one earlier entry of its case that is not
+        // itself a correction. A close settles the case for good (the last
+        // close that counts gives the settlement); before that, the last
+        // trip to or from the service gives the state.
+        "CREATE VIEW case_state AS"
+        " WITH counted AS ("
+        "  SELECT e.desk, e.case_position AS position, e.entry, e.kind, e.detail,"
+        "   ((e.written_at AT TIME ZONE 'UTC') + e.utc_offset * interval '1 minute')::date AS day"
+        "  FROM case_events e"
+        "  WHERE e.case_matches AND e.kind <> 6 AND NOT EXISTS ("
+        "   SELECT 1 FROM case_events c"
+        "   WHERE c.desk = e.desk AND c.case_position = e.case_position AND c.case_matches AND c.kind = 6"
+        "    AND c.voids = e.sequence AND c.sequence > e.sequence)),"
+        " life AS ("
+        "  SELECT desk, position,"
+        "   (array_agg(day ORDER BY entry) FILTER (WHERE kind IN (3, 4)))[1] AS answered_on,"
+        "   (array_agg(day ORDER BY entry) FILTER (WHERE kind IN (2, 4)))[1] AS repaired_on,"
+        "   (array_agg(day ORDER BY entry DESC) FILTER (WHERE kind = 4))[1] AS closed_on,"
+        "   (array_agg(detail ORDER BY entry DESC) FILTER (WHERE kind = 4))[1] AS settled,"
+        "   (array_agg(kind ORDER BY entry DESC) FILTER (WHERE kind IN (1, 2)))[1] AS last_trip"
+        "  FROM counted GROUP BY desk, position),"
+        " entries AS ("
+        "  SELECT desk, case_position AS position, count(*) AS entries"
+        "  FROM case_events WHERE case_matches GROUP BY desk, case_position),"
+        " known AS ("
+        "  SELECT c.desk, c.position, c.datum, c.fogyigeny,"
+        "   CASE WHEN l.closed_on IS NOT NULL THEN 'closed' WHEN l.last_trip = 1 THEN 'at service'"
+        "    WHEN l.last_trip = 2 THEN 'ready to collect' ELSE 'open' END AS state,"
+        "   CASE l.settled WHEN 1 THEN 'repaired' WHEN 2 THEN 'replaced' WHEN 3 THEN 'price reduced'"
+        "    WHEN 4 THEN 'refunded' WHEN 5 THEN 'rejected' END AS settlement,"
+        "   d.answer_due, l.answered_on, d.repair_due, l.repaired_on, l.closed_on,"
+        "   d.quick_replacement, d.warranty_end, d.claim_after_warranty, d.calendar_known,"
+        "   coalesce(n.entries, 0) AS entries"
+        "  FROM cases c"
+        "  LEFT JOIN life l ON l.desk = c.desk AND l.position = c.position"
+        "  LEFT JOIN entries n ON n.desk = c.desk AND n.position = c.position"
+        "  LEFT JOIN case_deadlines d ON d.desk = c.desk AND d.position = c.position)"
+        " SELECT k.*,"
+        "  least(CASE WHEN answered_on IS NULL THEN answer_due END,"
+        "        CASE WHEN repaired_on IS NULL THEN repair_due END) AS next_due,"
+        "  CASE WHEN least(CASE WHEN answered_on IS NULL THEN answer_due END,"
+        "                  CASE WHEN repaired_on IS NULL THEN repair_due END) < current_date THEN 'overdue'"
+        "   WHEN least(CASE WHEN answered_on IS NULL THEN answer_due END,"
+        "              CASE WHEN repaired_on IS NULL THEN repair_due END) = current_date THEN 'due today'"
+        "   ELSE 'within' END AS urgency,"
+        "  coalesce(closed_on, current_date) - datum AS days_open"
+        " FROM known k;");
+}
+
+// What brings tables of version n to n + 1 is kUpgrades[n - 1]: one step per
+// version, each run once, for a new database as for an old one.
+constexpr void (*kUpgrades[])(DatabaseConnection&) = {migrateToVersion2, migrateToVersion3};
+static_assert(std::size(kUpgrades) == kSchemaVersion - 1);
 
 }  // namespace
 
@@ -129,9 +229,23 @@ void ensureSchema(DatabaseConnection& db) {
         if (exists.text(0, 0) != "t") db.run(createSchemaSql().c_str());
         const QueryResult version = db.exec("SELECT max(version) FROM tamarek_schema");
         long long found = version.isNull(0, 0) ? 0 : version.integer(0, 0);
-        if (found == 1) {
-            migrateToVersion2(db);
-            found = 2;
+        // Tables of an earlier version are brought up to this one, step by
+        // step, in the same transaction: all steps or none, so a step that
+        // fails leaves the version they were of. Only the tables' owner may
+        // change them: a desk's role gets a line saying so, not the
+        // server's refusal of the first ALTER.
+        if (found >= 1 && found < kSchemaVersion) {
+            const QueryResult owner = db.exec(
+                "SELECT pg_has_role(current_user, relowner, 'USAGE') FROM pg_class WHERE oid = 'cases'::regclass");
+            if (owner.text(0, 0) != "t")
+                throw SyncRefused("the database's tables are of version " + std::to_string(found) +
+                                  "; this tamarek-cases knows version " + std::to_string(kSchemaVersion) +
+                                  ", and only a sync by the tables' owner brings them to it (one run, as for "
+                                  "setting them up)");
+        }
+        for (; found >= 1 && found < kSchemaVersion; ++found) {
+            kUpgrades[found - 1](db);
+            db.run(("UPDATE tamarek_schema SET version = " + std::to_string(found + 1)).c_str());
         }
         db.run("COMMIT");
         if (found != kSchemaVersion)

@@ -8,6 +8,11 @@
 //                   488 raw bytes, when the row arrived, and the customer's
 //                   phone_key (PhoneKey, as the manager's report counts
 //                   customers; '' for nobody)
+//   case_events     one row per journal entry: primary key (desk, entry), the
+//                   entry's fields decoded and its raw frame
+//   case_deadlines  one row per case: the due dates the program works out
+//   case_state      a view: each case's state, settlement, deadlines and days
+//                   open, made of the three above
 //
 // docs/head-office.md shows the same tables with the role a shop gives the
 // desks.
@@ -21,26 +26,32 @@ namespace tamarek::headoffice {
 
 class DatabaseConnection;
 
-// Raised with every change to the tables. A database of version 1 is
-// brought to this one (phone_key added and filled) by a sync whose role owns
-// the tables; one of any other version is not touched.
-inline constexpr int kSchemaVersion = 2;
+// Raised with every change to the tables: 2 added phone_key, 3 the journal's
+// tables and the view. A database of an earlier version is brought to this
+// one, step by step, by a sync whose role owns the tables; one of a later
+// version is not touched.
+inline constexpr int kSchemaVersion = 3;
 
 // `cases` holds desk and position, then one column for each of the case's
 // fields, named and ordered as kCaseFields, then the raw record, received_at
-// and phone_key (last, where version 1's tables gain it too): CaseCopyEncoder
+// and phone_key (last, as version 2 added it): CaseCopyEncoder
 // makes its rows' columns in that order, received_at left out.
 
 // The COPY statement the sync sends its rows with (binary format; the
 // columns of CaseCopyEncoder's rows). received_at takes its default.
 const std::string& copyCasesSql();
-// CREATE TABLE statements of all three tables and the version row.
+// The COPY statements of the journal's entries and of the cases' deadlines
+// (binary format; CaseSync's rows).
+const std::string& copyEventsSql();
+const std::string& copyDeadlinesSql();
+// The tables of version 1 and its version row; ensureSchema upgrades them on
+// from there, so a new database and an upgraded one are made by the same steps.
 const std::string& createSchemaSql();
 
 // Creates the tables when the database has none yet (serialised between
-// syncs starting at once), or brings version 1's to this version, then
-// checks their version. Throws SyncRefused for a database of another
-// version, or of version 1 when the role does not own the tables, and
+// syncs starting at once), or brings an earlier version's to this one, then
+// checks their version. Throws SyncRefused for a database of a later
+// version, or of an earlier one when the role does not own the tables, and
 // DatabaseError for a role that may not create them.
 void ensureSchema(DatabaseConnection& db);
 

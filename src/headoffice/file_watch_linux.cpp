@@ -1,5 +1,6 @@
 #include "headoffice/file_watch.h"
 
+#include "caselife/journal.h"
 #include "headoffice/stop_signal.h"
 
 #include <poll.h>
@@ -50,6 +51,7 @@ void FileWatch::waitForChange(std::chrono::milliseconds fallback, const StopSign
         return;
     }
     const std::filesystem::path name = file_.filename();
+    const std::filesystem::path journal = caselife::journalPathFor(file_).filename();
     const auto deadline = std::chrono::steady_clock::now() + fallback;
     for (;;) {
         if (stop.requested()) return;
@@ -71,6 +73,8 @@ void FileWatch::waitForChange(std::chrono::milliseconds fallback, const StopSign
                 if (e->len == 0) continue;
                 const std::filesystem::path changed(e->name);
                 if (e->wd == folderWatch_ && changed == name) ours = linkChanged = true;
+                // The journal lies beside the file as the sync names it.
+                if (e->wd == folderWatch_ && changed == journal) ours = true;
                 if (e->wd == targetWatch_ && changed == target_.filename()) ours = true;
             }
         }

@@ -1,5 +1,7 @@
 #include "central_test_db.h"
 
+#include "headoffice/case_copy_encoder.h"
+#include "headoffice/central_schema.h"
 #include "store/case_record.h"
 
 #include <QFile>
@@ -98,6 +100,26 @@ std::int64_t TestDatabase::sent(const std::string& desk) {
     if (db().exec("SELECT to_regclass('desks') IS NULL").text(0, 0) == "t") return -1;
     const auto r = db().exec("SELECT sent FROM desks WHERE desk = $1", {{desk}});
     return r.rows() == 0 ? -1 : r.integer(0, 0);
+}
+
+void TestDatabase::holdAsVersion1(const std::string& desk, const QString& caseFile) {
+    if (db().exec("SELECT to_regclass('tamarek_schema') IS NULL").text(0, 0) == "t")
+        db().run(headoffice::createSchemaSql().c_str());
+    // The encoder's rows end with phone_key, which version 1 has not: a
+    // column for the COPY, dropped after it.
+    db().run("ALTER TABLE cases ADD COLUMN phone_key text");
+    const auto onFile = fileRecords(caseFile);
+    headoffice::CaseCopyEncoder rows(desk);
+    for (std::size_t i = 0; i < onFile.size(); ++i)
+        rows.addRow(static_cast<std::int64_t>(i), RecordView(reinterpret_cast<const std::uint8_t*>(onFile[i].data())));
+    rows.finish();
+    db().copyBegin(headoffice::copyCasesSql().c_str());
+    db().copyData(rows.data().data(), rows.pending());
+    db().copyEnd();
+    db().run("ALTER TABLE cases DROP COLUMN phone_key");
+    const std::string count = std::to_string(onFile.size());
+    db().exec("INSERT INTO desks (desk, sent, last_digest) VALUES ($1, $2, sha256($3))",
+              {{desk}, {count}, headoffice::Param::bytes(onFile.back())});
 }
 
 std::vector<std::string> fileRecords(const QString& path) {

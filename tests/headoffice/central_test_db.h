@@ -59,6 +59,11 @@ public:
     // desks.sent, or -1 when the desk has no row (or there are no tables yet).
     std::int64_t sent(const std::string& desk);
 
+    // The case file's records held for `desk` in tables of version 1 (made
+    // when the database has none yet), as that version's sync left them:
+    // rows without phone_key, the desk's count and its last record's digest.
+    void holdAsVersion1(const std::string& desk, const QString& caseFile);
+
 private:
     std::string server_;
     std::string name_;

@@ -384,6 +384,9 @@ TEST(Sync, ARoleThatMayOnlyInsertAndUpdateSyncsAndOneThatMayNotIsRefusedCleanly)
                       "GRANT SELECT, INSERT, UPDATE ON cases, desks TO " +
                       desks +
                       ";"
+                      "GRANT SELECT, INSERT ON case_events, case_deadlines TO " +
+                      desks +
+                      ";"
                       "GRANT SELECT ON tamarek_schema TO " +
                       desks +
                       ";"
@@ -391,9 +394,14 @@ TEST(Sync, ARoleThatMayOnlyInsertAndUpdateSyncsAndOneThatMayNotIsRefusedCleanly)
                       reader + ";")
                          .c_str());
 
+    testing::addEntries(file, 2);
     const Outcome ok = runCases(syncArgs(kDesk, central.conninfo() + " user=" + desks, file));
     EXPECT_EQ(ok.code, 0) << ok.err;
-    EXPECT_EQ(ok.out, "sent 3 cases; 3 held for desk budapest-1\n");
+    EXPECT_EQ(ok.out, "sent 3 cases; 3 held for desk budapest-1\nsent 2 journal entries; 2 held for desk budapest-1\n");
+    testing::addEntries(file, 1);
+    const Outcome next = runCases(syncArgs(kDesk, central.conninfo() + " user=" + desks, file));
+    EXPECT_EQ(next.out, "sent 0 cases; 3 held for desk budapest-1\nsent 1 journal entry; 3 held for desk budapest-1\n")
+        << next.err;
     saveAtDesk(file, 3, 4);
     const Outcome refused = runCases(syncArgs(kDesk, central.conninfo() + " user=" + reader, file));
     EXPECT_EQ(refused.code, 2);
@@ -418,10 +426,10 @@ Outcome nextSyncAfter(TestDatabase& central, const char* sql) {
 // Tables of another version do not mend themselves: a person has to look.
 TEST(Sync, TablesOfAnotherVersionAreLeftAloneWithStatus1) {
     TestDatabase central;
-    const Outcome r = nextSyncAfter(central, "UPDATE tamarek_schema SET version = 3");
+    const Outcome r = nextSyncAfter(central, "UPDATE tamarek_schema SET version = 4");
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "tamarek-cases: the database's tables are of version 3; this tamarek-cases knows version 2\n");
+    EXPECT_EQ(r.err, "tamarek-cases: the database's tables are of version 4; this tamarek-cases knows version 3\n");
     EXPECT_EQ(central.rowCount(kDesk), 1);
 }
 
@@ -450,9 +458,9 @@ TEST(Sync, PhoneKeyGroupsEverySpellingOfANumberAsTheReportDoes) {
     EXPECT_EQ(repeat.integer(0, 1), 3);
 }
 
-// A database the version before made: its rows get their phone_key from
-// the first sync by the tables' owner; a desk's role may not change the
-// tables, and is refused until the owner has.
+// A database of version 1: its rows get their phone_key, and the tables the
+// journal's, from the first sync by the tables' owner; a desk's role may not
+// change the tables, and is refused until the owner has.
 TEST(Sync, TablesOfVersion1GainPhoneKeyFilledForTheRowsHeldWhenTheOwnerSyncs) {
     QTemporaryDir dir;
     TestDatabase central;
@@ -461,10 +469,8 @@ TEST(Sync, TablesOfVersion1GainPhoneKeyFilledForTheRowsHeldWhenTheOwnerSyncs) {
     for (const char* telsz : {"+36 301234567", "06 30 1234567", "a \"b\", c", "06 20 1234567"})
         cases.push_back(caseRecord({.telsz = QString::fromUtf8(telsz), .sorszam = static_cast<int>(cases.size())}));
     ASSERT_TRUE(testing::writeCaseFile(file, cases));
-    ASSERT_EQ(runCases(syncArgs("other", central.conninfo(), file)).code, 0);
-    ASSERT_EQ(runCases(syncArgs(kDesk, central.conninfo(), file)).code, 0);
-    // As version 1 left them.
-    central.db().run("ALTER TABLE cases DROP COLUMN phone_key; UPDATE tamarek_schema SET version = 1");
+    central.holdAsVersion1("other", file);
+    central.holdAsVersion1(kDesk, file);
     const std::string desks = "desk_" + central.name();
     central.db().run(("CREATE ROLE " + desks + " LOGIN; GRANT SELECT, INSERT, UPDATE ON cases, desks TO " + desks +
                       "; GRANT SELECT ON tamarek_schema TO " + desks)
@@ -474,7 +480,7 @@ TEST(Sync, TablesOfVersion1GainPhoneKeyFilledForTheRowsHeldWhenTheOwnerSyncs) {
     const Outcome refused = runCases(syncArgs(kDesk, central.conninfo() + " user=" + desks, file));
     EXPECT_EQ(refused.code, 1);
     EXPECT_EQ(refused.err,
-              "tamarek-cases: the database's tables are of version 1; this tamarek-cases knows version 2, and only a "
+              "tamarek-cases: the database's tables are of version 1; this tamarek-cases knows version 3, and only a "
               "sync by the tables' owner brings them to it (one run, as for setting them up)\n");
     EXPECT_EQ(central.rowCount(kDesk), 4);
     EXPECT_EQ(central.db().exec("SELECT version FROM tamarek_schema").integer(0, 0), 1);
@@ -482,7 +488,7 @@ TEST(Sync, TablesOfVersion1GainPhoneKeyFilledForTheRowsHeldWhenTheOwnerSyncs) {
     const Outcome owner = runCases(syncArgs(kDesk, central.conninfo(), file));
     EXPECT_EQ(owner.code, 0) << owner.err;
     EXPECT_EQ(owner.out, "sent 1 case; 5 held for desk budapest-1\n");
-    EXPECT_EQ(central.db().exec("SELECT version FROM tamarek_schema").integer(0, 0), 2);
+    EXPECT_EQ(central.db().exec("SELECT version FROM tamarek_schema").integer(0, 0), 3);
     const auto keys = central.db().exec("SELECT desk, phone_key FROM cases ORDER BY desk COLLATE \"C\", position");
     // budapest-1's four and the one saved since (the desk's "0630123456"),
     // then the other desk's four.
@@ -497,9 +503,12 @@ TEST(Sync, TablesOfVersion1GainPhoneKeyFilledForTheRowsHeldWhenTheOwnerSyncs) {
                         "column_name = 'phone_key'")
                   .text(0, 0),
               "NO");
-    // The desk's role syncs again from now on.
+    // The desk's role, given the journal's tables too, syncs again from now on.
+    central.db().run(("GRANT SELECT, INSERT ON case_events, case_deadlines TO " + desks).c_str());
     saveAtDesk(file, 5, 6);
-    EXPECT_EQ(runCases(syncArgs(kDesk, central.conninfo() + " user=" + desks, file)).code, 0);
+    const Outcome again = runCases(syncArgs(kDesk, central.conninfo() + " user=" + desks, file));
+    EXPECT_EQ(again.code, 0) << again.err;
+    EXPECT_EQ(central.rowCount(kDesk), 6);
 }
 
 // What the server tells a session besides answers (a trigger's RAISE, a

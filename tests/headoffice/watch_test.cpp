@@ -64,6 +64,26 @@ TEST_F(SyncWatch, SeesACaseSavedAtTheDeskWithinOneSecond) {
     EXPECT_EQ(central.records("w"), fileRecords(file));
 }
 
+// A clerk adds entries to the journal and saves no case: the look every two
+// seconds comes too late, so a notification of the journal must bring them.
+TEST_F(SyncWatch, SeesAJournalEntryWithinOneSecond) {
+    ASSERT_TRUE(testing::writeCaseFile(file, testing::numberedCases(0, 2)));
+    Watcher watch(syncArgs("w", central.conninfo(), file));
+    expectStarted(watch, 2, file);
+    for (int i = 1; i <= 3; ++i) {
+        const auto added = Clock::now();
+        testing::addEntries(file, 1);
+        auto held = [&] { return central.db().exec("SELECT count(*) FROM case_events").integer(0, 0); };
+        while (held() < i && Clock::now() - added < std::chrono::seconds(5))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - added);
+        EXPECT_LT(took.count(), 1000) << "entry " << i;
+        EXPECT_EQ(watch.nextLine(), "sent 0 cases; 2 held for desk w");
+        EXPECT_EQ(watch.nextLine(), "sent 1 journal entry; " + std::to_string(i) + " held for desk w");
+    }
+    EXPECT_EQ(watch.stop(SIGTERM), 0);
+}
+
 // The service's folder holds a link to the desk's file, which lies elsewhere.
 TEST_F(SyncWatch, SeesACaseSavedThroughALinkIntoAnotherFolderWithinOneSecond) {
     QTemporaryDir serviceDir;
@@ -147,11 +167,11 @@ INSTANTIATE_TEST_SUITE_P(Stopped, SyncWatchOwnServer, ::testing::Values("halt", 
 TEST_F(SyncWatch, TablesOfAnotherVersionEndTheWatchWithStatus1) {
     ASSERT_TRUE(testing::writeCaseFile(file, testing::numberedCases(0, 1)));
     ASSERT_EQ(testing::runCases(syncArgs("w", central.conninfo(), file)).code, 0);
-    central.db().run("UPDATE tamarek_schema SET version = 3");
+    central.db().run("UPDATE tamarek_schema SET version = 4");
     Watcher watch(syncArgs("w", central.conninfo(), file));
     EXPECT_EQ(watch.exitCode(), 1);
     EXPECT_EQ(watch.rest(),
-              "tamarek-cases: the database's tables are of version 3; this tamarek-cases knows version 2\n");
+              "tamarek-cases: the database's tables are of version 4; this tamarek-cases knows version 3\n");
 }
 
 // A server that is down may come back; a string libpq cannot read never
