@@ -303,14 +303,24 @@ else
     toolchain
 fi
 
+# XXH3, the case journal's digest, is compiled in from its one header, which
+# is the same for every target: Debian's libxxhash-dev's copy goes beside the
+# cross-built libraries' headers.
+[ -f /usr/include/xxhash.h ] || die "/usr/include/xxhash.h is missing (Debian's libxxhash-dev)"
+cmp -s /usr/include/xxhash.h "$PREFIX/include/xxhash.h" || cp /usr/include/xxhash.h "$PREFIX/include/xxhash.h"
+
 # --- The programs -----------------------------------------------------------
 say "building tamarek.exe and tamarek-cases.exe in $APP_BUILD"
 # CMake keeps the libraries it found; a build made with another cache starts
 # afresh rather than link the old one's.
 if ! grep -qsx "TAMAREK_MINGW_PREFIX:UNINITIALIZED=$PREFIX" "$APP_BUILD/CMakeCache.txt"; then rm -rf "$APP_BUILD"; fi
 mkdir -p "$APP_BUILD"
+# GCC 12 at -O3 takes a std::function moved inside a std::variant (the
+# report's drawing operations) for "maybe uninitialized", which it is not;
+# that one warning is shown but does not stop the build.
 cmake -S "$ROOT" -B "$APP_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64.cmake" -DTAMAREK_MINGW_PREFIX="$PREFIX" \
+    -DCMAKE_CXX_FLAGS=-Wno-error=maybe-uninitialized \
     -DTAMAREK_TESTS=OFF -DTAMAREK_BENCH=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >"$APP_BUILD/configure.log" 2>&1 ||
     { cat "$APP_BUILD/configure.log" >&2; die "configuring the Windows build failed"; }
 cmake --build "$APP_BUILD" -j "$APP_JOBS" --target tamarek tamarek-cases

@@ -4,6 +4,7 @@
 #include "caselife/case_rules.h"
 #include "caselife/deadlines.h"
 #include "caselife/journal.h"
+#include "caselife/life_data.h"
 #include "caselife/working_calendar.h"
 #include "casetext/convert.h"
 #include "cli/case_filter.h"
@@ -15,7 +16,6 @@
 #include "store/translation.h"
 #include "workbook/case_workbook.h"
 
-#include <QCoreApplication>
 #include <QDate>
 
 #include <array>
@@ -127,23 +127,9 @@ QByteArray csvField(const Cell& c) {
     return {};
 }
 
-// The rules and the working days are found beside the program, which Qt
-// can name only while an application object runs; the command line runs
-// none, so one is made for as long as they are read.
-struct DataFiles {
-    caselife::CaseRules rules;
-    caselife::WorkingCalendar calendar;
-};
-DataFiles loadDataFiles(const std::filesystem::path& caseFile) {
-    static int argc = 1;
-    static char name[] = "tamarek-cases";
-    static char* argv[] = {name, nullptr};
-    std::optional<QCoreApplication> app;
-    if (!QCoreApplication::instance()) app.emplace(argc, argv);
-    const std::filesystem::path folder = caseFile.parent_path().empty() ? "." : caseFile.parent_path();
+caselife::LifeData loadDataFiles(const std::filesystem::path& caseFile) {
     try {
-        return {caselife::CaseRules::load(caselife::dataFile(caselife::kRulesFileName, folder)),
-                caselife::WorkingCalendar::load(caselife::dataFile(caselife::kWorkingDaysFileName, folder))};
+        return caselife::loadLifeData(caseFile);
     } catch (const caselife::RulesError& e) {
         throw CommandFailure{messageBytes(e.text()), kExitFailure};
     }
@@ -184,7 +170,7 @@ int runStatus(const Arguments& args, std::ostream& out, std::ostream&) {
         refuseOwnFile(*xlsx, caselife::journalPathFor(source.path));
     }
     const int today = statusToday();
-    const DataFiles data = loadDataFiles(source.path);
+    const caselife::LifeData data = loadDataFiles(source.path);
     caselife::CaseLives lives;
     try {
         lives = caselife::CaseLives::read(source.path);

@@ -25,6 +25,19 @@ namespace {
 constexpr std::size_t kCopyChunk = 256 * 1024;
 constexpr std::size_t kMaxDeskId = 64;
 
+void sendWhenFull(DatabaseConnection& db, CaseCopyEncoder& rows) {
+    if (rows.pending() < kCopyChunk) return;
+    db.copyData(rows.data().data(), rows.pending());
+    rows.clear();
+}
+
+// The rows still pending, then the end of the COPY.
+void endCopy(DatabaseConnection& db, CaseCopyEncoder& rows) {
+    rows.finish();
+    db.copyData(rows.data().data(), rows.pending());
+    db.copyEnd();
+}
+
 std::string sha256(const std::uint8_t* bytes, std::size_t size) {
     const QByteArray d = QCryptographicHash::hash(
         QByteArrayView(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(size)), QCryptographicHash::Sha256);
@@ -138,14 +151,9 @@ std::int64_t sendRecords(DatabaseConnection& db, const std::string& desk, CaseFi
     std::int64_t position = file.position();
     file.scan(buffer, [&](const RecordView& r) {
         rows.addRow(position++, r);
-        if (rows.pending() >= kCopyChunk) {
-            db.copyData(rows.data().data(), rows.pending());
-            rows.clear();
-        }
+        sendWhenFull(db, rows);
     });
-    rows.finish();
-    db.copyData(rows.data().data(), rows.pending());
-    db.copyEnd();
+    endCopy(db, rows);
     return position;
 }
 
@@ -182,14 +190,9 @@ void sendDeadlines(DatabaseConnection& db, const std::string& desk, CaseFile& fi
         d.warranty == caselife::Warranty::Ends ? rows.putDay(d.warrantyEnd) : rows.putNull();
         d.claimAfterWarranty ? rows.putBool(*d.claimAfterWarranty) : rows.putNull();
         rows.putBool((!d.answer || d.answer->calendarKnown) && (!d.repair || d.repair->calendarKnown));
-        if (rows.pending() >= kCopyChunk) {
-            db.copyData(rows.data().data(), rows.pending());
-            rows.clear();
-        }
+        sendWhenFull(db, rows);
     });
-    rows.finish();
-    db.copyData(rows.data().data(), rows.pending());
-    db.copyEnd();
+    endCopy(db, rows);
 }
 
 [[noreturn]] void refuseJournal(const std::string& desk, const QString& why) {
@@ -291,10 +294,7 @@ JournalSent sendJournal(DatabaseConnection& db, const std::string& desk, const D
                 rows.putBytes(std::string_view(reinterpret_cast<const char*>(frame), frameSize));
                 sent.end = e.offset() + static_cast<std::int64_t>(frameSize);
                 sent.lastDigest = sha256(frame, frameSize);
-                if (rows.pending() >= kCopyChunk) {
-                    db.copyData(rows.data().data(), rows.pending());
-                    rows.clear();
-                }
+                sendWhenFull(db, rows);
             },
             range);
     } catch (const caselife::JournalError& e) {
@@ -308,9 +308,7 @@ JournalSent sendJournal(DatabaseConnection& db, const std::string& desk, const D
                           .arg(number(scan.exists ? scan.end : 0), number(state.eventsSent), number(state.eventsEnd)));
     if (!lastSeen) refuseLastEntry(desk, state.eventsSent - 1);
     if (copying) {
-        rows.finish();
-        db.copyData(rows.data().data(), rows.pending());
-        db.copyEnd();
+        endCopy(db, rows);
     }
     return sent;
 }
