@@ -315,12 +315,14 @@ say "building tamarek.exe and tamarek-cases.exe in $APP_BUILD"
 # afresh rather than link the old one's.
 if ! grep -qsx "TAMAREK_MINGW_PREFIX:UNINITIALIZED=$PREFIX" "$APP_BUILD/CMakeCache.txt"; then rm -rf "$APP_BUILD"; fi
 mkdir -p "$APP_BUILD"
-# GCC 12 at -O3 takes a std::function moved inside a std::variant (the
-# report's drawing operations) for "maybe uninitialized", which it is not;
-# that one warning is shown but does not stop the build.
+# At -O3 GCC 12 warns of things that are not there (a std::function moved
+# inside a std::variant "maybe uninitialized", a std::string's copy
+# "overlapping" by 2^63 bytes), so the programs are built at -O2, as the
+# Linux build is; the first of those warnings is shown, but does not stop the
+# build, should it come at -O2 too.
 cmake -S "$ROOT" -B "$APP_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$ROOT/cmake/mingw-w64.cmake" -DTAMAREK_MINGW_PREFIX="$PREFIX" \
-    -DCMAKE_CXX_FLAGS=-Wno-error=maybe-uninitialized \
+    "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS=-Wno-error=maybe-uninitialized \
     -DTAMAREK_TESTS=OFF -DTAMAREK_BENCH=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >"$APP_BUILD/configure.log" 2>&1 ||
     { cat "$APP_BUILD/configure.log" >&2; die "configuring the Windows build failed"; }
 cmake --build "$APP_BUILD" -j "$APP_JOBS" --target tamarek tamarek-cases

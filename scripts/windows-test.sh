@@ -88,9 +88,10 @@ cp "$cache/prefix/bin/Qt6Test.dll" "$SUITE/bin/"
 #   real printer and which no test can drive.
 #     preview_window_test's outputOptionsDialog, ui_hungarian_texts_test's
 #     withoutTheTranslationQtStaysEnglish and outputOptionsIsQtsPrintDialogInHungarian
-# - the labels' widths at the main window's smallest size: they are those of
-#   MS Sans Serif, Windows' font, which wine does not have.
-#     ui_main_window_test's layoutAtMinimumSize
+# - the labels' widths at the main window's smallest size, and whether every
+#   control gets the font it asks for: the desk asks for MS Sans Serif on
+#   Windows, which wine does not have.
+#     ui_main_window_test's layoutAtMinimumSize and everyControlGetsTheFontItAsksFor
 GTEST_FILTER="-ReceiptRender.*:ReportProgram.CountsOnlyTheCasesOfThePeriodAndWritesThePdfItIsAskedFor"
 GTEST_FILTER="$GTEST_FILTER:ReportProgram.WithoutOptionsItReportsTheDesksFileToJelentesPdf"
 GTEST_FILTER="$GTEST_FILTER:ReportProgram.AnEmptyFileOrPeriodIsAReportSayingSoNotAnError"
@@ -102,7 +103,7 @@ left_out() { # left_out TEST: the functions of TEST (ctest's name) left out unde
     report_receipt_run_test) echo saveFromThePreviewWritesThePdf ;;
     report_preview_window_test) echo savesPdfAndOnePngPerPage printedSheets outputOptionsDialog ;;
     ui_hungarian_texts_test) echo withoutTheTranslationQtStaysEnglish outputOptionsIsQtsPrintDialogInHungarian ;;
-    ui_main_window_test) echo layoutAtMinimumSize ;;
+    ui_main_window_test) echo layoutAtMinimumSize everyControlGetsTheFontItAsksFor ;;
     esac
 }
 

@@ -9,7 +9,9 @@
 #include <QFile>
 #include <QStringList>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 namespace tamarek {
 namespace {
@@ -60,6 +62,8 @@ TEST(CasesProgram, AnUnknownOptionIsAnErrorWithExit2AndHelpExits0) {
     EXPECT_EQ(help.err, QByteArray());
 }
 
+// Named pipes and devices in the file system are POSIX's.
+#ifndef _WIN32
 TEST(CasesProgram, EveryCommandRefusesAFileThatIsNoRegularFileInsteadOfWaitingOnIt) {
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("mentés")));
@@ -93,6 +97,7 @@ TEST(CasesProgram, EveryCommandRefusesAFileThatIsNoRegularFileInsteadOfWaitingOn
               (QStringList{"cső.gar", "mentés"}));
     EXPECT_EQ(QDir(dir.filePath("mentés")).entryList(QDir::Files | QDir::Hidden), QStringList());
 }
+#endif
 
 }  // namespace
 }  // namespace tamarek

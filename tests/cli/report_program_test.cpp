@@ -118,6 +118,12 @@ TEST(ReportProgram, AFailureSaysWhyExitsWith2AndWritesNoReport) {
     QTemporaryDir dir;
     writeQuarter(dir);
     const QString unwritable = dir.filePath("nincs/r.pdf");
+    // A missing folder: Windows' own number for it is 3, "Invalid filename".
+#ifdef _WIN32
+    const QByteArray missingFolder = "Invalid filename";
+#else
+    const QByteArray missingFolder = "File not found";
+#endif
     struct Row {
         QStringList args;
         QByteArray err;
@@ -127,7 +133,7 @@ TEST(ReportProgram, AFailureSaysWhyExitsWith2AndWritesNoReport) {
          "tamarek-cases: option '-o': 'r.txt' names no .pdf or .png file\nTry 'tamarek-cases --help'.\n"},
         {{"report", "-o", "r.pdf", "nincs.gar"}, "tamarek-cases: nincs.gar: File not found\n"},
         {{"report", "-o", unwritable, "cases.gar"},
-         "tamarek-cases: Cannot write the file \"" + unwritable.toUtf8() + "\": File not found\n"},
+         "tamarek-cases: Cannot write the file \"" + unwritable.toUtf8() + "\": " + missingFolder + "\n"},
         {{"report", "--claim", "Csere", "cases.gar"},
          "tamarek-cases: unknown option '--claim'\nTry 'tamarek-cases --help'.\n"},
     };

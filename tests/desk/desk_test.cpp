@@ -56,7 +56,8 @@ TEST(SystemEnvironment, GreetsUsernameAsItStands) {
         QString greeted;
     } cases[] = {
         {QByteArray("Kata"), QStringLiteral("Kata")},
-        {QByteArray("Szabó Éva"), QStringLiteral("Szabó Éva")},
+        // The environment holds the system's 8-bit text, as a session sets it.
+        {QStringLiteral("Szabó Éva").toLocal8Bit(), QStringLiteral("Szabó Éva")},
         {std::nullopt, QString()},
         {QByteArray(""), QString()},
     };
