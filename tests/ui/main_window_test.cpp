@@ -543,7 +543,13 @@ void MainWindowTest::newEntryThatCannotStartAgainStays() {
     QCOMPARE(seen->icon, int(QMessageBox::Critical));
     QVERIFY2(seen->text.startsWith(QStringLiteral("A programot nem sikerült újra elindítani: ")),
              qPrintable(seen->text));
+    // The system's own reason follows (Linux names the missing file; Windows
+    // says only that the process failed to start).
+#ifdef Q_OS_WIN
+    QVERIFY2(seen->text.contains(QStringLiteral("failed to start")), qPrintable(seen->text));
+#else
     QVERIFY2(seen->text.contains(QStringLiteral("No such file or directory")), qPrintable(seen->text));
+#endif
     QVERIFY(w.isVisible());
     QVERIFY(w.Editn->text().isEmpty());
     QVERIFY(desk.dialogs.unanswered().isEmpty());
