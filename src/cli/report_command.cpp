@@ -1,8 +1,10 @@
 #include "cli/report_command.h"
 
+#include "caselife/journal.h"
 #include "cli/case_filter.h"
 #include "cli/case_source.h"
 #include "cli/cases_command.h"
+#include "cli/status_command.h"
 #include "manager_report/manager_report.h"
 #include "store/case_file.h"
 #include "store/errors.h"
@@ -10,7 +12,34 @@
 
 #include <QDateTime>
 
+#include <filesystem>
+#include <system_error>
+
 namespace tamarek::cli {
+namespace {
+
+// The journal beside the case file, folded, with the rules its deadlines
+// are judged by; nothing when the file has no journal, so that a shop
+// without one pays nothing for it. A journal that cannot be used stops the
+// report as it stops status.
+struct Journal {
+    caselife::CaseLives lives;
+    manager::CaseOutcomes outcomes;
+};
+std::optional<Journal> journalOf(const std::filesystem::path& caseFile) {
+    std::error_code ec;
+    if (!std::filesystem::exists(caselife::journalPathFor(caseFile), ec)) return std::nullopt;
+    try {
+        manager::CaseOutcomes outcomes(caselife::loadLifeData(caseFile), statusToday());
+        return Journal{caselife::CaseLives::read(caseFile), std::move(outcomes)};
+    } catch (const caselife::RulesError& e) {
+        throw CommandFailure{messageBytes(e.text()), kExitFailure};
+    } catch (const caselife::JournalError& e) {
+        throw CommandFailure{messageBytes(e.text()), kExitFailure};
+    }
+}
+
+}  // namespace
 
 int runReport(const Arguments& args, std::ostream&, std::ostream&) {
     const CaseFilter filter = CaseFilter::fromArguments(args);
@@ -25,8 +54,15 @@ int runReport(const Arguments& args, std::ostream&, std::ostream&) {
     // The record count bounds the number of customers: their map is sized
     // once. A file that cannot be read fails in the scan, with its reason.
     manager::CaseTally tally(static_cast<std::size_t>(wholeRecordsIn(source.path).value_or(0)));
+    std::optional<Journal> journal = journalOf(source.path);
+    std::size_t position = 0;
+    const caselife::CaseLife noEntries;
     scanCases(source, [&](const RecordView& r) {
-        if (filter.matches(r)) tally.add(r);
+        const std::size_t at = position++;
+        if (!filter.matches(r)) return;
+        tally.add(r);
+        // A case saved since the journal was read counts as one without entries.
+        if (journal) journal->outcomes.add(r, at < journal->lives.size() ? journal->lives[at] : noEntries);
     });
 
     std::optional<double> from, to;
@@ -35,7 +71,7 @@ int runReport(const Arguments& args, std::ostream&, std::ostream&) {
     const manager::ReportHeading heading{QString::fromStdU16String(source.path.u16string()), from, to,
                                          QDateTime::currentDateTime()};
     try {
-        manager::writeManagerReport(tally, heading, output, *format);
+        manager::writeManagerReport(tally, heading, output, *format, journal ? &journal->outcomes : nullptr);
     } catch (const Error& e) {
         throw CommandFailure{messageBytes(e.text()), kExitFailure};
     }

@@ -42,10 +42,10 @@ std::optional<ReportFormat> reportFormatFor(const QString& path) {
     return std::nullopt;
 }
 
-void writeManagerReport(const CaseTally& tally, const ReportHeading& heading, const QString& path,
-                        ReportFormat format) {
+void writeManagerReport(const CaseTally& tally, const ReportHeading& heading, const QString& path, ReportFormat format,
+                        const CaseOutcomes* outcomes) {
     const ReportApplication application;
-    const std::vector<report::RenderedPage> pages{managerReportPage(tally, heading)};
+    const std::vector<report::RenderedPage> pages{managerReportPage(tally, heading, outcomes)};
     if (format == ReportFormat::Png)
         report::writePngs(pages, path, kPngDotsPerInch);
     else

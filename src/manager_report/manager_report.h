@@ -51,7 +51,9 @@ private:
 
 // Lays out the report and writes it to `path` in `format`, replacing the
 // file, within a ReportApplication of its own (or the caller's). Throws
-// tamarek::Error naming the file when it cannot be written.
-void writeManagerReport(const CaseTally& tally, const ReportHeading& heading, const QString& path, ReportFormat format);
+// tamarek::Error naming the file when it cannot be written. `outcomes`: what
+// the journal says, when the case file has one.
+void writeManagerReport(const CaseTally& tally, const ReportHeading& heading, const QString& path, ReportFormat format,
+                        const CaseOutcomes* outcomes = nullptr);
 
 }  // namespace tamarek::manager

@@ -1,12 +1,14 @@
 #include "manager_report/report_page.h"
 
 #include "casetext/convert.h"
+#include "manager_report/case_outcomes.h"
 #include "manager_report/month_chart.h"
 #include "manager_report/report_style.h"
 
 #include <QFontMetricsF>
 #include <QLocale>
 
+#include <array>
 #include <cmath>
 
 namespace tamarek::manager {
@@ -25,6 +27,10 @@ constexpr double kPageHeightMm = 297;
 constexpr double kContentMm = kPageWidthMm - 2 * kMarginMm;
 constexpr double kRowMm = 5;
 constexpr double kChartMm = 66;
+// With the journal's block above it the chart gives up some of its height,
+// and that block's table is set tighter, so the repeat customers keep rows.
+constexpr double kChartWithOutcomesMm = 44;
+constexpr double kTightRowMm = 4.2;
 
 double dots(double mm) { return mm * report::kDotsPerMm; }
 
@@ -201,13 +207,13 @@ void writeTotals(PageWriter& w, const CaseTally& t) {
             body(), kMutedInk, 4.5);
 }
 
-void writeChart(PageWriter& w, const CaseTally& t) {
+void writeChart(PageWriter& w, const CaseTally& t, double heightMm) {
     w.section(chartShowsMonths(t.months()) ? QStringLiteral("Esetek havonta, igény szerint")
                                            : QStringLiteral("Esetek évenként, igény szerint"));
     for (report::PageOp& op :
-         monthChart(t.months(), QRectF(dots(kMarginMm), dots(w.y), dots(kContentMm), dots(kChartMm))))
+         monthChart(t.months(), QRectF(dots(kMarginMm), dots(w.y), dots(kContentMm), dots(heightMm))))
         w.add(std::move(op));
-    w.y += kChartMm;
+    w.y += heightMm;
 }
 
 struct Column {
@@ -227,11 +233,11 @@ double fitted(const QString& title, const QStringList& cells) {
 
 // A header band, one or two lines high as the titles need, then returns the
 // columns' left edges.
-std::vector<double> writeTableHeader(PageWriter& w, const std::vector<Column>& columns) {
+std::vector<double> writeTableHeader(PageWriter& w, const std::vector<Column>& columns, double rowMm = kRowMm) {
     qsizetype lines = 1;
     for (const Column& c : columns) lines = std::max(lines, c.title.count(QLatin1Char('\n')) + 1);
     constexpr double kLineMm = 3.8;
-    const double height = kRowMm + 0.5 + kLineMm * static_cast<double>(lines - 1);
+    const double height = rowMm + 0.5 + kLineMm * static_cast<double>(lines - 1);
     w.fill(QRectF(kMarginMm, w.y, kContentMm, height), kBand);
     std::vector<double> left;
     double x = kMarginMm;
@@ -241,7 +247,7 @@ std::vector<double> writeTableHeader(PageWriter& w, const std::vector<Column>& c
         // Titles of fewer lines stand on the band's last line, above their cells.
         double top = w.y + kLineMm * static_cast<double>(lines - titleLines.size());
         for (const QString& line : titleLines) {
-            w.text(QRectF(x + 1, top, c.widthMm - 2, kRowMm + 0.5), line, bodyBold(), kInk, c.align);
+            w.text(QRectF(x + 1, top, c.widthMm - 2, rowMm + 0.5), line, bodyBold(), kInk, c.align);
             top += kLineMm;
         }
         x += c.widthMm;
@@ -251,12 +257,86 @@ std::vector<double> writeTableHeader(PageWriter& w, const std::vector<Column>& c
 }
 
 void writeRow(PageWriter& w, const std::vector<Column>& columns, const std::vector<double>& left,
-              const QStringList& cells) {
+              const QStringList& cells, double rowMm = kRowMm) {
     for (std::size_t i = 0; i < columns.size() && i < static_cast<std::size_t>(cells.size()); ++i)
-        w.text(QRectF(left[i] + 1, w.y, columns[i].widthMm - 2, kRowMm), cells[static_cast<qsizetype>(i)], body(), kInk,
+        w.text(QRectF(left[i] + 1, w.y, columns[i].widthMm - 2, rowMm), cells[static_cast<qsizetype>(i)], body(), kInk,
                columns[i].align);
-    w.rule(w.y + kRowMm);
-    w.y += kRowMm;
+    w.rule(w.y + rowMm);
+    w.y += rowMm;
+}
+
+QString outcomeState(caselife::CaseState state) {
+    switch (state) {
+    case caselife::CaseState::Open: return QStringLiteral("Nyitott");
+    case caselife::CaseState::AtService: return QStringLiteral("Szervizben");
+    case caselife::CaseState::ReadyToCollect: return QStringLiteral("Átvehető");
+    case caselife::CaseState::Closed: return QStringLiteral("Lezárva");
+    }
+    return {};
+}
+
+QString urgencyText(caselife::Urgency urgency) {
+    switch (urgency) {
+    case caselife::Urgency::Within: return QStringLiteral("határidőn belül");
+    case caselife::Urgency::DueToday: return QStringLiteral("ma esedékes");
+    case caselife::Urgency::Overdue: return QStringLiteral("lejárt");
+    }
+    return {};
+}
+
+// "6 nap", "6,5 nap": a median of an even count may fall between two days.
+QString daysText(double days) { return QLocale(QLocale::Hungarian).toString(days, 'g', 12) + QStringLiteral(" nap"); }
+
+// What the journal says, in as little room as it can be said: the counts and
+// the settlement mix on two lines, then the oldest open cases in a small
+// table set tighter than the others. Only drawn for a case file that has a journal.
+void writeOutcomes(PageWriter& w, const CaseOutcomes& o) {
+    w.section(QStringLiteral("Az esetek sorsa a napló szerint, és a legrégebbi nyitott esetek (%1)")
+                  .arg(reportDate(o.today())));
+    const std::optional<double> median = o.medianDaysToClose();
+    w.line(QStringLiteral("Nyitott: %1, ebből határidőn túl: %2   ·   Lezárt: %3   ·   Leadástól lezárásig "
+                          "(medián): %4")
+               .arg(count(o.open()), count(o.overdue()), count(o.closed()),
+                    median ? daysText(*median) : QStringLiteral("nincs lezárt eset")),
+           body(), kInk, 4.5);
+    static const std::array<QString, caselife::kLastSettlement> kSettled = {
+        QStringLiteral("javítás"), QStringLiteral("csere"), QStringLiteral("árleszállítás"),
+        QStringLiteral("visszafizetés"), QStringLiteral("elutasítás")};
+    QStringList mix;
+    for (std::size_t s = 0; s < kSettled.size(); ++s) {
+        const std::int64_t n = o.settlements()[s];
+        mix << (n == 0 ? QStringLiteral("%1 0").arg(kSettled[s])
+                       : QStringLiteral("%1 %2 (%3)").arg(kSettled[s], count(n), shareText(n, o.closed())));
+    }
+    w.line(o.closed() == 0 ? QStringLiteral("Rendezés: nincs lezárt eset.")
+                           : QStringLiteral("Rendezés: ") + mix.join(QStringLiteral(", ")),
+           body(), kInk, 4.5);
+    if (o.oldestOpen().empty()) return;
+    std::vector<QStringList> rows;
+    for (const OpenCase& c : o.oldestOpen())
+        rows.push_back({QString::number(c.serial), reportDate(c.day), count(o.today() - c.day), c.name, c.product,
+                        outcomeState(c.state), urgencyText(c.urgency)});
+    std::vector<Column> columns = {
+        {QStringLiteral("Sorszám"), 0, Qt::AlignRight},
+        {QStringLiteral("Leadva")},
+        {QStringLiteral("Napja"), 0, Qt::AlignRight},
+        {QStringLiteral("Név")},
+        {QStringLiteral("Termék")},
+        {QStringLiteral("Állapot")},
+        {QStringLiteral("Határidő")},
+    };
+    double used = 0;
+    for (int c : {0, 1, 2, 5, 6}) {
+        QStringList cells;
+        for (const QStringList& r : rows) cells << r[c];
+        columns[static_cast<std::size_t>(c)].widthMm = fitted(columns[static_cast<std::size_t>(c)].title, cells);
+        used += columns[static_cast<std::size_t>(c)].widthMm;
+    }
+    // The name and the product share what is left, cut with "…" if need be.
+    columns[3].widthMm = (kContentMm - used) * 0.45;
+    columns[4].widthMm = kContentMm - used - columns[3].widthMm;
+    const std::vector<double> left = writeTableHeader(w, columns, kTightRowMm);
+    for (const QStringList& r : rows) writeRow(w, columns, left, r, kTightRowMm);
 }
 
 void writeProducts(PageWriter& w, const CaseTally& t) {
@@ -410,7 +490,7 @@ QString shownPhone(const QString& key) {
     return QStringLiteral("06 %1 %2 %3").arg(key.left(area), key.mid(area, 3), key.mid(split));
 }
 
-RenderedPage managerReportPage(const CaseTally& tally, const ReportHeading& heading) {
+RenderedPage managerReportPage(const CaseTally& tally, const ReportHeading& heading, const CaseOutcomes* outcomes) {
     RenderedPage page;
     page.size = QPageSize(QPageSize::A4);
     page.sizeDots = QSizeF(dots(kPageWidthMm), dots(kPageHeightMm));
@@ -422,7 +502,8 @@ RenderedPage managerReportPage(const CaseTally& tally, const ReportHeading& head
         return page;
     }
     writeTotals(w, tally);
-    writeChart(w, tally);
+    if (outcomes) writeOutcomes(w, *outcomes);
+    writeChart(w, tally, outcomes ? kChartWithOutcomesMm : kChartMm);
     writeProducts(w, tally);
     writeCustomers(w, tally);
     return page;

@@ -1,11 +1,13 @@
 // The manager's report laid out on one A4 page, in Hungarian: the file and
-// the period, the totals per claim, the chart of cases per month, the ten
+// the period, the totals per claim, what the journal says of the cases when
+// there is one, the chart of cases per month, the ten
 // products with the most cases and the customers who came back.
 //
 // One page always, so a PNG is the whole report: the customer table takes
 // the room left at the foot of the page and says how many it left off.
 #pragma once
 
+#include "manager_report/case_outcomes.h"
 #include "manager_report/case_tally.h"
 #include "report/rendered_page.h"
 
@@ -35,7 +37,9 @@ QString reportDate(double days);
 QString shownPhone(const QString& key);
 
 // Needs a QGuiApplication (fonts); the chart in it needs a QApplication
-// while the page is painted.
-report::RenderedPage managerReportPage(const CaseTally& tally, const ReportHeading& heading);
+// while the page is painted. Without `outcomes` (no journal) their block is
+// left out, not shown as zeros.
+report::RenderedPage managerReportPage(const CaseTally& tally, const ReportHeading& heading,
+                                       const CaseOutcomes* outcomes = nullptr);
 
 }  // namespace tamarek::manager
