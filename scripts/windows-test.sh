@@ -82,7 +82,7 @@ cp "$cache/prefix/bin/Qt6Test.dll" "$SUITE/bin/"
 #   wine starts them for a Windows program, but Qt's QProcess never sees them
 #   end. The PDF itself is Qt's on both systems.
 #     ReceiptRender.* (report_core), ReportProgram.{CountsOnly..., WithoutOptions...,
-#     AnEmptyFile...}, receipt_run_test's saveFromThePreviewWritesThePdf,
+#     AnEmptyFile...}, ReportWithJournal.*, receipt_run_test's saveFromThePreviewWritesThePdf,
 #     preview_window_test's savesPdfAndOnePngPerPage and printedSheets
 # - Qt's print dialog: on Windows it is Windows' own, which takes only a
 #   real printer and which no test can drive.
@@ -95,6 +95,7 @@ cp "$cache/prefix/bin/Qt6Test.dll" "$SUITE/bin/"
 GTEST_FILTER="-ReceiptRender.*:ReportProgram.CountsOnlyTheCasesOfThePeriodAndWritesThePdfItIsAskedFor"
 GTEST_FILTER="$GTEST_FILTER:ReportProgram.WithoutOptionsItReportsTheDesksFileToJelentesPdf"
 GTEST_FILTER="$GTEST_FILTER:ReportProgram.AnEmptyFileOrPeriodIsAReportSayingSoNotAnError"
+GTEST_FILTER="$GTEST_FILTER:ReportWithJournal.*"
 export GTEST_FILTER
 # The QtTest programs with functions left out run apart, with the others named.
 QTEST_APART="report_receipt_run_test report_preview_window_test ui_hungarian_texts_test ui_main_window_test"
