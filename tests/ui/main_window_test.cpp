@@ -554,8 +554,10 @@ void MainWindowTest::newEntryThatCannotStartAgainStays() {
     QVERIFY(w.Editn->text().isEmpty());
     QVERIFY(desk.dialogs.unanswered().isEmpty());
 
+#ifndef Q_OS_WIN
     // The same control starts a program that is there and says nothing.
     QCOMPARE(app::ProgramControl(QStringLiteral("/bin/true")).startAgain(), std::nullopt);
+#endif
 }
 
 void MainWindowTest::aboutBoxIsModalAndIgnoresEsc() {
