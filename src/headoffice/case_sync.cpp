@@ -377,7 +377,7 @@ SyncResult syncCases(DatabaseConnection& db, const std::string& desk, const std:
                  Param::bytes(journal.lastDigest.value_or(std::string()))});
         }
         db.run("COMMIT");
-        return {held - state.sent, held, journal.entries - state.eventsSent, journal.entries};
+        return {held - state.sent, held, journal.entries - state.eventsSent, journal.entries, journal.end};
     } catch (...) {
         db.abandon();
         throw;

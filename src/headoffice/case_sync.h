@@ -46,6 +46,7 @@ struct SyncResult {
     std::int64_t held = 0;         // rows the database now holds for the desk
     std::int64_t entriesSent = 0;  // the journal's entries this sync added
     std::int64_t entriesHeld = 0;  // the desk's journal entries the database now holds
+    std::int64_t journalEnd = 0;   // where the entries held end in the journal
 };
 
 // What a desk ID may be: 1 to 64 bytes with no control characters. Returns

@@ -62,17 +62,25 @@ private:
                 synced_ = false;
             }
             const auto records = wholeRecordsIn(s_.caseFile);
-            // An entry added to the journal changes its size (a torn write
-            // too, which then costs one sync that sends nothing).
+            // An entry added to the journal changes its size. It is confirmed
+            // only once the journal's header says where the entries end, a
+            // moment later and at the same size: a sync that found bytes past
+            // the entries it could send looks once more, and if they are
+            // still there they are a torn write, which the next entry
+            // overwrites.
             std::error_code noJournal;
             const auto journalSize = std::filesystem::file_size(caselife::journalPathFor(s_.caseFile), noJournal);
             const std::uintmax_t journal = noJournal ? 0 : journalSize;
-            if (synced_ && records && *records == held_ && journal == journalSize_) return true;
+            const bool journalSettled = journal == journalSize_ &&
+                                        (journal <= static_cast<std::uintmax_t>(journalEnd_) || lookedAgain_);
+            if (synced_ && records && *records == held_ && journalSettled) return true;
             const SyncResult r = syncCases(*db_, s_.desk, s_.caseFile);
             if (state_ == State::DatabaseAway) say(said(QT_TRANSLATE_NOOP("sync", "database reachable again")));
             if (state_ == State::FileAway) say(said(QT_TRANSLATE_NOOP("sync", "the case file can be read again")));
             held_ = r.held;
+            lookedAgain_ = journal == journalSize_;
             journalSize_ = journal;
+            journalEnd_ = r.journalEnd;
             if (r.sent > 0 || r.entriesSent > 0 || !announced_) say(text(describe(r, s_.desk)));
             synced_ = true;
             return true;
@@ -107,6 +115,8 @@ private:
     std::chrono::milliseconds backoff_;
     std::int64_t held_ = 0;
     std::uintmax_t journalSize_ = 0;  // the journal's size at the last sync
+    std::int64_t journalEnd_ = 0;     // where the entries held end in it
+    bool lookedAgain_ = false;        // the last sync was the second at that size
     bool synced_ = false;             // held_ is what the database holds
     bool announced_ = false;          // the first sync is done and said
 };
