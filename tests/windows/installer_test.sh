@@ -66,13 +66,14 @@ check "the desk carries its icon, its manifest (visual styles, per-monitor DPI) 
 # The entry is opened as Explorer opens it; the desk is up once X has its
 # window with the desk's caption. Its case file is made at start-up. wine's
 # server, started above without a display, must end first: a new one takes
-# Xvfb's. Its first start with a display can take long on a busy machine:
-# it is given two minutes.
+# Xvfb's.
 $as_user "$WINESERVER" -w 2>/dev/null || true
 cat >"$T/desk.sh" <<DESK
 #!/bin/sh
+# A real window on Xvfb's screen, whatever platform the suite's tests ran on.
+unset QT_QPA_PLATFORM WINEQT_QPA_PLATFORM
 "$WINE" start "C:\\\\ProgramData\\\\Microsoft\\\\Windows\\\\Start Menu\\\\Programs\\\\Tamarek.lnk" 2>>"$T/wine.log"
-for i in \$(seq 1 240); do
+for i in \$(seq 1 120); do
     if xwininfo -root -tree 2>/dev/null | grep -q '"Garanciális ügyek\."'; then
         xwininfo -root -tree | grep '"Garanciális ügyek\."' >"$T/window"
         exit 0
