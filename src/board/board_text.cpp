@@ -11,16 +11,6 @@ using caselife::EntryKind;
 using caselife::Settlement;
 using caselife::ToldBy;
 
-QString stateText(CaseState state) {
-    switch (state) {
-    case CaseState::Open: return QStringLiteral("Nyitott");
-    case CaseState::AtService: return QStringLiteral("Szervizben");
-    case CaseState::ReadyToCollect: return QStringLiteral("Átvehető");
-    case CaseState::Closed: return QStringLiteral("Lezárva");
-    }
-    return {};
-}
-
 QString stateText(const caselife::CaseLife& life) {
     if (life.state != CaseState::Closed) return stateText(life.state);
     return stateText(life.state) + QStringLiteral(" – ") + settlementText(life.closedAs()).toLower();

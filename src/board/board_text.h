@@ -16,7 +16,7 @@ namespace tamarek::board {
 
 inline const QString kBoardTitle = QStringLiteral("Tamarek ügyek");
 
-QString stateText(caselife::CaseState state);
+using caselife::stateText;
 // "Lezárva – javítva" for a closed case, else the state alone.
 QString stateText(const caselife::CaseLife& life);
 QString settlementText(caselife::Settlement settlement);

@@ -46,6 +46,16 @@ void CaseLife::apply(EntryKind kind, std::uint8_t detail, std::int32_t day) {
     }
 }
 
+QString stateText(CaseState state) {
+    switch (state) {
+    case CaseState::Open: return QStringLiteral("Nyitott");
+    case CaseState::AtService: return QStringLiteral("Szervizben");
+    case CaseState::ReadyToCollect: return QStringLiteral("Átvehető");
+    case CaseState::Closed: return QStringLiteral("Lezárva");
+    }
+    return {};
+}
+
 std::vector<CaseDigest> caseDigests(const std::filesystem::path& caseFile) {
     CaseFile file;
     file.bind(caseFile);

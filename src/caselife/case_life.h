@@ -22,6 +22,8 @@
 #include "caselife/journal_entry.h"
 #include "caselife/journal_reader.h"
 
+#include <QString>
+
 #include <climits>
 #include <cstdint>
 #include <filesystem>
@@ -36,6 +38,9 @@ enum class CaseState : std::uint8_t {
     ReadyToCollect,  // back from the service, waiting for the customer
     Closed,          // settled
 };
+
+// The state as the shop's windows and the manager's report name it.
+QString stateText(CaseState state);
 
 inline constexpr std::int32_t kNoDay = INT32_MIN;
 

@@ -265,16 +265,6 @@ void writeRow(PageWriter& w, const std::vector<Column>& columns, const std::vect
     w.y += rowMm;
 }
 
-QString outcomeState(caselife::CaseState state) {
-    switch (state) {
-    case caselife::CaseState::Open: return QStringLiteral("Nyitott");
-    case caselife::CaseState::AtService: return QStringLiteral("Szervizben");
-    case caselife::CaseState::ReadyToCollect: return QStringLiteral("Átvehető");
-    case caselife::CaseState::Closed: return QStringLiteral("Lezárva");
-    }
-    return {};
-}
-
 QString urgencyText(caselife::Urgency urgency) {
     switch (urgency) {
     case caselife::Urgency::Within: return QStringLiteral("határidőn belül");
@@ -315,7 +305,7 @@ void writeOutcomes(PageWriter& w, const CaseOutcomes& o) {
     std::vector<QStringList> rows;
     for (const OpenCase& c : o.oldestOpen())
         rows.push_back({QString::number(c.serial), reportDate(c.day), count(o.today() - c.day), c.name, c.product,
-                        outcomeState(c.state), urgencyText(c.urgency)});
+                        caselife::stateText(c.state), urgencyText(c.urgency)});
     std::vector<Column> columns = {
         {QStringLiteral("Sorszám"), 0, Qt::AlignRight},
         {QStringLiteral("Leadva")},
