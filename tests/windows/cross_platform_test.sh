@@ -28,13 +28,7 @@ wine_own "$T"
 cd "$T"
 unset DISPLAY WAYLAND_DISPLAY
 wine_use "$T"
-failures=0
-check() { # check WHAT COMMAND...: passes when the command does
-    what=$1
-    shift
-    if "$@"; then echo "ok   $what"; else echo "FAIL $what"; failures=$((failures + 1)); fi
-}
-w() { $as_user "$WINE" "$@" 2>>"$T/wine.log"; }
+. "$ROOT/tests/windows/checks.sh"
 CASES="garanciális_ügyek.gar"
 
 # --- the desk's save: two cases, on each system -----------------------------

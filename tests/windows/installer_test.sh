@@ -10,7 +10,8 @@ set -eu
 SETUP=$(readlink -f "$1")
 LINUX_BIN=$(readlink -f "$2")
 VERSION=$(basename "$SETUP" .exe | sed 's/^tamarek-setup-//')
-. "$(dirname "$0")/../../scripts/wine-env.sh"
+HERE=$(cd "$(dirname "$0")" && pwd)
+. "$HERE/../../scripts/wine-env.sh"
 T=$(mktemp -d "${TMPDIR:-/tmp}/tamarek-setup.XXXXXX")
 cleanup() {
     $as_user env WINEPREFIX="$T/prefix" "$WINESERVER" -k 2>/dev/null || true
@@ -22,13 +23,7 @@ touch "$T/wine.log"
 wine_own "$T"
 cd "$T"
 wine_use "$T"
-failures=0
-check() { # check WHAT COMMAND...: passes when the command does
-    what=$1
-    shift
-    if "$@"; then echo "ok   $what"; else echo "FAIL $what"; failures=$((failures + 1)); fi
-}
-w() { $as_user "$WINE" "$@" 2>>"$T/wine.log"; }
+. "$HERE/checks.sh"
 
 DRIVE_C="$WINEPREFIX/drive_c"
 INST="$DRIVE_C/Program Files/Tamarek"
