@@ -327,6 +327,9 @@ std::string deskIdProblem(const std::string& desk) {
     for (unsigned char c : desk)
         if (c < 0x20 || c == 0x7F)
             return said(QT_TRANSLATE_NOOP("sync", "the desk ID holds a control character")).toStdString();
+    // The server takes texts in UTF-8 only, and would refuse every sync.
+    if (!QByteArrayView(desk.data(), static_cast<qsizetype>(desk.size())).isValidUtf8())
+        return said(QT_TRANSLATE_NOOP("sync", "the desk ID is not valid UTF-8")).toStdString();
     return {};
 }
 

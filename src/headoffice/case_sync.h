@@ -50,7 +50,7 @@ struct SyncResult {
     std::int64_t journalEnd = 0;   // where the entries held end in the journal
 };
 
-// What a desk ID may be: 1 to 64 bytes with no control characters. Returns
+// What a desk ID may be: 1 to 64 bytes of UTF-8 with no control characters. Returns
 // the reason when it is not, or an empty text.
 std::string deskIdProblem(const std::string& desk);
 

@@ -46,7 +46,14 @@ public:
             }
             files_.waitForChange(s_.periodicCheck, stop_);
         }
-        say(said(QT_TRANSLATE_NOOP("sync", "stopped; %1 held for desk %2")).arg(QString::number(held_), text(s_.desk)));
+        if (const std::optional<std::int64_t> held = heldAtStop())
+            say(said(QT_TRANSLATE_NOOP("sync", "stopped; %1 held for desk %2"))
+                    .arg(QString::number(*held), text(s_.desk)));
+        else
+            say(said(QT_TRANSLATE_NOOP("sync",
+                                       "stopped before the first sync; the cases held for desk %1 are not "
+                                       "known"))
+                    .arg(text(s_.desk)));
     }
 
 private:
@@ -83,19 +90,36 @@ private:
             journalEnd_ = r.journalEnd;
             if (r.sent > 0 || r.entriesSent > 0 || !announced_) say(text(describe(r, s_.desk)));
             synced_ = true;
+            everSynced_ = true;
             return true;
         } catch (const DatabaseError& e) {
+            // A refusal that will refuse again ends the watch, so that the
+            // service shows as failed and a person looks.
+            if (!e.mayPassLater()) throw;
             const bool lost = e.kind() == DatabaseError::Kind::Connection;
             if (lost) db_.reset();
-            enter(State::DatabaseAway,
-                  said(lost ? QT_TRANSLATE_NOOP("sync", "database unreachable: %1; trying again")
-                            : QT_TRANSLATE_NOOP("sync", "the database refused the cases: %1; trying again"))
-                      .arg(text(e.what())));
+            // The error names what was refused: it is said as it stands.
+            enter(State::DatabaseAway, said(lost ? QT_TRANSLATE_NOOP("sync", "database unreachable: %1; trying again")
+                                                 : QT_TRANSLATE_NOOP("sync", "%1; trying again"))
+                                           .arg(text(e.what())));
         } catch (const IoError& e) {
             enter(State::FileAway, said(QT_TRANSLATE_NOOP("sync", "cannot read the case file %1: %2; trying again"))
                                        .arg(text(s_.shownFile), e.text()));
         }
         return false;
+    }
+
+    // What the database holds for the desk: the last sync's count, or before
+    // the first one what the database says, when it can still be asked.
+    std::optional<std::int64_t> heldAtStop() {
+        if (everSynced_) return held_;
+        if (!db_ || !db_->alive()) return std::nullopt;
+        try {
+            const QueryResult r = db_->exec("SELECT sent FROM desks WHERE desk = $1", {{s_.desk}}, true);
+            return r.rows() == 1 ? r.bigint(0, 0) : 0;
+        } catch (const DatabaseError&) {
+            return std::nullopt;
+        }
     }
 
     void enter(State state, const QString& line) {
@@ -118,6 +142,7 @@ private:
     std::int64_t journalEnd_ = 0;     // where the entries held end in it
     bool lookedAgain_ = false;        // the last sync was the second at that size
     bool synced_ = false;             // held_ is what the database holds
+    bool everSynced_ = false;         // held_ was set by a sync
     bool announced_ = false;          // the first sync is done and said
 };
 

@@ -291,10 +291,21 @@ void DatabaseConnection::fail(const char* what, PGresult* result) const {
     // connection. The first statement after a server died in mid-session
     // fails so while libpq still calls the connection OK (it keeps the socket
     // to read the server's last words).
-    const bool lost = PQstatus(conn_) != CONNECTION_OK || (result && !PQresultErrorField(result, PG_DIAG_SQLSTATE));
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    const bool lost = PQstatus(conn_) != CONNECTION_OK || (result && !state);
+    std::string code = state ? state : "";
     if (result) PQclear(result);
     throw DatabaseError(lost ? DatabaseError::Kind::Connection : DatabaseError::Kind::Statement,
-                        said(what) + ": " + oneLine(why));
+                        said(what) + ": " + oneLine(why), std::move(code));
+}
+
+bool DatabaseError::mayPassLater() const {
+    if (kind_ == Kind::Connection) return true;
+    const std::string_view s = sqlState_;
+    return s.starts_with("08")                               // connection exception
+           || s.starts_with("53")                            // disk full, out of memory, too many connections
+           || s == "57P01" || s == "57P02" || s == "57P03"   // shutting down, crashed, starting up
+           || s == "40001" || s == "40P01" || s == "55P03";  // serialization, deadlock, lock not available
 }
 
 PGresult* DatabaseConnection::checked(PGresult* result) const {

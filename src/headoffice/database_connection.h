@@ -46,11 +46,21 @@ public:
     // Whether the connection itself is gone (the server stopped, the network
     // dropped): a watching sync waits and connects again.
     enum class Kind { Connection, Statement };
-    DatabaseError(Kind kind, const std::string& text) : std::runtime_error(text), kind_(kind) {}
+    // `sqlState` is the server's five-character code of a refused statement.
+    DatabaseError(Kind kind, const std::string& text, std::string sqlState = {})
+        : std::runtime_error(text), kind_(kind), sqlState_(std::move(sqlState)) {}
     Kind kind() const { return kind_; }
+    const std::string& sqlState() const { return sqlState_; }
+    // Whether the same statement may pass when tried again later: the
+    // connection is gone, or the server refused it for a passing reason (it
+    // is starting or stopping, a full disk, memory or connections running
+    // out, a conflict with another session). A constraint, a permission or
+    // a byte sequence the server will not take refuses it again every time.
+    bool mayPassLater() const;
 
 private:
     Kind kind_;
+    std::string sqlState_;
 };
 
 // A statement's answer; rows and columns count from 0.

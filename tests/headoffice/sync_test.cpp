@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -356,6 +357,22 @@ TEST(Sync, TheCommandLineIsCheckedBeforeAnythingIsSent) {
         const Outcome r = runCases(c.args);
         EXPECT_EQ(r.code, 2);
         EXPECT_EQ(r.err, c.err + "Try 'tamarek-cases --help'.\n");
+    }
+    // Bytes that are no UTF-8 reach the program only from a shell: a
+    // QString argument is always valid text. Plain and under --watch alike,
+    // the server is never asked.
+    for (const char* watch : {"", "--watch"}) {
+        QProcess p;
+        p.start(QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("exec \"$0\" sync %1 --desk \"$(printf 'bad\\377')\" --db 'host=/nowhere' x.gar")
+                     .arg(QLatin1String(watch)),
+                 QStringLiteral(TAMAREK_CASES_EXE)});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 2) << watch;
+        EXPECT_EQ(p.readAllStandardError().toStdString(),
+                  "tamarek-cases: the desk ID is not valid UTF-8\nTry 'tamarek-cases --help'.\n")
+            << watch;
     }
 }
 

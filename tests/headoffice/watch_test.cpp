@@ -9,6 +9,7 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
@@ -172,6 +173,75 @@ TEST_F(SyncWatch, TablesOfAnotherVersionEndTheWatchWithStatus1) {
     EXPECT_EQ(watch.exitCode(), 1);
     EXPECT_EQ(watch.rest(),
               "tamarek-cases: the database's tables are of version 4; this tamarek-cases knows version 3\n");
+}
+
+// A refusal that would refuse again ends the watch with one line and status
+// 2, so that the service shows as failed: a constraint the new case breaks,
+// and a role that may not write.
+TEST_F(SyncWatch, ARefusalThatCannotPassEndsTheWatchWithOneLineAndStatus2) {
+    const std::string reader = "reader_" + central.name();
+    const struct {
+        const char* name;
+        std::string sql;  // run by the owner once case 0 is held
+        std::string user;
+        std::string line;
+    } cases[] = {
+        {"constraint", "ALTER TABLE cases ADD CONSTRAINT no_second CHECK (position < 1) NOT VALID", "",
+         "tamarek-cases: the database refused the cases: ERROR: new row for relation \"cases\" violates check "
+         "constraint \"no_second\""},
+        {"permission", "CREATE ROLE " + reader + " LOGIN; GRANT SELECT ON tamarek_schema TO " + reader, reader,
+         "tamarek-cases: the database refused a statement: ERROR: permission denied for table desks"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDatabase db;
+        QTemporaryDir folder;
+        const QString cases = folder.filePath(QStringLiteral("cases.gar"));
+        ASSERT_TRUE(testing::writeCaseFile(cases, testing::numberedCases(0, 1)));
+        ASSERT_EQ(testing::runCases(syncArgs("w", db.conninfo(), cases)).code, 0);
+        db.db().run(c.sql.c_str());
+        testing::saveAtDesk(cases, 1, 2);
+        Watcher watch(syncArgs("w", db.conninfo() + (c.user.empty() ? "" : " user=" + c.user), cases));
+        EXPECT_EQ(watch.exitCode(), 2);
+        const std::string rest = watch.rest();
+        EXPECT_EQ(rest.rfind(c.line, 0), 0u) << rest;
+        EXPECT_EQ(std::count(rest.begin(), rest.end(), '\n'), 1) << rest;
+        EXPECT_EQ(db.sent("w"), 1);
+        if (!c.user.empty()) db.db().run(("DROP OWNED BY " + c.user + "; DROP ROLE " + c.user).c_str());
+    }
+}
+
+// A refusal that passes once another session lets go (here a lock held
+// past the role's lock_timeout) is tried again, with one line that names
+// the refusal once.
+TEST_F(SyncWatch, ARefusalThatCanPassIsTriedAgainWithOneLine) {
+    ASSERT_TRUE(testing::writeCaseFile(file, testing::numberedCases(0, 2)));
+    central.db().run(("ALTER DATABASE \"" + central.name() + "\" SET lock_timeout = '100ms'").c_str());
+    Watcher watch(syncArgs("w", central.conninfo(), file));
+    expectStarted(watch, 2, file);
+    central.db().run("BEGIN; LOCK TABLE desks IN ACCESS EXCLUSIVE MODE");
+    testing::saveAtDesk(file, 2, 3);
+    const std::string retry = watch.nextLine();
+    EXPECT_EQ(retry.rfind("the database refused a statement: ERROR: canceling statement due to lock timeout", 0), 0u)
+        << retry;
+    EXPECT_EQ(retry.find("refused", 30), std::string::npos) << retry;
+    EXPECT_TRUE(retry.ends_with("; trying again")) << retry;
+    central.db().run("ROLLBACK");
+    EXPECT_EQ(watch.nextLine(), "database reachable again");
+    EXPECT_EQ(watch.nextLine(), "sent 1 case; 3 held for desk w");
+    EXPECT_EQ(watch.stop(SIGTERM), 0);
+}
+
+// Stopped while the case file cannot be read: the watch never synced, and
+// says what the database holds for the desk all the same.
+TEST_F(SyncWatch, StoppedBeforeItsFirstSyncItSaysWhatTheDatabaseHolds) {
+    ASSERT_TRUE(testing::writeCaseFile(file, testing::numberedCases(0, 3)));
+    ASSERT_EQ(testing::runCases(syncArgs("w", central.conninfo(), file)).code, 0);
+    std::filesystem::remove(file.toStdString());
+    Watcher watch(syncArgs("w", central.conninfo(), file));
+    EXPECT_EQ(watch.nextLine(), "cannot read the case file " + file.toStdString() + ": File not found; trying again");
+    EXPECT_EQ(watch.stop(SIGTERM), 0);
+    EXPECT_EQ(watch.nextLine(), "stopped; 3 held for desk w");
 }
 
 // A server that is down may come back; a string libpq cannot read never
