@@ -212,8 +212,11 @@ void sendDeadlines(DatabaseConnection& db, const std::string& desk, CaseFile& fi
 }
 
 // Whether an entry is about the case the file holds at its position: the
-// journal's own digest of the case against the case's bytes. Entries of one
-// case follow each other closely, so the last case read is kept.
+// journal's own digest of the case against the case's bytes, for a case the
+// database holds in this transaction (below `count`; the file's bytes there
+// are the ones held, as the file only grows and its last record sent was
+// checked). Entries of one case follow each other closely, so the last case
+// read is kept.
 class CaseMatcher {
 public:
     CaseMatcher(CaseFile& file, std::int64_t count) : file_(file), count_(count) {}
@@ -262,6 +265,10 @@ JournalSent sendJournal(DatabaseConnection& db, const std::string& desk, const D
     CaseCopyEncoder rows(desk);
     bool copying = false;
     bool lastSeen = state.eventsSent == 0;
+    // An entry about a case this sync does not hold (saved at the desk after
+    // the cases were read) waits, and every entry after it, for the sync
+    // that sends the case: the entries are numbered in journal order.
+    bool waiting = false;
     caselife::JournalScan scan;
     try {
         scan = journal.scan(
@@ -273,6 +280,10 @@ JournalSent sendJournal(DatabaseConnection& db, const std::string& desk, const D
                     if (!lastStart || e.offset() != *lastStart || sha256(frame, frameSize) != state.lastEventDigest)
                         refuseLastEntry(desk, state.eventsSent - 1);
                     lastSeen = true;
+                    return;
+                }
+                if (waiting || e.casePosition() >= caseCount) {
+                    waiting = true;
                     return;
                 }
                 if (!copying) {

@@ -6,6 +6,7 @@
 #include "central_test_db.h"
 #include "desk_cases.h"
 
+#include "caselife/journal_writer.h"
 #include "headoffice/case_sync.h"
 #include "headoffice/central_schema.h"
 
@@ -53,6 +54,41 @@ TEST(SaveDuringSync, ACaseSavedAfterTheCasesWereReadWaitsWithItsDeadlinesForTheN
     EXPECT_EQ(next.held, 4);
     EXPECT_EQ(deadlinePositions(central), "0,1,2,3");
     EXPECT_EQ(central.records(kDesk), testing::fileRecords(file));
+}
+
+// Entries about a case saved during the sync: the case is not held yet, so
+// they wait, with every entry after them, and are matched against the case
+// once a sync holds it; none is stored as about another case.
+TEST(SaveDuringSync, EntriesAboutACaseSavedDuringTheSyncWaitForTheCaseAndThenMatch) {
+    QTemporaryDir dir;
+    TestDatabase central;
+    const QString file = dir.filePath(QStringLiteral("garanciális_ügyek.gar"));
+    ASSERT_TRUE(testing::writeCaseFile(file, testing::numberedCases(0, 3)));
+    const auto add = [&](std::int64_t position, const caselife::NewEntry& e) {
+        caselife::appendEntry(file.toStdString(), position, e, {1798761600000, 60, QStringLiteral("Ági")});
+    };
+    add(0, caselife::NewEntry::note(QStringLiteral("hívás")));
+    headoffice::ensureSchema(central.db());
+    {
+        const SaveDuringSync during([&] {
+            saveAtDesk(file, 3, 4);
+            add(3, caselife::NewEntry::closed(caselife::Settlement::Refunded, QStringLiteral("nincs alkatrész")));
+            add(1, caselife::NewEntry::note(QStringLiteral("visszahívás")));
+        });
+        const headoffice::SyncResult first = headoffice::syncCases(central.db(), kDesk, file.toStdString());
+        EXPECT_EQ(first.held, 3);
+        EXPECT_EQ(first.entriesHeld, 1);
+    }
+    const headoffice::SyncResult next = headoffice::syncCases(central.db(), kDesk, file.toStdString());
+    EXPECT_EQ(next.held, 4);
+    EXPECT_EQ(next.entriesHeld, 3);
+    const auto r = central.db().exec(
+        "SELECT string_agg(concat_ws(':', entry, case_position, case_matches), ',' ORDER BY entry) FROM case_events");
+    EXPECT_EQ(r.text(0, 0), "0:0:t,1:3:t,2:1:t");
+    const auto state = central.db().exec("SELECT state, settlement, entries FROM case_state WHERE position = 3");
+    ASSERT_EQ(state.rows(), 1);
+    EXPECT_EQ(std::string(state.text(0, 0)) + "|" + std::string(state.text(0, 1)) + "|" + std::string(state.text(0, 2)),
+              "closed|refunded|1");
 }
 
 }  // namespace
