@@ -38,6 +38,28 @@ void endCopy(DatabaseConnection& db, CaseCopyEncoder& rows) {
     db.copyEnd();
 }
 
+// How the rows reach their table: straight, for a login the tables' policies
+// do not bind (the owner), or through the session's own table for a desk's
+// login, which COPY may not fill a table with row-level security for.
+enum class Route { Straight, ThroughIncoming };
+
+void beginRows(DatabaseConnection& db, RowTable table, Route route) {
+    if (route == Route::Straight) {
+        const std::string& sql = table == RowTable::Cases    ? copyCasesSql()
+                                 : table == RowTable::Events ? copyEventsSql()
+                                                             : copyDeadlinesSql();
+        db.copyBegin(sql.c_str());
+        return;
+    }
+    db.run(createIncomingSql(table).c_str());
+    db.copyBegin(copyIncomingSql(table).c_str());
+}
+
+void endRows(DatabaseConnection& db, CaseCopyEncoder& rows, RowTable table, Route route) {
+    endCopy(db, rows);
+    if (route == Route::ThroughIncoming) db.run(moveIncomingSql(table).c_str());
+}
+
 std::string sha256(const std::uint8_t* bytes, std::size_t size) {
     const QByteArray d = QCryptographicHash::hash(
         QByteArrayView(reinterpret_cast<const char*>(bytes), static_cast<qsizetype>(size)), QCryptographicHash::Sha256);
@@ -72,16 +94,13 @@ std::string differingFields(const std::uint8_t* file, const std::uint8_t* sent) 
     return names.empty() ? said(QT_TRANSLATE_NOOP("sync", "only the bytes outside its fields")).toStdString() : names;
 }
 
-void refuseMismatch(DatabaseConnection& db, const std::string& desk, std::int64_t position,
-                    const std::uint8_t* fileRecord) {
+void refuseMismatch(const std::string& desk, std::int64_t position, const std::uint8_t* fileRecord,
+                    const std::optional<std::string>& sent) {
     const std::string at = std::to_string(position);
-    const QueryResult sent = db.exec("SELECT record FROM cases WHERE desk = $1 AND position = $2", {{desk}, {at}},
-                                     true);
     QString what = said(QT_TRANSLATE_NOOP("sync", "its bytes are not those sent"));
-    if (sent.rows() == 1 && sent.bytes(0, 0).size() == kRecordSize)
+    if (sent && sent->size() == kRecordSize)
         what = said(QT_TRANSLATE_NOOP("sync", "it differs from the record sent in %1"))
-                   .arg(text(
-                       differingFields(fileRecord, reinterpret_cast<const std::uint8_t*>(sent.bytes(0, 0).data()))));
+                   .arg(text(differingFields(fileRecord, reinterpret_cast<const std::uint8_t*>(sent->data()))));
     throw SyncRefused(said(QT_TRANSLATE_NOOP("sync",
                                              "desk %1: the case file does not continue what was sent: the record at "
                                              "position %2 is not the one sent (%3); nothing was sent"))
@@ -96,16 +115,19 @@ struct DeskState {
     std::int64_t eventsSent = 0;  // the journal's entries held
     std::int64_t eventsEnd = 0;   // where the last entry held ends in the journal
     std::optional<std::string> lastEventDigest;
-    std::int64_t deadlinesSent = 0;  // the cases whose deadlines are held, from position 0
+    std::int64_t deadlinesSent = 0;               // the cases whose deadlines are held, from position 0
+    std::optional<std::string> lastRecord;        // the record held at sent - 1
+    std::optional<std::int64_t> lastEntryOffset;  // where the last entry held starts in the journal
+    Route route = Route::Straight;
 };
 
+// The desk's row, locked: a second sync of this desk waits until the first
+// has committed, and then reads what that one left. The database refuses a
+// desk that the session's login is not bound to.
 DeskState lockDesk(DatabaseConnection& db, const std::string& desk) {
-    db.exec("INSERT INTO desks (desk) VALUES ($1) ON CONFLICT (desk) DO NOTHING", {{desk}});
-    // The row lock: a second sync of this desk waits here until the first
-    // has committed, and then reads the count that one left.
     const QueryResult row = db.exec(
-        "SELECT sent, last_digest, events_sent, events_end, last_event_digest, deadlines_sent FROM desks"
-        " WHERE desk = $1 FOR UPDATE",
+        "SELECT sent, last_digest, events_sent, events_end, last_event_digest, deadlines_sent, last_record,"
+        " last_entry_offset, row_security_active('cases') FROM tamarek_begin_sync($1)",
         {{desk}}, true);
     DeskState state;
     state.sent = row.bigint(0, 0);
@@ -114,14 +136,16 @@ DeskState lockDesk(DatabaseConnection& db, const std::string& desk) {
     state.eventsEnd = row.bigint(0, 3);
     if (!row.isNull(0, 4)) state.lastEventDigest = std::string(row.bytes(0, 4));
     state.deadlinesSent = row.bigint(0, 5);
+    if (!row.isNull(0, 6)) state.lastRecord = std::string(row.bytes(0, 6));
+    if (!row.isNull(0, 7)) state.lastEntryOffset = row.bigint(0, 7);
+    if (row.bytes(0, 8) == std::string_view("\1", 1)) state.route = Route::ThroughIncoming;
     return state;
 }
 
 // Refuses a file that does not continue what was sent. Leaves the file
 // positioned at the first record to send; returns the whole records it holds,
 // counted once for the check and for the decision to send.
-std::int64_t requireContinuation(DatabaseConnection& db, const std::string& desk, const DeskState& state,
-                                 CaseFile& file, TCaseRecord& buffer) {
+std::int64_t requireContinuation(const std::string& desk, const DeskState& state, CaseFile& file, TCaseRecord& buffer) {
     const std::int64_t count = file.count();
     if (count < state.sent)
         throw SyncRefused(said(count == 1 ? QT_TRANSLATE_NOOP("sync",
@@ -138,22 +162,23 @@ std::int64_t requireContinuation(DatabaseConnection& db, const std::string& desk
         file.seek(state.sent - 1);
         file.read(buffer);
         if (digestOf(buffer.bytes().data()) != state.lastDigest)
-            refuseMismatch(db, desk, state.sent - 1, buffer.bytes().data());
+            refuseMismatch(desk, state.sent - 1, buffer.bytes().data(), state.lastRecord);
     }
     return count;
 }
 
 // COPYs every whole record from the file's position on; returns the
 // position after the last one sent. The last record sent is left in `buffer`.
-std::int64_t sendRecords(DatabaseConnection& db, const std::string& desk, CaseFile& file, TCaseRecord& buffer) {
-    db.copyBegin(copyCasesSql().c_str());
+std::int64_t sendRecords(DatabaseConnection& db, const std::string& desk, Route route, CaseFile& file,
+                         TCaseRecord& buffer) {
+    beginRows(db, RowTable::Cases, route);
     CaseCopyEncoder rows(desk);
     std::int64_t position = file.position();
     file.scan(buffer, [&](const RecordView& r) {
         rows.addRow(position++, r);
         sendWhenFull(db, rows);
     });
-    endCopy(db, rows);
+    endRows(db, rows, RowTable::Cases, route);
     return position;
 }
 
@@ -163,8 +188,8 @@ std::int64_t sendRecords(DatabaseConnection& db, const std::string& desk, CaseFi
 // case. A case saved since the cases were read waits for the next sync with
 // its deadlines. The database's view adds what the journal says
 // (docs/head-office.md).
-void sendDeadlines(DatabaseConnection& db, const std::string& desk, CaseFile& file, std::int64_t from, std::int64_t to,
-                   const std::filesystem::path& caseFile) {
+void sendDeadlines(DatabaseConnection& db, const std::string& desk, Route route, CaseFile& file, std::int64_t from,
+                   std::int64_t to, const std::filesystem::path& caseFile) {
     std::optional<caselife::LifeData> data;
     try {
         data = caselife::loadLifeData(caseFile);
@@ -176,7 +201,7 @@ void sendDeadlines(DatabaseConnection& db, const std::string& desk, CaseFile& fi
     const caselife::CaseRules& rules = data->rules;
     const caselife::WorkingCalendar& calendar = data->calendar;
     const caselife::CaseLife noLife;
-    db.copyBegin(copyDeadlinesSql().c_str());
+    beginRows(db, RowTable::Deadlines, route);
     CaseCopyEncoder rows(desk);
     std::int64_t position = from;
     TCaseRecord buffer;
@@ -195,7 +220,7 @@ void sendDeadlines(DatabaseConnection& db, const std::string& desk, CaseFile& fi
         rows.putBool((!d.answer || d.answer->calendarKnown) && (!d.repair || d.repair->calendarKnown));
         sendWhenFull(db, rows);
     });
-    endCopy(db, rows);
+    endRows(db, rows, RowTable::Deadlines, route);
 }
 
 [[noreturn]] void refuseJournal(const std::string& desk, const QString& why) {
@@ -243,7 +268,6 @@ private:
 struct JournalSent {
     std::int64_t entries = 0;  // held after this sync
     std::int64_t end = 0;
-    std::optional<std::string> lastDigest;
 };
 
 // COPYs the journal's entries from the first one not held on, after checking
@@ -253,14 +277,10 @@ struct JournalSent {
 JournalSent sendJournal(DatabaseConnection& db, const std::string& desk, const DeskState& state, CaseFile& file,
                         std::int64_t caseCount, const std::filesystem::path& caseFile) {
     const caselife::JournalReader journal(caseFile);
-    JournalSent sent{state.eventsSent, state.eventsEnd, state.lastEventDigest};
+    JournalSent sent{state.eventsSent, state.eventsEnd};
     caselife::JournalReader::Range range;
-    std::optional<std::int64_t> lastStart;
-    if (state.eventsSent > 0) {
-        const QueryResult last = db.exec("SELECT journal_offset FROM case_events WHERE desk = $1 AND entry = $2",
-                                         {{desk}, {std::to_string(state.eventsSent - 1)}}, true);
-        if (last.rows() == 1) lastStart = range.from = last.bigint(0, 0);
-    }
+    const std::optional<std::int64_t> lastStart = state.eventsSent > 0 ? state.lastEntryOffset : std::nullopt;
+    if (lastStart) range.from = *lastStart;
     CaseMatcher cases(file, caseCount);
     CaseCopyEncoder rows(desk);
     bool copying = false;
@@ -287,7 +307,7 @@ JournalSent sendJournal(DatabaseConnection& db, const std::string& desk, const D
                     return;
                 }
                 if (!copying) {
-                    db.copyBegin(copyEventsSql().c_str());
+                    beginRows(db, RowTable::Events, state.route);
                     copying = true;
                 }
                 rows.beginRow(15);
@@ -307,7 +327,6 @@ JournalSent sendJournal(DatabaseConnection& db, const std::string& desk, const D
                 e.kind() == caselife::EntryKind::Correction ? rows.putBigint(e.voids()) : rows.putNull();
                 rows.putBytes(std::string_view(reinterpret_cast<const char*>(frame), frameSize));
                 sent.end = e.offset() + static_cast<std::int64_t>(frameSize);
-                sent.lastDigest = sha256(frame, frameSize);
                 sendWhenFull(db, rows);
             },
             range);
@@ -321,9 +340,7 @@ JournalSent sendJournal(DatabaseConnection& db, const std::string& desk, const D
                       said(QT_TRANSLATE_NOOP("sync", "it ends at byte %1 but %2 entries up to byte %3 were sent"))
                           .arg(number(scan.exists ? scan.end : 0), number(state.eventsSent), number(state.eventsEnd)));
     if (!lastSeen) refuseLastEntry(desk, state.eventsSent - 1);
-    if (copying) {
-        endCopy(db, rows);
-    }
+    if (copying) endRows(db, rows, RowTable::Events, state.route);
     return sent;
 }
 
@@ -367,35 +384,19 @@ SyncResult syncCases(DatabaseConnection& db, const std::string& desk, const std:
         db.run("BEGIN");
         const DeskState state = lockDesk(db, desk);
         TCaseRecord buffer;
-        const std::int64_t count = requireContinuation(db, desk, state, file, buffer);
+        const std::int64_t count = requireContinuation(desk, state, file, buffer);
         std::int64_t held = state.sent;
-        std::optional<std::string> lastDigest = state.lastDigest;
-        if (count > state.sent) {
-            held = sendRecords(db, desk, file, buffer);
-            lastDigest = digestOf(buffer.bytes().data());
-        }
+        if (count > state.sent) held = sendRecords(db, desk, state.route, file, buffer);
         // Deadlines lag the cases only in tables migrated from a version
         // without them: then this desk's first sync sends all of them.
         if (afterCasesSent) afterCasesSent();
-        if (held > state.deadlinesSent) sendDeadlines(db, desk, file, state.deadlinesSent, held, caseFile);
+        if (held > state.deadlinesSent) sendDeadlines(db, desk, state.route, file, state.deadlinesSent, held, caseFile);
         const JournalSent journal = sendJournal(db, desk, state, file, held, caseFile);
         file.close();
-        if (held != state.sent || held != state.deadlinesSent || journal.entries != state.eventsSent) {
-            // A digest is never empty: an empty one stands for none yet.
-            const std::string heldText = std::to_string(held);
-            const std::string entriesText = std::to_string(journal.entries);
-            const std::string endText = std::to_string(journal.end);
-            db.exec(
-                "UPDATE desks SET sent = $2, deadlines_sent = $2, events_sent = $3, events_end = $4,"
-                " last_digest = nullif($5, ''::bytea), last_event_digest = nullif($6, ''::bytea),"
-                " updated_at = now() WHERE desk = $1",
-                {{desk},
-                 {heldText},
-                 {entriesText},
-                 {endText},
-                 Param::bytes(lastDigest.value_or(std::string())),
-                 Param::bytes(journal.lastDigest.value_or(std::string()))});
-        }
+        // The bookkeeping follows from the rows held, and the database works
+        // it out itself, so no sync can set it to anything else.
+        if (held != state.sent || held != state.deadlinesSent || journal.entries != state.eventsSent)
+            db.exec("SELECT tamarek_end_sync($1)", {{desk}});
         db.run("COMMIT");
         return {held - state.sent, held, journal.entries - state.eventsSent, journal.entries, journal.end};
     } catch (...) {

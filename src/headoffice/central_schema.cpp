@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <iterator>
 #include <string>
 
@@ -39,25 +40,71 @@ std::string fieldColumns(ColumnList list) {
 
 }  // namespace
 
-const std::string& copyCasesSql() {
-    static const std::string sql = "COPY cases (desk, position" + fieldColumns(ColumnList::Names) +
-                                   ", record, phone_key) FROM STDIN (FORMAT binary)";
-    return sql;
+namespace {
+
+// The columns the sync's rows carry, in COPY order, as "name type, ...".
+std::string caseColumnTypes() {
+    return "desk text, position bigint" + fieldColumns(ColumnList::Definitions) + ", record bytea, phone_key text";
+}
+constexpr const char* kEventColumnTypes =
+    "desk text, entry bigint, journal_offset bigint, case_position bigint, case_matches boolean, sequence bigint,"
+    " written_at timestamptz, utc_offset smallint, clerk text, kind smallint, detail smallint, first_text text,"
+    " second_text text, voids bigint, frame bytea";
+constexpr const char* kDeadlineColumnTypes =
+    "desk text, position bigint, answer_due date, repair_due date, quick_replacement boolean, warranty_end date,"
+    " claim_after_warranty boolean, calendar_known boolean";
+
+// "desk, position, ..." of "desk text, position bigint, ...", for a list of
+// plain types (no commas inside a type).
+std::string namesOf(const std::string& columnTypes) {
+    std::string names;
+    std::size_t at = 0;
+    while (at < columnTypes.size()) {
+        const std::size_t end = std::min(columnTypes.find(',', at), columnTypes.size());
+        std::string column = columnTypes.substr(at, end - at);
+        column.erase(0, column.find_first_not_of(' '));
+        names += (names.empty() ? "" : ", ") + column.substr(0, column.find(' '));
+        at = end + 1;
+    }
+    return names;
 }
 
-const std::string& copyEventsSql() {
-    static const std::string sql =
-        "COPY case_events (desk, entry, journal_offset, case_position, case_matches, sequence, written_at, utc_offset,"
-        " clerk, kind, detail, first_text, second_text, voids, frame) FROM STDIN (FORMAT binary)";
-    return sql;
+struct RowTableSql {
+    std::string copy;            // straight into the table
+    std::string createIncoming;  // the session's own table of the same columns
+    std::string copyIncoming;    // into that one
+    std::string moveIncoming;    // from that one into the table, checked by its policies
+};
+
+RowTableSql rowTableSql(const std::string& table, const std::string& columnTypes) {
+    const std::string names = namesOf(columnTypes);
+    const std::string incoming = "pg_temp.incoming_" + table;
+    return {"COPY " + table + " (" + names + ") FROM STDIN (FORMAT binary)",
+            "CREATE TEMPORARY TABLE IF NOT EXISTS incoming_" + table + " (" + columnTypes + ") ON COMMIT DELETE ROWS",
+            "COPY " + incoming + " (" + names + ") FROM STDIN (FORMAT binary)",
+            "INSERT INTO " + table + " (" + names + ") SELECT " + names + " FROM " + incoming};
 }
 
-const std::string& copyDeadlinesSql() {
-    static const std::string sql =
-        "COPY case_deadlines (desk, position, answer_due, repair_due, quick_replacement, warranty_end,"
-        " claim_after_warranty, calendar_known) FROM STDIN (FORMAT binary)";
-    return sql;
+const RowTableSql& sqlOf(RowTable table) {
+    static const RowTableSql cases = rowTableSql("cases", caseColumnTypes());
+    static const RowTableSql events = rowTableSql("case_events", kEventColumnTypes);
+    static const RowTableSql deadlines = rowTableSql("case_deadlines", kDeadlineColumnTypes);
+    switch (table) {
+    case RowTable::Cases: return cases;
+    case RowTable::Events: return events;
+    case RowTable::Deadlines: break;
+    }
+    return deadlines;
 }
+
+}  // namespace
+
+const std::string& copyCasesSql() { return sqlOf(RowTable::Cases).copy; }
+const std::string& copyEventsSql() { return sqlOf(RowTable::Events).copy; }
+const std::string& copyDeadlinesSql() { return sqlOf(RowTable::Deadlines).copy; }
+const std::string& createIncomingSql(RowTable table) { return sqlOf(table).createIncoming; }
+const std::string& copyIncomingSql(RowTable table) { return sqlOf(table).copyIncoming; }
+const std::string& moveIncomingSql(RowTable table) { return sqlOf(table).moveIncoming; }
 
 const std::string& createSchemaSql() {
     static const std::string sql =
@@ -214,9 +261,112 @@ void migrateToVersion3(DatabaseConnection& db) {
         " FROM known k;");
 }
 
+// Version 4: each desk's login bound to its desk, and row-level security on
+// every table. The rows stay as they are.
+//
+// tamarek_logins, the owner's, binds a login role to its desk (kind 'desk')
+// or lets it read every desk's rows (kind 'office'). The policies let a
+// desk's login insert its own desk's rows and nothing else: it reads no row
+// of any table, and updates or deletes none. What a sync must read and
+// write of the bookkeeping goes through two functions that run as the owner
+// and first check that the session's login is bound to the desk it names:
+// tamarek_begin_sync locks the desk's row and returns what the sync needs
+// (the counts and digests, the last record and where the last entry starts),
+// and tamarek_end_sync sets the bookkeeping from the rows the desk holds, so
+// it can say nothing the rows do not. A login bound to no desk may sync any
+// desk only when it is the tables' owner (or a member of its role).
+//
+// The functions find their tables in the schema they were made in, and
+// nothing the caller's search_path adds.
+void migrateToVersion4(DatabaseConnection& db) {
+    const std::string schema(db.exec("SELECT quote_ident(current_schema())").text(0, 0));
+    const std::string definer = " SECURITY DEFINER SET search_path = " + schema + ", pg_temp";
+    const std::string sql =
+        "CREATE TABLE tamarek_logins ("
+        " login name PRIMARY KEY,"
+        " kind text NOT NULL CHECK (kind IN ('desk', 'office')),"
+        " desk text COLLATE \"C\" UNIQUE,"
+        " CHECK ((kind = 'desk') = (desk IS NOT NULL)));"
+        // Session_user, not current_user: inside these functions the
+        // current user is the owner, and SET ROLE does not change it.
+        "CREATE FUNCTION tamarek_session_desk() RETURNS text LANGUAGE sql STABLE" +
+        definer +
+        " AS $$ SELECT desk FROM tamarek_logins WHERE login = session_user AND kind = 'desk' $$;"
+        "CREATE FUNCTION tamarek_session_reads_all() RETURNS boolean LANGUAGE sql STABLE" +
+        definer +
+        " AS $$ SELECT EXISTS (SELECT 1 FROM tamarek_logins WHERE login = session_user AND kind = 'office') $$;"
+        "CREATE FUNCTION tamarek_require_desk(p_desk text) RETURNS void LANGUAGE plpgsql STABLE" +
+        definer +
+        " AS $$ DECLARE bound text := tamarek_session_desk(); BEGIN"
+        "  IF bound IS NULL THEN"
+        "   IF NOT pg_has_role(session_user, (SELECT relowner FROM pg_class WHERE oid = 'desks'::regclass), 'USAGE')"
+        "   THEN RAISE EXCEPTION 'login % is bound to no desk', session_user USING ERRCODE = '42501'; END IF;"
+        "  ELSIF bound IS DISTINCT FROM p_desk THEN"
+        "   RAISE EXCEPTION 'login % syncs desk % only', session_user, bound USING ERRCODE = '42501';"
+        "  END IF; END $$;"
+        "CREATE FUNCTION tamarek_begin_sync(p_desk text, OUT sent bigint, OUT last_digest bytea,"
+        " OUT events_sent bigint, OUT events_end bigint, OUT last_event_digest bytea, OUT deadlines_sent bigint,"
+        " OUT last_record bytea, OUT last_entry_offset bigint) LANGUAGE plpgsql VOLATILE" +
+        definer +
+        " AS $$ BEGIN"
+        "  PERFORM tamarek_require_desk(p_desk);"
+        "  INSERT INTO desks (desk) VALUES (p_desk) ON CONFLICT (desk) DO NOTHING;"
+        // The row lock: a second sync of this desk waits here until the
+        // first has committed, and then reads what that one left.
+        "  SELECT d.sent, d.last_digest, d.events_sent, d.events_end, d.last_event_digest, d.deadlines_sent"
+        "   INTO sent, last_digest, events_sent, events_end, last_event_digest, deadlines_sent"
+        "   FROM desks d WHERE d.desk = p_desk FOR UPDATE;"
+        "  SELECT c.record INTO last_record FROM cases c WHERE c.desk = p_desk AND c.position = sent - 1;"
+        "  SELECT e.journal_offset INTO last_entry_offset FROM case_events e"
+        "   WHERE e.desk = p_desk AND e.entry = events_sent - 1;"
+        " END $$;"
+        "CREATE FUNCTION tamarek_end_sync(p_desk text) RETURNS void LANGUAGE plpgsql VOLATILE" +
+        definer +
+        " AS $$ BEGIN"
+        "  PERFORM tamarek_require_desk(p_desk);"
+        "  UPDATE desks d SET sent = coalesce(c.n, 0), last_digest = c.digest,"
+        "   deadlines_sent = coalesce((SELECT x.position + 1 FROM case_deadlines x WHERE x.desk = p_desk"
+        "    ORDER BY x.position DESC LIMIT 1), 0),"
+        "   events_sent = coalesce(e.n, 0), events_end = coalesce(e.stop, 0), last_event_digest = e.digest,"
+        "   updated_at = now()"
+        "  FROM (SELECT 1) one"
+        "  LEFT JOIN LATERAL (SELECT x.position + 1 AS n, sha256(x.record) AS digest FROM cases x"
+        "   WHERE x.desk = p_desk ORDER BY x.position DESC LIMIT 1) c ON true"
+        "  LEFT JOIN LATERAL (SELECT x.entry + 1 AS n, x.journal_offset + length(x.frame) AS stop,"
+        "   sha256(x.frame) AS digest FROM case_events x WHERE x.desk = p_desk ORDER BY x.entry DESC LIMIT 1) e"
+        "   ON true"
+        "  WHERE d.desk = p_desk;"
+        " END $$;"
+        "REVOKE EXECUTE ON FUNCTION tamarek_require_desk(text), tamarek_begin_sync(text), tamarek_end_sync(text)"
+        " FROM PUBLIC;"
+        // Every table: a desk's login inserts its own desk's rows; an office
+        // login reads every row; the owner, whom policies do not bind,
+        // keeps the migrations. The subselects make each check one call per
+        // statement, not one per row.
+        "ALTER TABLE tamarek_schema ENABLE ROW LEVEL SECURITY;"
+        "CREATE POLICY everyone_reads ON tamarek_schema FOR SELECT USING (true);"
+        "ALTER TABLE tamarek_logins ENABLE ROW LEVEL SECURITY;"
+        "ALTER TABLE desks ENABLE ROW LEVEL SECURITY;"
+        "CREATE POLICY office_reads ON desks FOR SELECT USING ((SELECT tamarek_session_reads_all()));"
+        "ALTER TABLE cases ENABLE ROW LEVEL SECURITY;"
+        "CREATE POLICY office_reads ON cases FOR SELECT USING ((SELECT tamarek_session_reads_all()));"
+        "CREATE POLICY desk_inserts ON cases FOR INSERT WITH CHECK (desk = (SELECT tamarek_session_desk()));"
+        "ALTER TABLE case_events ENABLE ROW LEVEL SECURITY;"
+        "CREATE POLICY office_reads ON case_events FOR SELECT USING ((SELECT tamarek_session_reads_all()));"
+        "CREATE POLICY desk_inserts ON case_events FOR INSERT WITH CHECK (desk = (SELECT tamarek_session_desk()));"
+        "ALTER TABLE case_deadlines ENABLE ROW LEVEL SECURITY;"
+        "CREATE POLICY office_reads ON case_deadlines FOR SELECT USING ((SELECT tamarek_session_reads_all()));"
+        "CREATE POLICY desk_inserts ON case_deadlines FOR INSERT"
+        " WITH CHECK (desk = (SELECT tamarek_session_desk()));"
+        // The view reads the tables as the one who asks, policies and all,
+        // not as its owner: a grant of it to a desk shows that desk nothing.
+        "ALTER VIEW case_state SET (security_invoker = true);";
+    db.run(sql.c_str());
+}
+
 // What brings tables of version n to n + 1 is kUpgrades[n - 1]: one step per
 // version, each run once, for a new database as for an old one.
-constexpr void (*kUpgrades[])(DatabaseConnection&) = {migrateToVersion2, migrateToVersion3};
+constexpr void (*kUpgrades[])(DatabaseConnection&) = {migrateToVersion2, migrateToVersion3, migrateToVersion4};
 static_assert(std::size(kUpgrades) == kSchemaVersion - 1);
 
 }  // namespace

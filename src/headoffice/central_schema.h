@@ -13,6 +13,9 @@
 //   case_deadlines  one row per case: the due dates the program works out
 //   case_state      a view: each case's state, settlement, deadlines and days
 //                   open, made of the three above
+//   tamarek_logins  the owner's: each login bound to its desk, or one that
+//                   reads every desk's rows (version 4; with the policies and
+//                   the functions tamarek_begin_sync and tamarek_end_sync)
 //
 // docs/head-office.md shows the same tables with the role a shop gives the
 // desks.
@@ -27,10 +30,9 @@ namespace tamarek::headoffice {
 class DatabaseConnection;
 
 // Raised with every change to the tables: 2 added phone_key, 3 the journal's
-// tables and the view. A database of an earlier version is brought to this
-// one, step by step, by a sync whose role owns the tables; one of a later
-// version is not touched.
-inline constexpr int kSchemaVersion = 3;
+// tables and the view, 4 the logins bound to desks and row-level security. A database of an earlier version is brought
+// to this one, step by step, by a sync whose role owns the tables; one of a later version is not touched.
+inline constexpr int kSchemaVersion = 4;
 
 // `cases` holds desk and position, then one column for each of the case's
 // fields, named and ordered as kCaseFields, then the raw record, received_at
@@ -44,6 +46,15 @@ const std::string& copyCasesSql();
 // (binary format; CaseSync's rows).
 const std::string& copyEventsSql();
 const std::string& copyDeadlinesSql();
+// The three tables the sync sends rows to. A login the tables' policies
+// bind may not COPY into them: it copies into a temporary table of its own
+// of the same columns (made once per session, emptied at each commit), and
+// one INSERT ... SELECT, checked by the policies, moves the rows.
+enum class RowTable { Cases, Events, Deadlines };
+const std::string& createIncomingSql(RowTable table);
+const std::string& copyIncomingSql(RowTable table);
+const std::string& moveIncomingSql(RowTable table);
+
 // The tables of version 1 and its version row; ensureSchema upgrades them on
 // from there, so a new database and an upgraded one are made by the same steps.
 const std::string& createSchemaSql();

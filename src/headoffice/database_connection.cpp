@@ -259,6 +259,9 @@ DatabaseConnection::DatabaseConnection(const std::string& conninfo) {
         throw DatabaseError(DatabaseError::Kind::Connection,
                             said(QT_TRANSLATE_NOOP("sync", "no memory for a database connection")));
     PQsetNoticeProcessor(conn_, dropNotice, nullptr);
+    // A refusal is one line of what the server said, without where in its
+    // functions or in the COPY data it happened.
+    PQsetErrorContextVisibility(conn_, PQSHOW_CONTEXT_NEVER);
     const std::optional<std::chrono::seconds> timeout = connectTimeout(conn_);
     std::string failure;
     if (!timeout) {

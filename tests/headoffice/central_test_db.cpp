@@ -70,6 +70,8 @@ TestDatabase::~TestDatabase() {
     try {
         headoffice::DatabaseConnection admin(server_);
         admin.run(("DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)").c_str());
+        for (auto role = roles_.rbegin(); role != roles_.rend(); ++role)
+            admin.run(("DROP ROLE IF EXISTS " + *role).c_str());
     } catch (const std::exception&) {
         // A server a test stopped takes its databases with it.
     }
@@ -120,6 +122,51 @@ void TestDatabase::holdAsVersion1(const std::string& desk, const QString& caseFi
     const std::string count = std::to_string(onFile.size());
     db().exec("INSERT INTO desks (desk, sent, last_digest) VALUES ($1, $2, sha256($3))",
               {{desk}, {count}, headoffice::Param::bytes(onFile.back())});
+}
+
+void TestDatabase::createShopRoles() {
+    const std::string desks = "desks_" + name_;
+    const std::string office = "office_" + name_;
+    roles_.push_back(desks);
+    roles_.push_back(office);
+    // As in docs/head-office.md, with the names of this database.
+    db().run(("CREATE ROLE " + desks + " NOLOGIN; CREATE ROLE " + office +
+              " NOLOGIN;"
+              "GRANT CONNECT, TEMPORARY ON DATABASE " +
+              name_ + " TO " + desks + ", " + office +
+              ";"
+              "GRANT USAGE ON SCHEMA public TO " +
+              desks + ", " + office +
+              ";"
+              "GRANT SELECT ON tamarek_schema TO " +
+              desks +
+              ";"
+              "GRANT INSERT ON cases, case_events, case_deadlines TO " +
+              desks +
+              ";"
+              "GRANT EXECUTE ON FUNCTION tamarek_begin_sync(text), tamarek_end_sync(text) TO " +
+              desks +
+              ";"
+              "GRANT SELECT ON tamarek_schema, desks, cases, case_events, case_deadlines, case_state TO " +
+              office + ";")
+                 .c_str());
+}
+
+std::string TestDatabase::deskLogin(const std::string& desk) {
+    const std::string login = "desk" + std::to_string(roles_.size()) + "_" + name_;
+    roles_.push_back(login);
+    db().run(("CREATE ROLE " + login + " LOGIN IN ROLE desks_" + name_).c_str());
+    if (!desk.empty())
+        db().exec("INSERT INTO tamarek_logins (login, kind, desk) VALUES ($1, 'desk', $2)", {{login}, {desk}});
+    return conninfo_ + " user=" + login;
+}
+
+std::string TestDatabase::officeLogin() {
+    const std::string login = "office" + std::to_string(roles_.size()) + "_" + name_;
+    roles_.push_back(login);
+    db().run(("CREATE ROLE " + login + " LOGIN IN ROLE office_" + name_).c_str());
+    db().exec("INSERT INTO tamarek_logins (login, kind) VALUES ($1, 'office')", {{login}});
+    return conninfo_ + " user=" + login;
 }
 
 std::vector<std::string> fileRecords(const QString& path) {

@@ -64,11 +64,23 @@ public:
     // rows without phone_key, the desk's count and its last record's digest.
     void holdAsVersion1(const std::string& desk, const QString& caseFile);
 
+    // The shop's roles, made by the statements docs/head-office.md gives, on
+    // tables the owner (the test's user) has made: the desks' group and the
+    // office's, each with its grants. Roles belong to the whole server, so
+    // they are named after the database, and dropped with it.
+    void createShopRoles();
+    // A new login of the desks' group bound to `desk` (to no desk when
+    // empty); its connection string.
+    std::string deskLogin(const std::string& desk);
+    // A new login of the office's group, which reads every desk's rows.
+    std::string officeLogin();
+
 private:
     std::string server_;
     std::string name_;
     std::string conninfo_;
     std::unique_ptr<headoffice::DatabaseConnection> db_;
+    std::vector<std::string> roles_;  // dropped after the database, the last first
 };
 
 // The case file's whole records, as raw bytes.

@@ -198,14 +198,17 @@ TEST(JournalSync, TablesOfVersion1AreBroughtUpStepByStepWithTheirRowsKept) {
     const QString file = dir.filePath(QStringLiteral("cases.gar"));
     ASSERT_TRUE(testing::writeCaseFile(file, testing::numberedCases(0, 2)));
     central.holdAsVersion1(kDesk, file);
+    const std::string arrived = one(central, "SELECT string_agg(received_at::text, ',' ORDER BY position) FROM cases");
     testing::saveAtDesk(file, 2, 3);
     addEntries(file, 1);
 
     const Outcome r = runCases(syncArgs(kDesk, central.conninfo(), file));
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, cases(3, 1) + entries(1, 1));
-    EXPECT_EQ(one(central, "SELECT max(version) FROM tamarek_schema"), "3");
+    EXPECT_EQ(one(central, "SELECT max(version) FROM tamarek_schema"), "4");
     EXPECT_EQ(central.records(kDesk), testing::fileRecords(file));
+    EXPECT_EQ(one(central, "SELECT string_agg(received_at::text, ',' ORDER BY position) FROM cases WHERE position < 2"),
+              arrived);
     EXPECT_EQ(one(central, "SELECT string_agg(phone_key, ',' ORDER BY position) FROM cases"),
               "30123456,30123456,30123456");
     EXPECT_EQ(one(central, "SELECT count(*) FROM case_deadlines WHERE answer_due IS NOT NULL"), "3");

@@ -386,44 +386,41 @@ TEST(Sync, AMissingCaseFileIsNamedWithTheDesksErrorText) {
     EXPECT_EQ(central.sent(kDesk), -1);
 }
 
-// The role docs/head-office.md sets up for the desks: it may read, insert
-// and update these tables and nothing else, and a sync needs no more.
-TEST(Sync, ARoleThatMayOnlyInsertAndUpdateSyncsAndOneThatMayNotIsRefusedCleanly) {
+// The desk's login docs/head-office.md sets up: it may insert its desk's
+// rows and call the sync's two functions, and a sync needs no more; the
+// office's login, which may only read, is refused cleanly.
+TEST(Sync, ADesksOwnLoginSyncsAndOneThatMayOnlyReadIsRefusedCleanly) {
     QTemporaryDir dir;
     TestDatabase central;
     const QString file = dir.filePath(QStringLiteral("cases.gar"));
     ASSERT_TRUE(testing::writeCaseFile(file, numberedCases(0, 3)));
     ASSERT_EQ(runCases(syncArgs("first", central.conninfo(), file)).code, 0);  // the owner creates the tables
-    const std::string desks = "desk_" + central.name();
-    const std::string reader = "reader_" + central.name();
-    central.db().run(("CREATE ROLE " + desks + " LOGIN; CREATE ROLE " + reader +
-                      " LOGIN;"
-                      "GRANT SELECT, INSERT, UPDATE ON cases, desks TO " +
-                      desks +
-                      ";"
-                      "GRANT SELECT, INSERT ON case_events, case_deadlines TO " +
-                      desks +
-                      ";"
-                      "GRANT SELECT ON tamarek_schema TO " +
-                      desks +
-                      ";"
-                      "GRANT SELECT ON cases, desks, tamarek_schema TO " +
-                      reader + ";")
-                         .c_str());
+    central.createShopRoles();
+    const std::string desk = central.deskLogin(kDesk);
 
     testing::addEntries(file, 2);
-    const Outcome ok = runCases(syncArgs(kDesk, central.conninfo() + " user=" + desks, file));
+    const Outcome ok = runCases(syncArgs(kDesk, desk, file));
     EXPECT_EQ(ok.code, 0) << ok.err;
     EXPECT_EQ(ok.out, "sent 3 cases; 3 held for desk budapest-1\nsent 2 journal entries; 2 held for desk budapest-1\n");
     testing::addEntries(file, 1);
-    const Outcome next = runCases(syncArgs(kDesk, central.conninfo() + " user=" + desks, file));
+    const Outcome next = runCases(syncArgs(kDesk, desk, file));
     EXPECT_EQ(next.out, "sent 0 cases; 3 held for desk budapest-1\nsent 1 journal entry; 3 held for desk budapest-1\n")
         << next.err;
-    saveAtDesk(file, 3, 4);
-    const Outcome refused = runCases(syncArgs(kDesk, central.conninfo() + " user=" + reader, file));
+    // The last record sent, which the login may not select, still names
+    // the fields in which a file differs.
+    std::vector<TCaseRecord> changed = numberedCases(0, 3);
+    changed[2].setText(field::name, QStringLiteral("Kovács Dany2"));
+    ASSERT_TRUE(testing::writeCaseFile(file, changed));
+    const Outcome mismatch = runCases(syncArgs(kDesk, desk, file));
+    EXPECT_EQ(mismatch.code, 1);
+    EXPECT_EQ(mismatch.err,
+              refusal("the record at position 2 is not the one sent (it differs from the record sent in name)"));
+    ASSERT_TRUE(testing::writeCaseFile(file, numberedCases(0, 4)));
+    const Outcome refused = runCases(syncArgs(kDesk, central.officeLogin(), file));
     EXPECT_EQ(refused.code, 2);
     EXPECT_EQ(refused.err,
-              "tamarek-cases: the database refused a statement: ERROR: permission denied for table desks\n");
+              "tamarek-cases: the database refused a statement: ERROR: permission denied for function "
+              "tamarek_begin_sync\n");
     EXPECT_EQ(central.rowCount(kDesk), 3);
     EXPECT_EQ(central.sent(kDesk), 3);
 }
@@ -443,10 +440,10 @@ Outcome nextSyncAfter(TestDatabase& central, const char* sql) {
 // Tables of another version do not mend themselves: a person has to look.
 TEST(Sync, TablesOfAnotherVersionAreLeftAloneWithStatus1) {
     TestDatabase central;
-    const Outcome r = nextSyncAfter(central, "UPDATE tamarek_schema SET version = 4");
+    const Outcome r = nextSyncAfter(central, "UPDATE tamarek_schema SET version = 5");
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "tamarek-cases: the database's tables are of version 4; this tamarek-cases knows version 3\n");
+    EXPECT_EQ(r.err, "tamarek-cases: the database's tables are of version 5; this tamarek-cases knows version 4\n");
     EXPECT_EQ(central.rowCount(kDesk), 1);
 }
 
@@ -497,7 +494,7 @@ TEST(Sync, TablesOfVersion1GainPhoneKeyFilledForTheRowsHeldWhenTheOwnerSyncs) {
     const Outcome refused = runCases(syncArgs(kDesk, central.conninfo() + " user=" + desks, file));
     EXPECT_EQ(refused.code, 1);
     EXPECT_EQ(refused.err,
-              "tamarek-cases: the database's tables are of version 1; this tamarek-cases knows version 3, and only a "
+              "tamarek-cases: the database's tables are of version 1; this tamarek-cases knows version 4, and only a "
               "sync by the tables' owner brings them to it (one run, as for setting them up)\n");
     EXPECT_EQ(central.rowCount(kDesk), 4);
     EXPECT_EQ(central.db().exec("SELECT version FROM tamarek_schema").integer(0, 0), 1);
@@ -505,7 +502,7 @@ TEST(Sync, TablesOfVersion1GainPhoneKeyFilledForTheRowsHeldWhenTheOwnerSyncs) {
     const Outcome owner = runCases(syncArgs(kDesk, central.conninfo(), file));
     EXPECT_EQ(owner.code, 0) << owner.err;
     EXPECT_EQ(owner.out, "sent 1 case; 5 held for desk budapest-1\n");
-    EXPECT_EQ(central.db().exec("SELECT version FROM tamarek_schema").integer(0, 0), 3);
+    EXPECT_EQ(central.db().exec("SELECT version FROM tamarek_schema").integer(0, 0), 4);
     const auto keys = central.db().exec("SELECT desk, phone_key FROM cases ORDER BY desk COLLATE \"C\", position");
     // budapest-1's four and the one saved since (the desk's "0630123456"),
     // then the other desk's four.
@@ -520,12 +517,19 @@ TEST(Sync, TablesOfVersion1GainPhoneKeyFilledForTheRowsHeldWhenTheOwnerSyncs) {
                         "column_name = 'phone_key'")
                   .text(0, 0),
               "NO");
-    // The desk's role, given the journal's tables too, syncs again from now on.
-    central.db().run(("GRANT SELECT, INSERT ON case_events, case_deadlines TO " + desks).c_str());
+    // The old shared role may no longer take part in a sync: refused. A
+    // login of the desk's own, bound to it, syncs from now on.
     saveAtDesk(file, 5, 6);
-    const Outcome again = runCases(syncArgs(kDesk, central.conninfo() + " user=" + desks, file));
+    const Outcome unbound = runCases(syncArgs(kDesk, central.conninfo() + " user=" + desks, file));
+    EXPECT_EQ(unbound.code, 2);
+    EXPECT_EQ(unbound.err,
+              "tamarek-cases: the database refused a statement: ERROR: permission denied for function "
+              "tamarek_begin_sync\n");
+    central.createShopRoles();
+    const Outcome again = runCases(syncArgs(kDesk, central.deskLogin(kDesk), file));
     EXPECT_EQ(again.code, 0) << again.err;
     EXPECT_EQ(central.rowCount(kDesk), 6);
+    central.db().run(("DROP OWNED BY " + desks + "; DROP ROLE " + desks).c_str());
 }
 
 // What the server tells a session besides answers (a trigger's RAISE, a

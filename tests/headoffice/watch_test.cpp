@@ -168,11 +168,11 @@ INSTANTIATE_TEST_SUITE_P(Stopped, SyncWatchOwnServer, ::testing::Values("halt", 
 TEST_F(SyncWatch, TablesOfAnotherVersionEndTheWatchWithStatus1) {
     ASSERT_TRUE(testing::writeCaseFile(file, testing::numberedCases(0, 1)));
     ASSERT_EQ(testing::runCases(syncArgs("w", central.conninfo(), file)).code, 0);
-    central.db().run("UPDATE tamarek_schema SET version = 4");
+    central.db().run("UPDATE tamarek_schema SET version = 5");
     Watcher watch(syncArgs("w", central.conninfo(), file));
     EXPECT_EQ(watch.exitCode(), 1);
     EXPECT_EQ(watch.rest(),
-              "tamarek-cases: the database's tables are of version 4; this tamarek-cases knows version 3\n");
+              "tamarek-cases: the database's tables are of version 5; this tamarek-cases knows version 4\n");
 }
 
 // A refusal that would refuse again ends the watch with one line and status
@@ -190,7 +190,7 @@ TEST_F(SyncWatch, ARefusalThatCannotPassEndsTheWatchWithOneLineAndStatus2) {
          "tamarek-cases: the database refused the cases: ERROR: new row for relation \"cases\" violates check "
          "constraint \"no_second\""},
         {"permission", "CREATE ROLE " + reader + " LOGIN; GRANT SELECT ON tamarek_schema TO " + reader, reader,
-         "tamarek-cases: the database refused a statement: ERROR: permission denied for table desks"},
+         "tamarek-cases: the database refused a statement: ERROR: permission denied for function tamarek_begin_sync"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
