@@ -216,6 +216,46 @@ TEST(JournalSync, TablesOfVersion1AreBroughtUpStepByStepWithTheirRowsKept) {
     EXPECT_EQ(heldFrames(central), journalFrames(file));
 }
 
+// Six syncs started at one moment on tables of version 1: one of them
+// brings the tables to this version, the others wait for it and then send
+// their cases; the rows held before keep every column, received_at too.
+TEST(JournalSync, SixSyncsAtOnceOnTablesOfVersion1MigrateOnceAndKeepEveryRow) {
+    QTemporaryDir dir;
+    TestDatabase central;
+    std::vector<QString> files;
+    for (int d = 0; d < 6; ++d) {
+        files.push_back(dir.filePath(QStringLiteral("desk%1.gar").arg(d)));
+        ASSERT_TRUE(testing::writeCaseFile(files.back(), testing::numberedCases(d * 10, d * 10 + 3)));
+    }
+    central.holdAsVersion1("desk-0", files[0]);
+    central.holdAsVersion1("desk-1", files[1]);
+    const char* heldRows =
+        "SELECT md5(string_agg(c::text, '|' ORDER BY desk, position)) FROM"
+        " (SELECT desk, position, name, telsz, datum, sorszam, record, received_at FROM cases) c";
+    const std::string before = one(central, heldRows);
+    for (int d = 0; d < 2; ++d) testing::saveAtDesk(files[static_cast<std::size_t>(d)], d * 10 + 3, d * 10 + 4);
+
+    std::vector<std::unique_ptr<QProcess>> syncs;
+    for (int d = 0; d < 6; ++d) {
+        syncs.push_back(std::make_unique<QProcess>());
+        syncs.back()->start(QStringLiteral(TAMAREK_CASES_EXE), syncArgs("desk-" + std::to_string(d), central.conninfo(),
+                                                                        files[static_cast<std::size_t>(d)]));
+    }
+    for (auto& p : syncs) {
+        ASSERT_TRUE(p->waitForFinished(60000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+    EXPECT_EQ(one(central, "SELECT string_agg(version::text, ',') FROM tamarek_schema"), "4");
+    EXPECT_EQ(one(central,
+                  "SELECT md5(string_agg(c::text, '|' ORDER BY desk, position)) FROM"
+                  " (SELECT desk, position, name, telsz, datum, sorszam, record, received_at FROM cases"
+                  "  WHERE desk IN ('desk-0', 'desk-1') AND position < 3) c"),
+              before);
+    for (int d = 0; d < 6; ++d)
+        EXPECT_EQ(central.records("desk-" + std::to_string(d)),
+                  testing::fileRecords(files[static_cast<std::size_t>(d)]));
+}
+
 // Five repairs dropped off on Friday 2025-12-19, before the Christmas days:
 // the answer is due five working days later (the 24th a rest day moved that
 // year, the 25th and 26th holidays), the repair 15 days later, on Saturday
