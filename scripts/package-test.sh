@@ -81,6 +81,10 @@ sed "s|$EXTRACTED/root||" "$EXTRACTED/hardening"
 verify_unit() {
     problems=$(systemd-analyze verify --man=no "$1" 2>&1 | grep -vF "${2:-no line is ignored}" || true)
     [ -z "$problems" ] || fail "systemd-analyze verify $1: $problems"
+    # The sandbox a network client that reads one folder can have: an
+    # exposure of 3.0 at most.
+    systemd-analyze security --offline=yes --threshold=30 "$1" >/dev/null 2>&1 ||
+        fail "systemd-analyze security $1: $(systemd-analyze security --offline=yes "$1" 2>&1 | tail -1)"
 }
 
 if [ "$(id -u)" -ne 0 ]; then
