@@ -25,40 +25,75 @@ namespace {
 constexpr std::size_t kCopyChunk = 256 * 1024;
 constexpr std::size_t kMaxDeskId = 64;
 
-void sendWhenFull(DatabaseConnection& db, CaseCopyEncoder& rows) {
-    if (rows.pending() < kCopyChunk) return;
-    db.copyData(rows.data().data(), rows.pending());
-    rows.clear();
-}
-
-// The rows still pending, then the end of the COPY.
-void endCopy(DatabaseConnection& db, CaseCopyEncoder& rows) {
-    rows.finish();
-    db.copyData(rows.data().data(), rows.pending());
-    db.copyEnd();
-}
-
 // How the rows reach their table: straight, for a login the tables' policies
 // do not bind (the owner), or through the session's own table for a desk's
 // login, which COPY may not fill a table with row-level security for.
 enum class Route { Straight, ThroughIncoming };
 
-void beginRows(DatabaseConnection& db, RowTable table, Route route) {
-    if (route == Route::Straight) {
-        const std::string& sql = table == RowTable::Cases    ? copyCasesSql()
-                                 : table == RowTable::Events ? copyEventsSql()
-                                                             : copyDeadlinesSql();
-        db.copyBegin(sql.c_str());
-        return;
-    }
-    db.run(createIncomingSql(table).c_str());
-    db.copyBegin(copyIncomingSql(table).c_str());
-}
+// Through the session's table the rows go in batches of about this size:
+// the table then stays within the server's buffers for temporary tables
+// (8 MB by default) and is never written to its disk.
+constexpr std::size_t kIncomingBatch = 4 * 1024 * 1024;
 
-void endRows(DatabaseConnection& db, CaseCopyEncoder& rows, RowTable table, Route route) {
-    endCopy(db, rows);
-    if (route == Route::ThroughIncoming) db.run(moveIncomingSql(table).c_str());
-}
+// The rows of one table in one sync, encoded by one encoder and sent in
+// pieces as they are made.
+class RowSender {
+public:
+    RowSender(DatabaseConnection& db, std::string_view desk, RowTable table, Route route)
+        : db_(db), desk_(desk), table_(table), route_(route), rows_(desk) {
+        if (route_ == Route::ThroughIncoming) db_.run(createIncomingSql(table_).c_str());
+        begin();
+    }
+    CaseCopyEncoder& rows() { return rows_; }
+    // After each row.
+    void rowDone() {
+        if (rows_.pending() < kCopyChunk) return;
+        send();
+        if (route_ == Route::ThroughIncoming && batch_ >= kIncomingBatch) {
+            endBatch();
+            db_.run(truncateSql().c_str());
+            rows_ = CaseCopyEncoder(desk_);
+            begin();
+        }
+    }
+    // The rows still pending, then the end of the COPY.
+    void finish() { endBatch(); }
+
+private:
+    void begin() {
+        batch_ = 0;
+        if (route_ == Route::ThroughIncoming) {
+            db_.copyBegin(copyIncomingSql(table_).c_str());
+            return;
+        }
+        const std::string& sql = table_ == RowTable::Cases    ? copyCasesSql()
+                                 : table_ == RowTable::Events ? copyEventsSql()
+                                                              : copyDeadlinesSql();
+        db_.copyBegin(sql.c_str());
+    }
+    void send() {
+        db_.copyData(rows_.data().data(), rows_.pending());
+        batch_ += rows_.pending();
+        rows_.clear();
+    }
+    void endBatch() {
+        rows_.finish();
+        send();
+        db_.copyEnd();
+        if (route_ == Route::ThroughIncoming) db_.run(moveIncomingSql(table_).c_str());
+    }
+    std::string truncateSql() const {
+        const std::string& copy = copyIncomingSql(table_);  // "COPY pg_temp.incoming_x (...) ..."
+        return "TRUNCATE " + copy.substr(5, copy.find(' ', 5) - 5);
+    }
+
+    DatabaseConnection& db_;
+    std::string desk_;
+    RowTable table_;
+    Route route_;
+    CaseCopyEncoder rows_;
+    std::size_t batch_ = 0;  // bytes sent in this COPY
+};
 
 std::string sha256(const std::uint8_t* bytes, std::size_t size) {
     const QByteArray d = QCryptographicHash::hash(
@@ -171,14 +206,13 @@ std::int64_t requireContinuation(const std::string& desk, const DeskState& state
 // position after the last one sent. The last record sent is left in `buffer`.
 std::int64_t sendRecords(DatabaseConnection& db, const std::string& desk, Route route, CaseFile& file,
                          TCaseRecord& buffer) {
-    beginRows(db, RowTable::Cases, route);
-    CaseCopyEncoder rows(desk);
+    RowSender rows(db, desk, RowTable::Cases, route);
     std::int64_t position = file.position();
     file.scan(buffer, [&](const RecordView& r) {
-        rows.addRow(position++, r);
-        sendWhenFull(db, rows);
+        rows.rows().addRow(position++, r);
+        rows.rowDone();
     });
-    endRows(db, rows, RowTable::Cases, route);
+    rows.finish();
     return position;
 }
 
@@ -201,8 +235,8 @@ void sendDeadlines(DatabaseConnection& db, const std::string& desk, Route route,
     const caselife::CaseRules& rules = data->rules;
     const caselife::WorkingCalendar& calendar = data->calendar;
     const caselife::CaseLife noLife;
-    beginRows(db, RowTable::Deadlines, route);
-    CaseCopyEncoder rows(desk);
+    RowSender sender(db, desk, RowTable::Deadlines, route);
+    CaseCopyEncoder& rows = sender.rows();
     std::int64_t position = from;
     TCaseRecord buffer;
     file.seek(from);
@@ -218,9 +252,9 @@ void sendDeadlines(DatabaseConnection& db, const std::string& desk, Route route,
         d.warranty == caselife::Warranty::Ends ? rows.putDay(d.warrantyEnd) : rows.putNull();
         d.claimAfterWarranty ? rows.putBool(*d.claimAfterWarranty) : rows.putNull();
         rows.putBool((!d.answer || d.answer->calendarKnown) && (!d.repair || d.repair->calendarKnown));
-        sendWhenFull(db, rows);
+        sender.rowDone();
     });
-    endRows(db, rows, RowTable::Deadlines, route);
+    sender.finish();
 }
 
 [[noreturn]] void refuseJournal(const std::string& desk, const QString& why) {
@@ -282,8 +316,7 @@ JournalSent sendJournal(DatabaseConnection& db, const std::string& desk, const D
     const std::optional<std::int64_t> lastStart = state.eventsSent > 0 ? state.lastEntryOffset : std::nullopt;
     if (lastStart) range.from = *lastStart;
     CaseMatcher cases(file, caseCount);
-    CaseCopyEncoder rows(desk);
-    bool copying = false;
+    std::optional<RowSender> sender;  // from the first entry to send on
     bool lastSeen = state.eventsSent == 0;
     // An entry about a case this sync does not hold (saved at the desk after
     // the cases were read) waits, and every entry after it, for the sync
@@ -306,10 +339,8 @@ JournalSent sendJournal(DatabaseConnection& db, const std::string& desk, const D
                     waiting = true;
                     return;
                 }
-                if (!copying) {
-                    beginRows(db, RowTable::Events, state.route);
-                    copying = true;
-                }
+                if (!sender) sender.emplace(db, desk, RowTable::Events, state.route);
+                CaseCopyEncoder& rows = sender->rows();
                 rows.beginRow(15);
                 rows.putDesk();
                 rows.putBigint(sent.entries++);
@@ -327,7 +358,7 @@ JournalSent sendJournal(DatabaseConnection& db, const std::string& desk, const D
                 e.kind() == caselife::EntryKind::Correction ? rows.putBigint(e.voids()) : rows.putNull();
                 rows.putBytes(std::string_view(reinterpret_cast<const char*>(frame), frameSize));
                 sent.end = e.offset() + static_cast<std::int64_t>(frameSize);
-                sendWhenFull(db, rows);
+                sender->rowDone();
             },
             range);
     } catch (const caselife::JournalError& e) {
@@ -340,7 +371,7 @@ JournalSent sendJournal(DatabaseConnection& db, const std::string& desk, const D
                       said(QT_TRANSLATE_NOOP("sync", "it ends at byte %1 but %2 entries up to byte %3 were sent"))
                           .arg(number(scan.exists ? scan.end : 0), number(state.eventsSent), number(state.eventsEnd)));
     if (!lastSeen) refuseLastEntry(desk, state.eventsSent - 1);
-    if (copying) endRows(db, rows, RowTable::Events, state.route);
+    if (sender) sender->finish();
     return sent;
 }
 

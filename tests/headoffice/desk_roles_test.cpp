@@ -150,6 +150,18 @@ TEST_F(DeskRoles, ADeskCannotReadChangeOrForgeAnotherDesksRowsWhileThatDeskKeeps
     EXPECT_EQ(central.records("a"), fileRecords(fileA));
 }
 
+// A desk's login sends its rows through a table of its session, a few MB at
+// a time: a first sync of many batches holds every case once, at its place.
+TEST_F(DeskRoles, AFirstSyncOfManyBatchesByADesksLoginHoldsEveryCaseOnce) {
+    const QString big = dir.filePath(QStringLiteral("c.gar"));
+    ASSERT_TRUE(testing::writeCaseFile(big, testing::numberedCases(0, 20000)));
+    const Outcome r = runCases(syncArgs("c", central.deskLogin("c"), big));
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "sent 20000 cases; 20000 held for desk c\n");
+    EXPECT_EQ(central.records("c"), fileRecords(big));
+    EXPECT_EQ(central.db().exec("SELECT count(*) FROM case_deadlines WHERE desk = 'c'").integer(0, 0), 20000);
+}
+
 // A login of the desks' group that the owner has not bound to a desk syncs
 // nothing, under any desk ID.
 TEST_F(DeskRoles, ALoginBoundToNoDeskSyncsNothing) {
