@@ -172,6 +172,70 @@ void migrateToVersion2(DatabaseConnection& db) {
         "ALTER TABLE cases ALTER COLUMN phone_key SET NOT NULL");
 }
 
+// The view of each case's state. An entry counts when it is about the case
+// the desk holds at its position (the sync compares the digests) and no
+// correction voids it; a correction voids one earlier entry of its case
+// that is not itself a correction. A close settles the case for good (the
+// last close that counts gives the settlement); before that, the last trip
+// to or from the service gives the state.
+//
+// Version 3 took the day a deadline was met from the first entry in journal
+// order, and filled it for a case without that deadline. From version 4 on
+// it is as `status` has it (docs/case-life.md): the earliest day of the
+// entries that meet it, and only for a case that has the deadline.
+std::string caseStateViewSql(int version) {
+    const bool v3 = version == 3;
+    return std::string(v3 ? "CREATE VIEW case_state AS"
+                          : "CREATE OR REPLACE VIEW case_state WITH (security_invoker = true) AS") +
+           " WITH counted AS ("
+           "  SELECT e.desk, e.case_position AS position, e.entry, e.kind, e.detail,"
+           "   ((e.written_at AT TIME ZONE 'UTC') + e.utc_offset * interval '1 minute')::date AS day"
+           "  FROM case_events e"
+           "  WHERE e.case_matches AND e.kind <> 6 AND NOT EXISTS ("
+           "   SELECT 1 FROM case_events c"
+           "   WHERE c.desk = e.desk AND c.case_position = e.case_position AND c.case_matches AND c.kind = 6"
+           "    AND c.voids = e.sequence AND c.sequence > e.sequence)),"
+           " life AS ("
+           "  SELECT desk, position," +
+           (v3 ? "   (array_agg(day ORDER BY entry) FILTER (WHERE kind IN (3, 4)))[1] AS answered_on,"
+                 "   (array_agg(day ORDER BY entry) FILTER (WHERE kind IN (2, 4)))[1] AS repaired_on,"
+               : "   min(day) FILTER (WHERE kind IN (3, 4)) AS answered_on,"
+                 "   min(day) FILTER (WHERE kind IN (2, 4)) AS repaired_on,") +
+           "   (array_agg(day ORDER BY entry DESC) FILTER (WHERE kind = 4))[1] AS closed_on,"
+           "   (array_agg(detail ORDER BY entry DESC) FILTER (WHERE kind = 4))[1] AS settled,"
+           "   (array_agg(kind ORDER BY entry DESC) FILTER (WHERE kind IN (1, 2)))[1] AS last_trip"
+           "  FROM counted GROUP BY desk, position),"
+           " entries AS ("
+           "  SELECT desk, case_position AS position, count(*) AS entries"
+           "  FROM case_events WHERE case_matches GROUP BY desk, case_position),"
+           " known AS ("
+           "  SELECT c.desk, c.position, c.datum, c.fogyigeny,"
+           "   CASE WHEN l.closed_on IS NOT NULL THEN 'closed' WHEN l.last_trip = 1 THEN 'at service'"
+           "    WHEN l.last_trip = 2 THEN 'ready to collect' ELSE 'open' END AS state,"
+           "   CASE l.settled WHEN 1 THEN 'repaired' WHEN 2 THEN 'replaced' WHEN 3 THEN 'price reduced'"
+           "    WHEN 4 THEN 'refunded' WHEN 5 THEN 'rejected' END AS settlement," +
+           (v3 ? "   d.answer_due, l.answered_on, d.repair_due, l.repaired_on, l.closed_on,"
+               : "   d.answer_due, CASE WHEN d.answer_due IS NOT NULL THEN l.answered_on END AS answered_on,"
+                 "   d.repair_due, CASE WHEN d.repair_due IS NOT NULL THEN l.repaired_on END AS repaired_on,"
+                 "   l.closed_on,") +
+           "   d.quick_replacement, d.warranty_end, d.claim_after_warranty, d.calendar_known,"
+           "   coalesce(n.entries, 0) AS entries"
+           "  FROM cases c"
+           "  LEFT JOIN life l ON l.desk = c.desk AND l.position = c.position"
+           "  LEFT JOIN entries n ON n.desk = c.desk AND n.position = c.position"
+           "  LEFT JOIN case_deadlines d ON d.desk = c.desk AND d.position = c.position)"
+           " SELECT k.*,"
+           "  least(CASE WHEN answered_on IS NULL THEN answer_due END,"
+           "        CASE WHEN repaired_on IS NULL THEN repair_due END) AS next_due,"
+           "  CASE WHEN least(CASE WHEN answered_on IS NULL THEN answer_due END,"
+           "                  CASE WHEN repaired_on IS NULL THEN repair_due END) < current_date THEN 'overdue'"
+           "   WHEN least(CASE WHEN answered_on IS NULL THEN answer_due END,"
+           "              CASE WHEN repaired_on IS NULL THEN repair_due END) = current_date THEN 'due today'"
+           "   ELSE 'within' END AS urgency,"
+           "  coalesce(closed_on, current_date) - datum AS days_open"
+           " FROM known k;";
+}
+
 // Version 3: the journal's entries, each case's deadlines as the program
 // works them out, and each case's state made of both.
 void migrateToVersion3(DatabaseConnection& db) {
@@ -209,56 +273,8 @@ void migrateToVersion3(DatabaseConnection& db) {
         " warranty_end date,"
         " claim_after_warranty boolean,"
         " calendar_known boolean NOT NULL,"
-        " PRIMARY KEY (desk, position));"
-        // An entry counts when it is about the case the desk holds at its
-        // position (the sync compares the digests) and no correction voids
-        // it; a correction voids one earlier entry of its case that is not
-        // itself a correction. A close settles the case for good (the last
-        // close that counts gives the settlement); before that, the last
-        // trip to or from the service gives the state.
-        "CREATE VIEW case_state AS"
-        " WITH counted AS ("
-        "  SELECT e.desk, e.case_position AS position, e.entry, e.kind, e.detail,"
-        "   ((e.written_at AT TIME ZONE 'UTC') + e.utc_offset * interval '1 minute')::date AS day"
-        "  FROM case_events e"
-        "  WHERE e.case_matches AND e.kind <> 6 AND NOT EXISTS ("
-        "   SELECT 1 FROM case_events c"
-        "   WHERE c.desk = e.desk AND c.case_position = e.case_position AND c.case_matches AND c.kind = 6"
-        "    AND c.voids = e.sequence AND c.sequence > e.sequence)),"
-        " life AS ("
-        "  SELECT desk, position,"
-        "   (array_agg(day ORDER BY entry) FILTER (WHERE kind IN (3, 4)))[1] AS answered_on,"
-        "   (array_agg(day ORDER BY entry) FILTER (WHERE kind IN (2, 4)))[1] AS repaired_on,"
-        "   (array_agg(day ORDER BY entry DESC) FILTER (WHERE kind = 4))[1] AS closed_on,"
-        "   (array_agg(detail ORDER BY entry DESC) FILTER (WHERE kind = 4))[1] AS settled,"
-        "   (array_agg(kind ORDER BY entry DESC) FILTER (WHERE kind IN (1, 2)))[1] AS last_trip"
-        "  FROM counted GROUP BY desk, position),"
-        " entries AS ("
-        "  SELECT desk, case_position AS position, count(*) AS entries"
-        "  FROM case_events WHERE case_matches GROUP BY desk, case_position),"
-        " known AS ("
-        "  SELECT c.desk, c.position, c.datum, c.fogyigeny,"
-        "   CASE WHEN l.closed_on IS NOT NULL THEN 'closed' WHEN l.last_trip = 1 THEN 'at service'"
-        "    WHEN l.last_trip = 2 THEN 'ready to collect' ELSE 'open' END AS state,"
-        "   CASE l.settled WHEN 1 THEN 'repaired' WHEN 2 THEN 'replaced' WHEN 3 THEN 'price reduced'"
-        "    WHEN 4 THEN 'refunded' WHEN 5 THEN 'rejected' END AS settlement,"
-        "   d.answer_due, l.answered_on, d.repair_due, l.repaired_on, l.closed_on,"
-        "   d.quick_replacement, d.warranty_end, d.claim_after_warranty, d.calendar_known,"
-        "   coalesce(n.entries, 0) AS entries"
-        "  FROM cases c"
-        "  LEFT JOIN life l ON l.desk = c.desk AND l.position = c.position"
-        "  LEFT JOIN entries n ON n.desk = c.desk AND n.position = c.position"
-        "  LEFT JOIN case_deadlines d ON d.desk = c.desk AND d.position = c.position)"
-        " SELECT k.*,"
-        "  least(CASE WHEN answered_on IS NULL THEN answer_due END,"
-        "        CASE WHEN repaired_on IS NULL THEN repair_due END) AS next_due,"
-        "  CASE WHEN least(CASE WHEN answered_on IS NULL THEN answer_due END,"
-        "                  CASE WHEN repaired_on IS NULL THEN repair_due END) < current_date THEN 'overdue'"
-        "   WHEN least(CASE WHEN answered_on IS NULL THEN answer_due END,"
-        "              CASE WHEN repaired_on IS NULL THEN repair_due END) = current_date THEN 'due today'"
-        "   ELSE 'within' END AS urgency,"
-        "  coalesce(closed_on, current_date) - datum AS days_open"
-        " FROM known k;");
+        " PRIMARY KEY (desk, position));");
+    db.run(caseStateViewSql(3).c_str());
 }
 
 // Version 4: each desk's login bound to its desk, and row-level security on
@@ -357,11 +373,11 @@ void migrateToVersion4(DatabaseConnection& db) {
         "ALTER TABLE case_deadlines ENABLE ROW LEVEL SECURITY;"
         "CREATE POLICY office_reads ON case_deadlines FOR SELECT USING ((SELECT tamarek_session_reads_all()));"
         "CREATE POLICY desk_inserts ON case_deadlines FOR INSERT"
-        " WITH CHECK (desk = (SELECT tamarek_session_desk()));"
-        // The view reads the tables as the one who asks, policies and all,
-        // not as its owner: a grant of it to a desk shows that desk nothing.
-        "ALTER VIEW case_state SET (security_invoker = true);";
+        " WITH CHECK (desk = (SELECT tamarek_session_desk()));";
     db.run(sql.c_str());
+    // The view reads the tables as the one who asks, policies and all, not
+    // as its owner: a grant of it to a desk shows that desk nothing.
+    db.run(caseStateViewSql(4).c_str());
 }
 
 // What brings tables of version n to n + 1 is kUpgrades[n - 1]: one step per

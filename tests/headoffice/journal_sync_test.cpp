@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <atomic>
 #include <iostream>
 #include <random>
@@ -302,6 +303,112 @@ TEST(JournalSync, TheViewGivesEachCasesStateSettlementDeadlinesAndDaysOpen) {
                         "3|closed|repaired|2025-12-31|2025-12-24|2026-01-05|2025-12-24|2025-12-24|3|within|5",
                         "4|closed|rejected|2025-12-31|2025-12-21|2026-01-05|2025-12-21|2025-12-21|1|within|2",
                     }));
+}
+
+// One CSV line's fields (a field in double quotes may hold commas and
+// doubled quotes).
+std::vector<std::string> csvFields(const std::string& line) {
+    std::vector<std::string> out(1);
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted && c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+            out.back() += '"';
+            ++i;
+        } else if (c == '"') {
+            quoted = !quoted;
+        } else if (c == ',' && !quoted) {
+            out.emplace_back();
+        } else {
+            out.back() += c;
+        }
+    }
+    return out;
+}
+
+// The view and `status` tell each case alike: its state, settlement, the
+// days its deadlines fall due and were met on, and its entries. The cases
+// come with every claim; their entries with every step and settlement,
+// clerks' clocks in five time zones whose days do not follow the journal's
+// order, and corrections (of a close too, which opens the case again).
+TEST(JournalSync, TheViewTellsEveryCaseAsStatusDoes) {
+    QTemporaryDir dir;
+    TestDatabase central;
+    const QString file = dir.filePath(QStringLiteral("cases.gar"));
+    const QString claims[] = {QStringLiteral("Csere"), QStringLiteral("Visszavétel"),
+                              QStringLiteral("Szervizbe átvétel"), QString()};
+    const caselife::Settlement settlements[] = {caselife::Settlement::Repaired, caselife::Settlement::Replaced,
+                                                caselife::Settlement::PriceReduced, caselife::Settlement::Refunded,
+                                                caselife::Settlement::Rejected};
+    constexpr int kCases = 60;
+    std::vector<TCaseRecord> records;
+    for (int i = 0; i < kCases; ++i)
+        records.push_back(testing::caseRecord(
+            {.fogyigeny = claims[i % 4], .datum = 46010.0 + i % 9, .sorszam = i}));  // from 2025-12-19
+    ASSERT_TRUE(testing::writeCaseFile(file, records));
+
+    std::mt19937 random(24);
+    const std::int16_t zones[] = {-300, 0, 60, 120, 600};
+    std::vector<std::vector<std::uint32_t>> sequences(kCases);  // each case's entries that are no correction
+    for (int step = 0; step < 6 * kCases; ++step) {
+        const int position = static_cast<int>(random() % kCases);
+        // Around noon UTC, a few days after the drop-off, give or take 20
+        // hours: a later entry may well be on an earlier day.
+        const std::int64_t utc = 1766145600000 + (position % 9 + 1 + step / kCases) * std::int64_t{86400000} +
+                                 (static_cast<std::int64_t>(random() % 40) - 20) * 3600000;
+        const caselife::EntryStamp stamp{utc, zones[random() % 5], QStringLiteral("Ági")};
+        const auto pick = random() % 12;
+        const auto& earlier = sequences[static_cast<std::size_t>(position)];
+        caselife::NewEntry e = caselife::NewEntry::note(QStringLiteral("hívás"));
+        if (pick < 2)
+            e = caselife::NewEntry::sentToService(QStringLiteral("Szerviz Kft."), QStringLiteral("R"));
+        else if (pick < 4)
+            e = caselife::NewEntry::backFromService();
+        else if (pick < 6)
+            e = caselife::NewEntry::customerTold(caselife::ToldBy::Phone, QStringLiteral("kész"));
+        else if (pick < 8)
+            e = caselife::NewEntry::closed(settlements[random() % 5], QStringLiteral("indok"));
+        else if (pick < 10 && !earlier.empty())
+            e = caselife::NewEntry::correction(earlier[random() % earlier.size()], QStringLiteral("tévedés"));
+        const auto added = caselife::appendEntry(file.toStdString(), position, e, stamp);
+        if (pick >= 10 || pick < 8 || earlier.empty())
+            sequences[static_cast<std::size_t>(position)].push_back(added.sequence);
+    }
+    const Outcome synced = runCases(syncArgs(kDesk, central.conninfo(), file));
+    ASSERT_EQ(synced.code, 0) << synced.err;
+
+    const Outcome status = runCases({QStringLiteral("status"), file});
+    ASSERT_EQ(status.code, 0) << status.err;
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = status.out.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(status.out.substr(at, end - at - (end > at && status.out[end - 1] == '\r')));
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(kCases + 1));
+    const std::vector<std::string> header = csvFields(lines[0]);
+    const auto column = [&](const char* name) {
+        return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+    };
+    const std::size_t wanted[] = {column("position"),   column("state"),      column("settlement"),
+                                  column("answer_due"), column("answer_met"), column("repair_due"),
+                                  column("repair_met"), column("entries")};
+    std::vector<std::string> byStatus;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::vector<std::string> f = csvFields(lines[i]);
+        std::string row;
+        for (std::size_t c : wanted) {
+            std::string v = c < f.size() ? f[c] : "?";
+            std::replace(v.begin(), v.end(), '-', ' ');  // "at-service" as the view's "at service"
+            row += (row.empty() ? "" : "|") + v;
+        }
+        byStatus.push_back(row);
+    }
+    const auto r = central.db().exec(
+        "SELECT concat_ws('|', position, replace(state, '-', ' '), coalesce(settlement, ''),"
+        " coalesce(replace(answer_due::text, '-', ' '), ''), coalesce(replace(answered_on::text, '-', ' '), ''),"
+        " coalesce(replace(repair_due::text, '-', ' '), ''), coalesce(replace(repaired_on::text, '-', ' '), ''),"
+        " entries) FROM case_state ORDER BY position");
+    std::vector<std::string> byView;
+    for (int i = 0; i < r.rows(); ++i) byView.emplace_back(r.text(i, 0));
+    EXPECT_EQ(byView, byStatus);
 }
 
 }  // namespace
