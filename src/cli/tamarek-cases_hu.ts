@@ -119,10 +119,6 @@
         <translation>az adatbázis nem érhető el: %1; újabb próbálkozás következik</translation>
     </message>
     <message>
-        <source>the database refused the cases: %1; trying again</source>
-        <translation>az adatbázis visszautasította az ügyeket: %1; újabb próbálkozás következik</translation>
-    </message>
-    <message>
         <source>cannot read the case file %1: %2; trying again</source>
         <translation>az ügyfájl nem olvasható (%1): %2; újabb próbálkozás következik</translation>
     </message>
@@ -249,6 +245,18 @@
     <message>
         <source>sent %1 journal entries; %2 held for desk %3</source>
         <translation>%1 naplóbejegyzés elküldve; a központ %2 bejegyzést tárol (pult: %3)</translation>
+    </message>
+    <message>
+        <source>the desk ID is not valid UTF-8</source>
+        <translation>a pultazonosító nem érvényes UTF-8</translation>
+    </message>
+    <message>
+        <source>stopped before the first sync; the cases held for desk %1 are not known</source>
+        <translation>leállítva az első küldés előtt; nem tudni, hány ügyet tárol a központ (pult: %1)</translation>
+    </message>
+    <message>
+        <source>%1; trying again</source>
+        <translation>%1; újabb próbálkozás következik</translation>
     </message>
 </context>
 <context>

@@ -157,7 +157,8 @@ TEST(Language, TheLocaleIsReadAsQtReadsIt) {
 }
 
 // The watch's lines of state, with a database that is not there: it says so,
-// keeps trying, and says how it stopped when SIGTERM comes.
+// keeps trying, and says how it stopped when SIGTERM comes (before a first
+// sync, without a count it cannot know).
 TEST(Language, TheWatchSaysItsStateInTheUsersLanguage) {
     QTemporaryDir dir;
     writeCaseFile(dir, {makeCase(1, QStringLiteral("A"))});
@@ -168,8 +169,9 @@ TEST(Language, TheWatchSaysItsStateInTheUsersLanguage) {
         QString stopped;
     } rows[] = {
         {kHungarian, "az adatbázis nem érhető el: nem sikerült kapcsolódni ehhez: ",
-         "leállítva; a központ 0 ügyet tárol (pult: kassza-1)\n"},
-        {kEnglish, "database unreachable: cannot connect to ", "stopped; 0 held for desk kassza-1\n"},
+         "leállítva az első küldés előtt; nem tudni, hány ügyet tárol a központ (pult: kassza-1)\n"},
+        {kEnglish, "database unreachable: cannot connect to ",
+         "stopped before the first sync; the cases held for desk kassza-1 are not known\n"},
     };
     for (const auto& row : rows) {
         QProcess p;
