@@ -59,7 +59,7 @@ psql -q "$DESK_DB" <<'SQL'
 CREATE ROLE tamarek_desks NOLOGIN;
 GRANT CONNECT, TEMPORARY ON DATABASE desk_bench TO tamarek_desks;
 GRANT USAGE ON SCHEMA public TO tamarek_desks;
-GRANT SELECT ON tamarek_schema TO tamarek_desks;
+GRANT SELECT ON tamarek_schema, desks TO tamarek_desks;
 GRANT INSERT ON cases, case_events, case_deadlines TO tamarek_desks;
 GRANT EXECUTE ON FUNCTION tamarek_begin_sync(text), tamarek_end_sync(text) TO tamarek_desks;
 CREATE ROLE bench_desk LOGIN IN ROLE tamarek_desks;

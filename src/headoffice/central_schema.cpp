@@ -282,8 +282,9 @@ void migrateToVersion3(DatabaseConnection& db) {
 //
 // tamarek_logins, the owner's, binds a login role to its desk (kind 'desk')
 // or lets it read every desk's rows (kind 'office'). The policies let a
-// desk's login insert its own desk's rows and nothing else: it reads no row
-// of any table, and updates or deletes none. What a sync must read and
+// desk's login insert its own desk's rows and read its own desk's row of
+// desks, and nothing else: it reads no other row, and updates or deletes
+// none. What a sync must read and
 // write of the bookkeeping goes through two functions that run as the owner
 // and first check that the session's login is bound to the desk it names:
 // tamarek_begin_sync locks the desk's row and returns what the sync needs
@@ -364,6 +365,7 @@ void migrateToVersion4(DatabaseConnection& db) {
         "ALTER TABLE tamarek_logins ENABLE ROW LEVEL SECURITY;"
         "ALTER TABLE desks ENABLE ROW LEVEL SECURITY;"
         "CREATE POLICY office_reads ON desks FOR SELECT USING ((SELECT tamarek_session_reads_all()));"
+        "CREATE POLICY desk_reads_own ON desks FOR SELECT USING (desk = (SELECT tamarek_session_desk()));"
         "ALTER TABLE cases ENABLE ROW LEVEL SECURITY;"
         "CREATE POLICY office_reads ON cases FOR SELECT USING ((SELECT tamarek_session_reads_all()));"
         "CREATE POLICY desk_inserts ON cases FOR INSERT WITH CHECK (desk = (SELECT tamarek_session_desk()));"

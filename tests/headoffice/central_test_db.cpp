@@ -138,7 +138,7 @@ void TestDatabase::createShopRoles() {
               "GRANT USAGE ON SCHEMA public TO " +
               desks + ", " + office +
               ";"
-              "GRANT SELECT ON tamarek_schema TO " +
+              "GRANT SELECT ON tamarek_schema, desks TO " +
               desks +
               ";"
               "GRANT INSERT ON cases, case_events, case_deadlines TO " +

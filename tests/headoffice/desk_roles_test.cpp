@@ -13,6 +13,9 @@
 
 #include <QTemporaryDir>
 
+#include <filesystem>
+#include <string_view>
+
 namespace tamarek {
 namespace {
 
@@ -90,7 +93,7 @@ TEST_F(DeskRoles, ADeskCannotReadChangeOrForgeAnotherDesksRowsWhileThatDeskKeeps
         "SELECT name, cim, telsz FROM cases",
         "SELECT first_text FROM case_events WHERE desk = 'b'",
         "SELECT * FROM case_deadlines",
-        "SELECT * FROM desks",
+        "SELECT * FROM desks WHERE desk <> 'a'",
         "SELECT * FROM case_state",
         "SELECT * FROM tamarek_logins",
         "UPDATE cases SET name = 'HACKED by A' WHERE desk = 'b'",
@@ -118,14 +121,15 @@ TEST_F(DeskRoles, ADeskCannotReadChangeOrForgeAnotherDesksRowsWhileThatDeskKeeps
         SCOPED_TRACE(sql);
         const std::string before = everythingOf(central, "b");
         DatabaseConnection a(loginA);
+        // Refused, or (a read of a table it may read its own rows of) no row.
         bool refused = false;
         try {
-            a.run(sql);
+            EXPECT_EQ(a.exec(sql).rows(), 0);
         } catch (const DatabaseError& e) {
             refused = true;
             EXPECT_EQ(e.kind(), DatabaseError::Kind::Statement) << e.what();
         }
-        EXPECT_TRUE(refused);
+        EXPECT_TRUE(refused || std::string_view(sql).starts_with("SELECT * FROM desks"));
         EXPECT_EQ(everythingOf(central, "b"), before);
         expectBStillSyncs(++held);
     }
@@ -160,6 +164,17 @@ TEST_F(DeskRoles, AFirstSyncOfManyBatchesByADesksLoginHoldsEveryCaseOnce) {
     EXPECT_EQ(r.out, "sent 20000 cases; 20000 held for desk c\n");
     EXPECT_EQ(central.records("c"), fileRecords(big));
     EXPECT_EQ(central.db().exec("SELECT count(*) FROM case_deadlines WHERE desk = 'c'").integer(0, 0), 20000);
+}
+
+// A watch by the desk's login, stopped while its case file cannot be read,
+// says what the database holds for its desk: its own bookkeeping, the one
+// row it may read.
+TEST_F(DeskRoles, AWatchStoppedBeforeItsFirstSyncSaysWhatItsDeskHolds) {
+    std::filesystem::remove(fileA.toStdString());
+    testing::Watcher watch(syncArgs("a", loginA, fileA));
+    EXPECT_EQ(watch.nextLine(), "cannot read the case file " + fileA.toStdString() + ": File not found; trying again");
+    EXPECT_EQ(watch.stop(SIGTERM), 0);
+    EXPECT_EQ(watch.nextLine(), "stopped; 2 held for desk a");
 }
 
 // A login of the desks' group that the owner has not bound to a desk syncs
