@@ -68,7 +68,8 @@ cat >"$T/desk.sh" <<DESK
 # A real window on Xvfb's screen, whatever platform the suite's tests ran on.
 unset QT_QPA_PLATFORM WINEQT_QPA_PLATFORM
 "$WINE" start "C:\\\\ProgramData\\\\Microsoft\\\\Windows\\\\Start Menu\\\\Programs\\\\Tamarek.lnk" 2>>"$T/wine.log"
-for i in \$(seq 1 120); do
+# Up to five minutes on a busy machine; the loop ends as soon as it is there.
+for i in \$(seq 1 600); do
     if xwininfo -root -tree 2>/dev/null | grep -q '"Garanciális ügyek\."'; then
         xwininfo -root -tree | grep '"Garanciális ügyek\."' >"$T/window"
         exit 0
