@@ -32,6 +32,7 @@ USERS="$DRIVE_C/users/$($as_user id -un)/AppData/Local/Tamarek"
 CASES="garanciális_ügyek.gar"
 
 # --- silent install ---------------------------------------------------------
+check "the new prefix is whole before the installer runs in it" wine_boot
 check "the installer runs silently and succeeds" w "$SETUP" /S
 installed() {
     for f in tamarek.exe tamarek-desk.exe tamarek-cases.exe Project1.rav uninstall.exe Qt6Core.dll \
