@@ -37,14 +37,22 @@ check "the installer runs silently and succeeds" w "$SETUP" /S
 installed() {
     for f in tamarek.exe tamarek-desk.exe tamarek-cases.exe Project1.rav uninstall.exe Qt6Core.dll \
         platforms/qwindows.dll styles/qwindowsvistastyle.dll; do
-        [ -f "$INST/$f" ] || { echo "     missing: $f"; return 1; }
+        [ -f "$INST/$f" ] || {
+            echo "     missing: $f; Program Files holds: $(ls "$DRIVE_C/Program Files" | tr '\n' ' ')"
+            return 1
+        }
     done
 }
 check "the programs are in Program Files" installed
 check "the Start-menu entry Tamarek is there for every user" test -f "$ENTRY"
+# Read from the registry as wine keeps it on disk once its server has ended
+# (reg.exe's answer through a pipe came back empty now and then).
 listed() {
-    w reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tamarek' /v DisplayVersion |
-        grep -qF "$VERSION"
+    $as_user "$WINESERVER" -w 2>/dev/null || true
+    awk -v version="\"DisplayVersion\"=\"$VERSION\"" '
+        /^\[/ { here = index($0, "[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\Tamarek]") == 1 }
+        here && $0 == version { found = 1 }
+        END { exit !found }' "$WINEPREFIX/system.reg"
 }
 check "Settings lists it with its version" listed
 # The desk's own resources, read back from the installed program.
