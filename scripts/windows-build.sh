@@ -9,9 +9,9 @@
 #    from Debian's source packages:
 #      qtbase (qt6-base: Core, Gui, Widgets, PrintSupport, Test, the windows
 #        and offscreen platform plugins, the windowsvista style, the image
-#        formats), zint, OpenSSL, libpq
-#        (postgresql-15), Qt Charts (qt6-charts), libxlsxwriter (with Debian's
-#        libz-mingw-w64-dev), and GoogleTest from Debian's /usr/src/googletest.
+#        formats), zint, OpenSSL, libpq (postgresql-15), libxlsxwriter (with
+#        Debian's libz-mingw-w64-dev), and GoogleTest from Debian's
+#        /usr/src/googletest.
 #    Each library, once usable, leaves READY.<name> in the cache, and the
 #    whole toolchain leaves READY. The cache's path is written as soon as it
 #    is known to ~/.cache/tamarek/TOOLCHAIN_PATH (or to the file
@@ -41,7 +41,8 @@ APP_JOBS=${TAMAREK_APP_JOBS:-4}
 BASE=${TAMAREK_TOOLCHAIN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tamarek}
 APT="$BASE/apt"
 APP_BUILD="$ROOT/build-windows-app"
-GCC_RUNTIME=/usr/lib/gcc/x86_64-w64-mingw32/12-posix
+# MinGW's own runtime DLLs (libstdc++, libgcc, winpthread) lie beside its libgcc.
+GCC_RUNTIME=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
 MINGW=/usr/x86_64-w64-mingw32
 
 say() { echo "windows-build: $*"; }
@@ -80,7 +81,7 @@ apt_sources() { # the machine's deb entries as deb-src, in the private folder
 # and a Debian update builds a new one. Each source package is the one of an
 # installed binary package.
 SOURCES="qt6-base:qt6-base-dev-tools zint:libzint-dev openssl:libssl-dev \
-postgresql-15:libpq-dev qt6-charts:qt6-charts-dev libxlsxwriter:libxlsxwriter-dev"
+postgresql-15:libpq-dev libxlsxwriter:libxlsxwriter-dev"
 # GoogleTest is built from the googletest package's own copy of its sources.
 TOOLS="googletest g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev libz-mingw-w64-dev"
 
@@ -197,14 +198,6 @@ build_qtbase() {
         -DFEATURE_androiddeployqt=OFF
 }
 
-build_qtcharts() {
-    cmake -S "$CACHE/src/qt6-charts" -B "$CACHE/build/qtcharts" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_TOOLCHAIN_FILE="$PREFIX/lib/cmake/Qt6/qt.toolchain.cmake" -DCMAKE_INSTALL_PREFIX="$PREFIX" \
-        -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF
-    cmake --build "$CACHE/build/qtcharts" -j "$1"
-    cmake --install "$CACHE/build/qtcharts"
-}
-
 build_zint() {
     # The receipt draws zint's vectors itself: neither PNG nor Qt in zint.
     cmake_lib zint "$CACHE/src/zint" "$1" \
@@ -272,7 +265,7 @@ toolchain() {
     # Qt is the long pole and gets most of the cores; the small libraries,
     # which Qt does not need, build one after another beside it.
     small=3
-    (step qtbase $((JOBS - small)) qt6-base && step qtcharts $((JOBS - small)) qt6-charts) &
+    step qtbase $((JOBS - small)) qt6-base &
     qt=$!
     # Each goes on when one before it fails, for as much of the toolchain as
     # can be had to be ready.
