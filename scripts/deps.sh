@@ -3,7 +3,7 @@
 # are missing. Uses sudo when not run as root.
 set -eu
 
-PACKAGES="cmake ninja-build g++ pkg-config qt6-base-dev libxxhash-dev libgl-dev libgtest-dev libgmock-dev googletest \
+PACKAGES="python3 cmake ninja-build g++ pkg-config qt6-base-dev libxxhash-dev libgl-dev libgtest-dev libgmock-dev googletest \
 libbenchmark-dev libzint-dev poppler-utils fonts-dejavu-core fonts-dejavu-extra clang libclang-rt-14-dev \
 libpq-dev postgresql-15 libxlsxwriter-dev qt6-translations-l10n unzip \
 g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix wine64 file dpkg-dev clang-format help2man lintian devscripts systemd make perl \

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds everything and runs the whole test suite, in stages:
-#   quick       the C++ files' format, the normal build (a warning fails it)
-#               and its ctest suite
+#   quick       the C++ files' format, the normal build (a warning fails it),
+#               the rooms' links against docs/architecture.md, and the ctest
+#               suite
 #   windows     the Windows build, its installer and their tests under wine
 #               (scripts/windows-test.sh, which skips the part that needs the
 #               cross toolchain, saying so, when the toolchain is not built
@@ -53,6 +54,8 @@ for stage in $STAGES; do
             xargs -0 clang-format --dry-run -Werror
         echo "== build and test"
         build_linux
+        # The map in docs/architecture.md against the targets and includes.
+        python3 "$ROOT/scripts/check-rooms.py" "$ROOT/build"
         (cd "$ROOT/build" && ctest --output-on-failure -j "$JOBS" --timeout 300)
         ;;
     windows)

@@ -1,10 +1,10 @@
 // The desk's program entry: the title, Qt's dialogs in Hungarian, the three
 // windows in the order the desk has always created them, and the main loop.
 #include "app/program_control.h"
-#include "app/qt_hungarian.h"
 #include "desk/case_desk.h"
 #include "desk/case_store.h"
 #include "report/receipt_run.h"
+#include "store/qt_hungarian.h"
 #include "ui/Unit2.h"
 #include "ui/about.h"
 #include "ui/dialogs.h"
@@ -16,7 +16,7 @@ int main(int argc, char* argv[]) {
     using namespace tamarek;
     QApplication application(argc, argv);
     QApplication::setApplicationName(text::kTitle);
-    app::installQtHungarian(application);  // without it Qt's dialogs stay English
+    installQtHungarian(application);  // without it Qt's dialogs stay English
 
     CaseStore store;
     ui::ModalDialogs dialogs;

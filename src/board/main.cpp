@@ -1,12 +1,12 @@
 // The case board's program entry: started in the shop's working folder, as
 // the desk is (packaging/tamarek-board picks the folder), it shows every
 // case of the folder's case file and writes only the journal beside it.
-#include "app/qt_hungarian.h"
 #include "board/board_text.h"
 #include "board/board_window.h"
 #include "caselife/case_rules.h"
 #include "caselife/working_calendar.h"
 #include "store/case_file.h"
+#include "store/qt_hungarian.h"
 
 #include <QApplication>
 #include <QDate>
@@ -18,7 +18,7 @@ int main(int argc, char* argv[]) {
     using namespace tamarek;
     QApplication application(argc, argv);
     QApplication::setApplicationName(board::kBoardTitle);
-    app::installQtHungarian(application);
+    installQtHungarian(application);
 
     const std::filesystem::path folder = std::filesystem::current_path();
     caselife::CaseRules rules;

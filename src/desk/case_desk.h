@@ -8,7 +8,7 @@
 #pragma once
 
 #include "casetext/convert.h"
-#include "desk/receipt.h"
+#include "casetext/receipt.h"
 
 #include <QString>
 

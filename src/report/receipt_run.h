@@ -4,7 +4,7 @@
 // the modal "Report Preview".
 #pragma once
 
-#include "desk/receipt.h"
+#include "casetext/receipt.h"
 #include "report/report_parameters.h"
 #include "report/report_project.h"
 #include "report/window_hook.h"

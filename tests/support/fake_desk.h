@@ -7,13 +7,13 @@
 #include "seen.h"
 #include "work_dir.h"
 
+#include "casetext/receipt.h"
 #include "desk/app_control.h"
 #include "desk/browse.h"
 #include "desk/case_desk.h"
 #include "desk/case_store.h"
 #include "desk/desk_dialogs.h"
 #include "desk/entry_form.h"
-#include "desk/receipt.h"
 #include "store/errors.h"
 
 #include <QStringList>

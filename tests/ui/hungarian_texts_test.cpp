@@ -3,11 +3,11 @@
 // shown stays as it was: the real windows, driven as the clerk drives them.
 #include "desk_window.h"
 
-#include "app/qt_hungarian.h"
 #include "report/preview_window.h"
 #include "report/receipt_print.h"
 #include "report/receipt_run.h"
 #include "report/status_window.h"
+#include "store/qt_hungarian.h"
 
 #include <QAction>
 #include <QFile>
@@ -63,8 +63,8 @@ Shown recordQtDialog(const std::function<void()>& open, QStringList* filters = n
 // Loads the translation as the program does, once, for the tests that need
 // it; they are skipped where it is not installed.
 bool hungarianLoaded() {
-    static const bool loaded = app::installQtHungarian(*QCoreApplication::instance());
-    if (!loaded) qInfo("no qtbase_hu.qm in %s", qPrintable(app::qtTranslationsFolder()));
+    static const bool loaded = installQtHungarian(*QCoreApplication::instance());
+    if (!loaded) qInfo("no qtbase_hu.qm in %s", qPrintable(qtTranslationsFolder()));
     return loaded;
 }
 const char* const kNoHungarian = "Qt's Hungarian translation (Debian's qt6-translations-l10n) is not installed";
@@ -88,7 +88,7 @@ private slots:
             QFile qm(folder.filePath(QStringLiteral("qtbase_hu.qm")));
             QVERIFY(qm.open(QIODevice::WriteOnly) && qm.write(file) == file.size());
         }
-        QVERIFY(!app::installQtHungarian(*QCoreApplication::instance(), folder.path()));
+        QVERIFY(!installQtHungarian(*QCoreApplication::instance(), folder.path()));
         QPrintDialog dialog;
         report::setUpOutputOptions(dialog, 1);
         const Shown seen = recordQtDialog([&] { dialog.exec(); });

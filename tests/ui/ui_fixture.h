@@ -9,9 +9,9 @@
 #include "work_dir.h"
 
 #include "casetext/convert.h"
+#include "casetext/receipt.h"
 #include "desk/app_control.h"
 #include "desk/case_desk.h"
-#include "desk/receipt.h"
 #include "store/case_record.h"
 #include "ui/dialogs.h"
 

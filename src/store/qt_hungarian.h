@@ -8,7 +8,7 @@
 
 class QCoreApplication;
 
-namespace tamarek::app {
+namespace tamarek {
 
 // The folder Qt's translations are looked up in (Debian's
 // qt6-translations-l10n puts qtbase_hu.qm there).
@@ -21,4 +21,4 @@ QString qtTranslationsFolder();
 // runs on either way.
 bool installQtHungarian(QCoreApplication& application, const QString& folder = qtTranslationsFolder());
 
-}  // namespace tamarek::app
+}  // namespace tamarek

@@ -1,5 +1,7 @@
 // The case receipt, as the desk asks for it: eleven named text parameters,
-// handed to whatever produces and prints the receipt.
+// handed to whatever produces and prints the receipt. It lives below both
+// the desk, which asks for a receipt, and the report, whose receipt run
+// (report/receipt_run.h) prints it, so that neither reaches into the other.
 #pragma once
 
 #include <QString>

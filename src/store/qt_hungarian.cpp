@@ -1,10 +1,10 @@
-#include "app/qt_hungarian.h"
+#include "store/qt_hungarian.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 
-namespace tamarek::app {
+namespace tamarek {
 
 QString qtTranslationsFolder() { return QLibraryInfo::path(QLibraryInfo::TranslationsPath); }
 
@@ -19,4 +19,4 @@ bool installQtHungarian(QCoreApplication& application, const QString& folder) {
     return true;
 }
 
-}  // namespace tamarek::app
+}  // namespace tamarek
