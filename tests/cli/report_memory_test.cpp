@@ -51,7 +51,22 @@ long startingLimit(const QString& dir) {
     return enough;
 }
 
+// AddressSanitizer keeps terabytes of address space for its shadow memory,
+// so a program built with it cannot start under any limit on address space.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUnderAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kUnderAddressSanitizer = true;
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+
 TEST(ReportProgram, WhenMemoryRunsOutItSaysSoInOneLineExits2AndLeavesTheOldReport) {
+    if (kUnderAddressSanitizer) GTEST_SKIP() << "a limit on address space leaves AddressSanitizer no room";
     QTemporaryDir dir;
     // Twenty thousand cases over three years, of a thousand customers.
     std::vector<TCaseRecord> cases;
