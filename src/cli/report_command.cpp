@@ -8,6 +8,7 @@
 #include "manager_report/manager_report.h"
 #include "store/case_file.h"
 #include "store/errors.h"
+#include "store/path_text.h"
 #include "store/translation.h"
 
 #include <QDateTime>
@@ -41,7 +42,7 @@ std::optional<Journal> journalOf(const std::filesystem::path& caseFile) {
 
 }  // namespace
 
-int runReport(const Arguments& args, std::ostream&, std::ostream&) {
+int runReport(const Arguments& args, std::ostream&, std::ostream& err) {
     const CaseFilter filter = CaseFilter::fromArguments(args);
     const CaseSource source = caseSource(args);
     const std::optional<std::string> named = args.value(kOutputOption.name);
@@ -68,14 +69,14 @@ int runReport(const Arguments& args, std::ostream&, std::ostream&) {
     std::optional<double> from, to;
     if (filter.from()) from = *filter.from();
     if (filter.to()) to = *filter.to();
-    const manager::ReportHeading heading{QString::fromStdU16String(source.path.u16string()), from, to,
-                                         QDateTime::currentDateTime()};
+    // As the name stands, also one that is not UTF-8 (an old share's).
+    const manager::ReportHeading heading{pathText(source.path), from, to, QDateTime::currentDateTime()};
     try {
         manager::writeManagerReport(tally, heading, output, *format, journal ? &journal->outcomes : nullptr);
     } catch (const Error& e) {
         throw CommandFailure{messageBytes(e.text()), kExitFailure};
     }
-    return kExitOk;
+    return journal ? journalDamage(journal->lives.journal(), source.path, err) : kExitOk;
 }
 
 }  // namespace tamarek::cli

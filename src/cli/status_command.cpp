@@ -149,6 +149,13 @@ void refuseOwnFile(const std::string& xlsx, const std::filesystem::path& file) {
 
 }  // namespace
 
+int journalDamage(const caselife::JournalScan& scan, const std::filesystem::path& caseFile, std::ostream& err) {
+    const std::optional<QString> damage = caselife::damageReport(scan, caselife::journalPathFor(caseFile));
+    if (!damage) return kExitOk;
+    writeLine(err, QStringLiteral("tamarek-cases: ") + *damage);
+    return kExitFindings;
+}
+
 int statusToday() {
     const QByteArray fixed = qgetenv("TAMAREK_TODAY");
     if (!fixed.isEmpty()) {
@@ -160,7 +167,7 @@ int statusToday() {
     return *dayNumber(d.year(), d.month(), d.day());
 }
 
-int runStatus(const Arguments& args, std::ostream& out, std::ostream&) {
+int runStatus(const Arguments& args, std::ostream& out, std::ostream& err) {
     const Wanted wanted = wantedStates(args);
     const CaseFilter filter = CaseFilter::fromArguments(args);
     const CaseSource source = caseSource(args);
@@ -210,13 +217,13 @@ int runStatus(const Arguments& args, std::ostream& out, std::ostream&) {
         } catch (const WorkbookError& e) {
             throw CommandFailure{messageBytes(e.text()), kExitFailure};
         }
-        return kExitOk;
+        return journalDamage(lives.journal(), source.path, err);
     }
     scanCases(source, visit, [&] {
         csv.emplace(out);
         csv->writeHeader(kStatusColumns);
     });
-    return kExitOk;
+    return journalDamage(lives.journal(), source.path, err);
 }
 
 }  // namespace tamarek::cli

@@ -3,6 +3,7 @@
 // board would write them.
 #include "case_fixture.h"
 #include "caselife/journal.h"
+#include "caselife/journal_io.h"
 #include "caselife/journal_reader.h"
 #include "caselife/journal_writer.h"
 #include "cases_run.h"
@@ -13,6 +14,8 @@
 
 #include <QFile>
 
+#include <climits>
+#include <cstring>
 #include <map>
 #include <sstream>
 
@@ -306,7 +309,7 @@ TEST_F(EventCommand, AMissingReasonOrTextIsRefusedAndNothingWritten) {
         {{"--position", "2", "closed", "--settlement", "replaced"},
          "The settlement is not what the customer claimed: give the reason."},
         {{"--position", "2", "correction", "--voids", "0", "--reason", "x"},
-         "A correction voids an earlier entry of the journal."},
+         "A correction voids an earlier entry of the same case; --voids names none."},
         {{"--position", "2", "sent-to-service"}, "Name the service the product is sent to."},
         {{"--position", "2", "customer-told", "--how", "sms"}, "Say what the customer was told."},
         {{"--position", "2", "note"}, "The note is empty."},
@@ -425,12 +428,14 @@ TEST_F(CheckOfTheJournal, DigestsOfOtherCasesAndDamagedEntriesAreListed) {
               "partial record at the end: none\n"
               "records the desk would not have written: none\n"
               "journal: cases.naplo, 2 entries\n"
-              "journal entries damaged: 1 (their check fails or their fields do not hold together; skipped)\n"
+              "journal damaged at bytes 64 to 143: no whole entry can be read there; the entries after it are read\n"
+              "journal entries damaged: 1 stretches (no check holds there; the entries after them are read)\n"
               "journal torn tail: none\n"
               "journal entry 1 (position 1): its digest is not that of the case now at position 1 (the case file "
               "was restored or replaced); not applied\n"
               "journal entry 2 (position 2): the case file holds no case at position 2; not applied\n"
-              "journal entries not applied: 2 (another case's digest: 1, no such case: 1, bad corrections: 0)\n");
+              "journal entries not applied: 2 (another case's digest: 1, no such case: 1, bad corrections: 0, steps "
+              "out of turn: 0, values out of range: 0)\n");
 }
 
 TEST_F(CheckOfTheJournal, AnotherCaseFilesJournalIsAFinding) {
@@ -440,6 +445,151 @@ TEST_F(CheckOfTheJournal, AnotherCaseFilesJournalIsAFinding) {
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out.substr(0, std::string(kCleanCaseFile).size()), kCleanCaseFile);
     EXPECT_NE(r.out.find("\njournal: cases.naplo belongs to another case file"), std::string::npos) << r.out;
+}
+
+// --- a damaged journal --------------------------------------------------------
+
+// Ten cases, one note about each, all open; what each reader makes of the
+// journal once its bytes are damaged.
+class DamagedJournal : public CaseLifeCommands {
+protected:
+    void SetUp() override {
+        CaseLifeCommands::SetUp();
+        std::vector<CaseFields> cases;
+        for (int i = 0; i < 10; ++i)
+            cases.push_back(caseOn(day(2026, 12, 1), QStringLiteral("Csere"), QStringLiteral("Ügyfél %1").arg(i)));
+        write(cases);
+        for (int i = 0; i < 10; ++i)
+            add(i, NewEntry::sentToService(QStringLiteral("Szerviz %1").arg(i), {}), day(2026, 12, 2));
+        whole = journalBytes();
+    }
+    void flip(qsizetype at, char bits) {
+        QByteArray b = whole;
+        b[at] = static_cast<char>(b[at] ^ bits);
+        setJournalBytes(b);
+    }
+    // The cases status shows at a service.
+    int atService() const {
+        const testing::CasesResult r = runCases({"status", caseFile()});
+        int n = 0;
+        for (const auto& row : rowsOf(r.out))
+            if (row.size() > 12 && row[12] == "at-service") ++n;
+        return n;
+    }
+    static std::uint32_t u32(const QByteArray& b, qsizetype at) {
+        return caselife::format::get32(reinterpret_cast<const std::uint8_t*>(b.constData()) + at);
+    }
+    QByteArray whole;
+};
+
+TEST_F(DamagedJournal, AFlippedLengthHidesOnlyItsOwnEntryAndEveryReaderSaysWhere) {
+    const qsizetype second = 64 + 16 + u32(whole, 64);
+    flip(64, 0x10);  // the first entry's length
+    testing::CasesResult r = runCases({"status", caseFile()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "tamarek-cases: cases.naplo is damaged: bytes 64 to " + std::to_string(second - 1) +
+                         " cannot be read as entries; the entries there are not applied.\n");
+    EXPECT_EQ(rowsOf(r.out).size(), 11u) << "every case is written all the same";
+    EXPECT_EQ(atService(), 9);
+    r = runCases({"check", caseFile()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find("journal damaged at bytes 64 to " + std::to_string(second - 1)), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("journal: cases.naplo, 9 entries"), std::string::npos) << r.out;
+
+    // A flipped byte inside an entry's body: that entry alone, and said.
+    flip(second + 4 + 50, 0x01);
+    r = runCases({"status", caseFile()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("cases.naplo is damaged: bytes " + std::to_string(second)), std::string::npos) << r.err;
+    EXPECT_EQ(atService(), 9);
+}
+
+TEST_F(DamagedJournal, ACutJournalSaysConfirmedEntriesAreMissingAndNeverGivesTheirNumbersAgain) {
+    setJournalBytes(whole.left(whole.size() - 30));
+    testing::CasesResult r = runCases({"check", caseFile()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find("journal entries missing: confirmed entries from byte"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("the header's end is damaged"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("torn tail: "), r.out.find("torn tail: none")) << r.out;
+    r = runCases({"status", caseFile()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("confirmed entries from byte"), std::string::npos) << r.err;
+
+    r = runCases({"event", "--position", "9", "note", "--text", "új", caseFile()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "added entry 10 (note) about the case at position 9\n") << "entry 9 was confirmed once";
+    // A correction of entry 9 names no entry that is there.
+    r = runCases({"event", "--position", "9", "correction", "--voids", "9", "--reason", "x", caseFile()});
+    EXPECT_EQ(r.code, 1);
+}
+
+TEST_F(DamagedJournal, AnEndPointingBackOverConfirmedEntriesIsNeverWrittenOver) {
+    QByteArray b = whole;
+    const auto end = caselife::io::encodeEnd(64);
+    std::memcpy(b.data() + 48, end.data(), end.size());
+    setJournalBytes(b);
+    testing::CasesResult r = runCases({"event", "--position", "0", "note", "--text", "x", caseFile()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("lies before 10 whole entries"), std::string::npos) << r.err;
+    EXPECT_EQ(journalBytes(), b);
+    r = runCases({"status", caseFile()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("10 whole entries lie past the header's end at byte 64"), std::string::npos) << r.err;
+    EXPECT_EQ(runCases({"check", caseFile()}).code, 1);
+}
+
+TEST_F(DamagedJournal, AnEmptiedJournalIsDamageAndIsNotStartedAgain) {
+    for (const qsizetype size : {63, 0}) {
+        SCOPED_TRACE(size);
+        setJournalBytes(whole.left(size));
+        testing::CasesResult r = runCases({"check", caseFile()});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.out.find("journal damaged: the file is "), std::string::npos) << r.out;
+        r = runCases({"status", caseFile()});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find("cases.naplo is damaged"), std::string::npos) << r.err;
+        r = runCases({"event", "--position", "0", "note", "--text", "x", caseFile()});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find("shorter than a journal's header"), std::string::npos) << r.err;
+        EXPECT_EQ(journalBytes(), whole.left(size));
+    }
+}
+
+TEST_F(DamagedJournal, ValuesOutOfRangeAreEntriesNotApplied) {
+    // Entries whose checks hold but whose values no writer puts down: a
+    // settlement of 99 and a time of INT64_MIN.
+    const std::vector<TCaseRecord> records = [&] {
+        std::vector<TCaseRecord> r;
+        QFile f(dir.filePath(QStringLiteral("cases.gar")));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        for (qsizetype at = 0; at + 488 <= bytes.size(); at += 488) {
+            TCaseRecord rec;
+            std::memcpy(rec.bytes().data(), bytes.constData() + at, 488);
+            r.push_back(rec);
+        }
+        return r;
+    }();
+    QByteArray b = whole;
+    caselife::NewEntry closed = NewEntry::closed(Settlement::Replaced);
+    closed.detail = 99;
+    b += caselife::encodeEntry(10, 3, caselife::digestOf(records[3].view()), stampOn(day(2026, 12, 3)), closed);
+    caselife::EntryStamp early = stampOn(day(2026, 12, 3));
+    early.utcMillis = INT64_MIN;
+    b += caselife::encodeEntry(11, 4, caselife::digestOf(records[4].view()), early,
+                               NewEntry::closed(Settlement::Replaced));
+    const auto end = caselife::io::encodeEnd(b.size());
+    std::memcpy(b.data() + 48, end.data(), end.size());
+    setJournalBytes(b);
+
+    testing::CasesResult r = runCases({"status", caseFile()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(atService(), 10) << "neither close was applied";
+    r = runCases({"check", caseFile()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find("journal entry 10 (position 3): its values are none the program writes"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("journal entry 11 (position 4): its values"), std::string::npos) << r.out;
 }
 
 }  // namespace
