@@ -7,10 +7,12 @@
 #include "caselife/case_life.h"
 #include "caselife/deadlines.h"
 #include "caselife/journal_entry.h"
+#include "caselife/journal_reader.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace tamarek::board {
 
@@ -32,5 +34,12 @@ QString momentText(std::int64_t utcMillis, std::int16_t offsetMinutes);
 // The word that marks a row besides its colour: "LEJÁRT", "MA ESEDÉKES", or
 // nothing for a case within its deadlines.
 QString urgencyWord(caselife::Urgency urgency);
+
+// Why the journal refused a step, in the clerk's words.
+QString problemText(caselife::EntryProblem problem);
+
+// The one line the board shows for a damaged journal: that it is damaged
+// and where; nothing for a sound one.
+std::optional<QString> damageText(const caselife::JournalScan& scan);
 
 }  // namespace tamarek::board

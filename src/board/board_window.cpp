@@ -138,7 +138,12 @@ void BoardWindow::reload() {
     const std::optional<std::int64_t> shown = pane_->shownCase();
     try {
         table_->reload();
-        problem_->hide();
+        if (const std::optional<QString> damage = damageText(table_->journalScan())) {
+            problem_->setText(*damage);
+            problem_->show();
+        } else {
+            problem_->hide();
+        }
     } catch (const caselife::JournalError& e) {
         // The journal's own words follow the board's, for whoever mends it.
         problem_->setText(

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -110,6 +111,7 @@ private slots:
     void aCaseSavedAtTheDeskAndAnEntryFromAnotherBoardShowWithinASecond();
     void stepsRunFromTheKeyboard();
     void aJournalOfAnotherCaseFileIsRefusedInWords();
+    void aDamagedJournalIsSaidInOneLineAndTheRestShows();
 };
 
 void BoardWindowTest::rowsAreNewestFirstWithStatesDeadlinesAndMarks() {
@@ -334,7 +336,9 @@ void BoardWindowTest::eachStepsDialogWritesItsEntry() {
     // The table and the pane show the step at once.
     QCOMPARE(cell(w->table(), *w->table().rowOf(position), Column::State), state);
     auto* history = w->pane().findChild<QTreeWidget*>("history");
-    QCOMPARE(history->topLevelItem(history->topLevelItemCount() - 1)->text(0), QString::number(entries.size()));
+    // The entry's number in the journal, as the command line, --voids and
+    // check give it.
+    QCOMPARE(history->topLevelItem(history->topLevelItemCount() - 1)->text(0), QString::number(entries.size() - 1));
 }
 
 void BoardWindowTest::aCloseThatDiffersFromTheClaimNeedsAReason() {
@@ -500,6 +504,26 @@ void BoardWindowTest::aJournalOfAnotherCaseFileIsRefusedInWords() {
     QVERIFY(w->problemLabel()->text().startsWith(QStringLiteral("Az ügyek naplója nem használható")));
     QCOMPARE(w->table().rowCount(), 0);
     QVERIFY(!w->pane().stepButton(EntryKind::Note)->isEnabled());
+}
+
+void BoardWindowTest::aDamagedJournalIsSaidInOneLineAndTheRestShows() {
+    BoardFolder folder;
+    const QString journal = pathText(caselife::journalPathFor(folder.caseFile()));
+    QFile f(journal);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    bytes[64] = static_cast<char>(bytes[64] ^ 0x10);  // the first entry's length
+    QVERIFY(f.seek(0));
+    QCOMPARE(f.write(bytes), bytes.size());
+    f.close();
+    auto w = folder.window();
+    QVERIFY(w->problemLabel()->isVisibleTo(w.get()));
+    QVERIFY2(w->problemLabel()->text().startsWith(QStringLiteral("Az ügyek naplója sérült: 1 sérült szakasz, az első a "
+                                                                 "64. és a ")),
+             qPrintable(w->problemLabel()->text()));
+    // The entries after the damaged one are all there: the case back from
+    // its service still shows so.
+    QCOMPARE(cell(w->table(), *w->table().rowOf(kReady), Column::State), QStringLiteral("Átvehető"));
 }
 
 QTEST_MAIN(BoardWindowTest)
