@@ -263,3 +263,34 @@ TEST(JournalSync, TheViewGivesEachCasesStateSettlementDeadlinesAndDaysOpen) {
 
 }  // namespace
 }  // namespace tamarek
+
+namespace tamarek {
+namespace {
+
+// A flipped byte in the journal: the entries after it are sent all the same,
+// and the sync says in one line that the journal is damaged and where.
+TEST(JournalSync, ADamagedJournalIsSaidInOneLineAndTheEntriesAfterTheDamageAreSent) {
+    QTemporaryDir dir;
+    TestDatabase central;
+    const QString file = dir.filePath(QStringLiteral("cases.gar"));
+    ASSERT_TRUE(testing::writeCaseFile(file, testing::numberedCases(0, 3)));
+    const std::vector<std::int64_t> starts = addEntries(file, 3);
+    QFile journal(dir.filePath(QStringLiteral("cases.naplo")));
+    ASSERT_TRUE(journal.open(QIODevice::ReadWrite));
+    QByteArray bytes = journal.readAll();
+    bytes[64] = static_cast<char>(bytes[64] ^ 0x10);
+    ASSERT_TRUE(journal.seek(0));
+    ASSERT_EQ(journal.write(bytes), bytes.size());
+    journal.close();
+
+    const Outcome r = runCases(syncArgs(kDesk, central.conninfo(), file));
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, cases(3, 3) + entries(2, 2) + "cases.naplo is damaged: bytes 64 to " +
+                         std::to_string(starts[1] - 1) +
+                         " cannot be read as entries; the entries there are not "
+                         "applied.\n");
+    EXPECT_EQ(heldFrames(central), journalFrames(file));
+}
+
+}  // namespace
+}  // namespace tamarek
