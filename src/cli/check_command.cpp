@@ -35,8 +35,9 @@ int runCheck(const Arguments& args, std::ostream& out, std::ostream&) {
         const QStringList found = recordFindings(r);
         if (!found.isEmpty()) {
             ++unusual;
-            const QString where = translate("tamarek-cases", "record %1 (byte %2, sorszam %3): ")
-                                      .arg(number(records + 1),
+            // The case's position, from 0, as --position, event and status give it.
+            const QString where = translate("tamarek-cases", "position %1 (byte %2, sorszam %3): ")
+                                      .arg(number(records),
                                            number(records * static_cast<std::int64_t>(kRecordSize)),
                                            QString::number(r.sorszam()));
             for (const QString& f : found) writeLine(out, where + f);
