@@ -57,13 +57,6 @@ CaseDeadlines deadlinesOf(const RecordView& record, const CaseLife& life, const 
         out.keepUntil = yearsAfter(*claimed, rules.keepRecordsYears).value_or(kNoDay);
     }
 
-    if (!holds(rules.quickReplacementClaims, claim))
-        out.quickReplacement = false;
-    else if (out.purchaseDay && claimed)
-        out.quickReplacement = *claimed >= *out.purchaseDay &&
-                               *claimed <=
-                                   calendar.workingDaysAfter(*out.purchaseDay, rules.quickReplacementWorkingDays);
-
     if (out.purchaseDay && out.price) {
         if (const WarrantyEra* era = rules.eraFor(*out.purchaseDay)) {
             const auto band = std::find_if(era->bands.begin(), era->bands.end(),
@@ -78,6 +71,16 @@ CaseDeadlines deadlinesOf(const RecordView& record, const CaseLife& life, const 
             }
         }
     }
+
+    // The quick replacement is a right of goods under the mandatory
+    // warranty alone: none below the lowest band, and unknown while the
+    // band is.
+    if (!holds(rules.quickReplacementClaims, claim) || out.warranty == Warranty::NotMandatory)
+        out.quickReplacement = false;
+    else if (out.warranty == Warranty::Ends && claimed)
+        out.quickReplacement = *claimed >= *out.purchaseDay &&
+                               *claimed <=
+                                   calendar.workingDaysAfter(*out.purchaseDay, rules.quickReplacementWorkingDays);
 
     for (const auto& d : {out.answer, out.repair})
         if (d && d->pending() && (out.nextDue == kNoDay || d->due < out.nextDue)) out.nextDue = d->due;

@@ -12,7 +12,8 @@
 // - The repair: the rules' days after the claim, for the claims it holds for
 //   ("Csere", "Szervizbe átvétel"); met by "back from the service" or the close.
 // - The quick replacement: a claim for a replacement ("Csere") made within
-//   the rules' working days of the purchase must be granted.
+//   the rules' working days of the purchase must be granted, for goods under
+//   the mandatory warranty (a price in one of its bands).
 // - The mandatory warranty: from the purchase date, for the years of the
 //   price band the price falls in, by the rules of the purchase's era.
 //
@@ -58,7 +59,9 @@ struct CaseDeadlines {
     std::optional<Deadline> repair;  // nothing also for a claim the repair days do not hold for
     std::optional<int> purchaseDay;
     std::optional<std::int64_t> price;
-    std::optional<bool> quickReplacement;  // nothing: the purchase date (or the drop-off date) is unknown
+    // Only for goods under the mandatory warranty; nothing: the purchase
+    // date, the price (so the band) or the drop-off date is unknown.
+    std::optional<bool> quickReplacement;
     Warranty warranty = Warranty::Unknown;
     int warrantyYears = 0;
     std::int32_t warrantyEnd = kNoDay;

@@ -103,7 +103,7 @@ std::array<Cell, kStatusColumns.size()> statusCells(std::int64_t position, const
     cells[3] = text(wordOf(kUrgencyWords, d.urgency));
     deadline(cells, 4, d.answer, today);
     deadline(cells, 7, d.repair, today);
-    cells[10] = yesNo(d.quickReplacement);
+    cells[10] = d.quickReplacement ? yesNo(d.quickReplacement) : text("unknown");
     if (d.warranty == caselife::Warranty::NotMandatory) cells[11] = Cell::ofNumber(0);
     if (d.warranty == caselife::Warranty::Ends) {
         cells[11] = Cell::ofNumber(d.warrantyYears);

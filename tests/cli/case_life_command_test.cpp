@@ -151,7 +151,9 @@ TEST_F(StatusOfFiveCases, EachRowHoldsTheCaseThenItsStateDeadlinesAndEntries) {
               "2029-11-02,yes,3");
     // Answer: 22, 23, 28, 29, 30 December (24 December is a moved rest day);
     // the repair's fifteen days end in 2027, a year the calendar does not know.
-    EXPECT_EQ(statusOf(2), "1,open,,within,2026-12-30,,8,2027-01-05,,14,yes,0,,,,2029-12-21,no,0");
+    // At 9 990 Ft it has no mandatory warranty, so no right to the quick
+    // replacement either, though it failed within three working days.
+    EXPECT_EQ(statusOf(2), "1,open,,within,2026-12-30,,8,2027-01-05,,14,no,0,,,,2029-12-21,no,0");
     EXPECT_EQ(statusOf(3), "2,closed,refunded,within,2026-12-21,2026-12-15,,,,,no,,,,,2029-12-14,yes,1");
     EXPECT_EQ(statusOf(4), "3,open,,overdue,2026-12-12,,-10,2026-12-22,,0,no,1,2027-03-02,70,no,2029-12-07,yes,0");
     EXPECT_EQ(statusOf(5), "4,open,,due-today,2026-12-22,,0,,,,no,,,,,2029-12-15,yes,0");
