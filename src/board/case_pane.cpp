@@ -220,14 +220,14 @@ void CasePane::fill() {
     if (d.repair)
         addDeadline(QStringLiteral("Javítás vagy csere"), d.repair->due,
                     QStringLiteral("%1 nap a bejelentéstől").arg(rules.repairDays), deadlineState(*d.repair, today));
-    if (d.purchaseDay && d.quickReplacement)
+    if (d.quickReplacement)
         addDeadline(
-            QStringLiteral("Csere 3 munkanapon belüli hibánál"), *d.purchaseDay,
+            QStringLiteral("Csere 3 munkanapon belüli hibánál"), d.purchaseDay.value_or(caselife::kNoDay),
             QStringLiteral("a vásárlástól %1 munkanapon belül bejelentett hiba").arg(rules.quickReplacementWorkingDays),
             *d.quickReplacement ? QStringLiteral("igen: cserét kell adni, ha az ügyfél kéri") : QStringLiteral("nem"));
     else
         addDeadline(QStringLiteral("Csere 3 munkanapon belüli hibánál"), caselife::kNoDay,
-                    QStringLiteral("a vásárlás napja nem olvasható"), QStringLiteral("ismeretlen"));
+                    QStringLiteral("a vásárlás napja vagy a vételár nem olvasható"), QStringLiteral("ismeretlen"));
     switch (d.warranty) {
     case caselife::Warranty::Ends:
         addDeadline(QStringLiteral("Kötelező jótállás vége"), d.warrantyEnd,
