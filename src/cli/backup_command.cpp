@@ -34,6 +34,7 @@ int runBackup(const Arguments& args, std::ostream& out, std::ostream&) {
     if (const auto keep = args.value(kKeepOption.name)) request.keep = keepCount(*keep);
     const CaseSource source = caseSource(args, 1);
     request.source = source.path;
+    refuseInputAsOutput(request.folder, args.positionals()[0], source.path);
     request.takenAt = QDateTime::currentDateTime();
 
     BackupResult result;

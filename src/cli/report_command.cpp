@@ -52,6 +52,8 @@ int runReport(const Arguments& args, std::ostream&, std::ostream& err) {
         throw UsageError{messageBytes(
             translate("tamarek-cases", "option '-o': '%1' names no .pdf or .png file").arg(wordText(*named)))};
 
+    refuseInputAsOutput(textPath(output), messageBytes(output), source.path);
+
     // The record count bounds the number of customers: their map is sized
     // once. A file that cannot be read fails in the scan, with its reason.
     manager::CaseTally tally(static_cast<std::size_t>(wholeRecordsIn(source.path).value_or(0)));

@@ -135,18 +135,6 @@ caselife::LifeData loadDataFiles(const std::filesystem::path& caseFile) {
     }
 }
 
-// A workbook never replaces the file it is made from.
-void refuseOwnFile(const std::string& xlsx, const std::filesystem::path& file) {
-    std::error_code ec;
-    if (std::filesystem::equivalent(file, std::filesystem::path(xlsx), ec))
-        throw CommandFailure{
-            messageBytes(translate("tamarek-cases",
-                                   "%1 is the file the status is read from; the workbook is not written "
-                                   "over it")
-                             .arg(wordText(xlsx))),
-            kExitFailure};
-}
-
 }  // namespace
 
 int journalDamage(const caselife::JournalScan& scan, const std::filesystem::path& caseFile, std::ostream& err) {
@@ -172,10 +160,7 @@ int runStatus(const Arguments& args, std::ostream& out, std::ostream& err) {
     const CaseFilter filter = CaseFilter::fromArguments(args);
     const CaseSource source = caseSource(args);
     const std::optional<std::string> xlsx = args.value(kXlsxOption.name);
-    if (xlsx) {
-        refuseOwnFile(*xlsx, source.path);
-        refuseOwnFile(*xlsx, caselife::journalPathFor(source.path));
-    }
+    if (xlsx) refuseInputAsOutput(wordPath(*xlsx), *xlsx, source.path);
     const int today = statusToday();
     const caselife::LifeData data = loadDataFiles(source.path);
     caselife::CaseLives lives;

@@ -596,3 +596,58 @@ TEST_F(DamagedJournal, ValuesOutOfRangeAreEntriesNotApplied) {
 
 }  // namespace
 }  // namespace tamarek
+
+namespace tamarek {
+namespace {
+
+// Every output refuses every file the cases are read from, by any name: the
+// case file, its journal, a layout, a rules file; the file stays as it was.
+TEST_F(CaseLifeCommands, NoOutputIsWrittenOverAFileItIsReadFrom) {
+    write({caseOn(day(2026, 12, 1), QStringLiteral("Csere"), QStringLiteral("A"))});
+    add(0, NewEntry::note(QStringLiteral("első")), day(2026, 12, 1));
+    const QString rules = dir.filePath(QStringLiteral("case-rules.json"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TAMAREK_SHARE_DIR "/case-rules.json"), rules));
+    const QString layout = dir.filePath(QStringLiteral("Project1.rav"));
+    {
+        QFile f(layout);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("{}");
+    }
+    const QString hardLink = dir.filePath(QStringLiteral("másik név.xlsx"));
+    std::filesystem::create_hard_link(textPath(journal()), textPath(hardLink));
+    const QString symLink = dir.filePath(QStringLiteral("link.xlsx"));
+    ASSERT_TRUE(QFile::link(journal(), symLink));
+    const QByteArray journalBefore = journalBytes();
+
+    const std::vector<std::pair<QString, std::string>> outputs = {
+        {journal(), "the case file's journal"}, {hardLink, "the case file's journal"},
+        {symLink, "the case file's journal"},   {rules, "a rules file"},
+        {layout, "a receipt layout"},
+    };
+    for (const auto& [target, what] : outputs) {
+        const std::string t = target.toStdString();
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"list", "--xlsx", t, caseFile()},
+              std::vector<std::string>{"find", "--name", "A", "--xlsx", t, caseFile()},
+              std::vector<std::string>{"status", "--xlsx", t, caseFile()}}) {
+            SCOPED_TRACE(::testing::PrintToString(args));
+            const testing::CasesResult r = runCases(args);
+            EXPECT_EQ(r.code, 2);
+            EXPECT_EQ(r.err, "tamarek-cases: " + t + " is " + what + "; nothing is written over it\n");
+        }
+    }
+    // report writes only a .pdf or .png: a link so named.
+    const QString pdfLink = dir.filePath(QStringLiteral("jelentés.pdf"));
+    ASSERT_TRUE(QFile::link(journal(), pdfLink));
+    const testing::CasesResult r = runCases({"report", "-o", pdfLink.toStdString(), caseFile()});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err,
+              "tamarek-cases: " + pdfLink.toStdString() + " is the case file's journal; nothing is written over it\n");
+    EXPECT_EQ(journalBytes(), journalBefore);
+    QFile copied(rules), shipped(QStringLiteral(TAMAREK_SHARE_DIR "/case-rules.json"));
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly) && shipped.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copied.readAll(), shipped.readAll());
+}
+
+}  // namespace
+}  // namespace tamarek

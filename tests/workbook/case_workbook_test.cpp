@@ -344,8 +344,7 @@ TEST_F(Workbook, AWorkbookThatCannotBeWrittenFailsWithExit2AndLeavesNothingBehin
     for (const QString& target : {QString::fromStdString(file), link}) {
         r = runCases({"list", "--xlsx", target.toStdString(), file});
         EXPECT_EQ(r.code, 2);
-        EXPECT_EQ(r.err, "tamarek-cases: " + target.toStdString() +
-                             " is the case file itself; the workbook is not written over it\n");
+        EXPECT_EQ(r.err, "tamarek-cases: " + target.toStdString() + " is the case file; nothing is written over it\n");
     }
     ASSERT_TRUE(QFile::remove(link));
     EXPECT_EQ(QFileInfo(QString::fromStdString(file)).size(), 488);
