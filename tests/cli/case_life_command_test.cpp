@@ -12,7 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <climits>
 #include <cstring>
@@ -651,3 +656,37 @@ TEST_F(CaseLifeCommands, NoOutputIsWrittenOverAFileItIsReadFrom) {
 
 }  // namespace
 }  // namespace tamarek
+
+#ifndef _WIN32
+namespace tamarek {
+namespace {
+
+// A journal that is a named pipe or a folder is refused unread by every
+// command, naming the journal; a pipe would hold the reader up for good.
+TEST_F(CaseLifeCommands, AJournalThatIsNoRegularFileIsRefusedNamingIt) {
+    write({caseOn(day(2026, 12, 1), QStringLiteral("Csere"), QStringLiteral("A"))});
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "fifo" : "folder");
+        if (fifo)
+            ASSERT_EQ(::mkfifo(journal().toUtf8().constData(), 0600), 0);
+        else
+            ASSERT_TRUE(QDir().mkdir(journal()));
+        const std::string refused =
+            "cases.naplo is not a regular file (a folder, a named pipe or a device), so it is no journal. It is "
+            "left as it is.";
+        testing::CasesResult r = runCases({"status", caseFile()});
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.err, "tamarek-cases: " + refused + "\n");
+        r = runCases({"check", caseFile()});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.out.find("journal: " + refused), std::string::npos) << r.out;
+        r = runCases({"event", "--position", "0", "note", "--text", "x", caseFile()});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.err, "tamarek-cases: " + refused + " Nothing was added.\n");
+        ASSERT_TRUE(QFile::remove(journal()) || QDir().rmdir(journal()));
+    }
+}
+
+}  // namespace
+}  // namespace tamarek
+#endif
