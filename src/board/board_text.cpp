@@ -1,5 +1,7 @@
 #include "board/board_text.h"
 
+#include "store/translation.h"
+
 #include <QStringList>
 
 #include <QDate>
@@ -70,6 +72,8 @@ QString urgencyWord(caselife::Urgency urgency) {
     }
     return {};
 }
+
+bool useHungarianLibraryTexts() { return useTranslation(QStringLiteral(":/i18n"), QStringLiteral("tamarek-cases_hu")); }
 
 QString problemText(caselife::EntryProblem problem) {
     using P = caselife::EntryProblem;

@@ -18,6 +18,11 @@ namespace tamarek::board {
 
 inline const QString kBoardTitle = QStringLiteral("Tamarek ügyek");
 
+// The journal library's and the rules' texts (a journal that is another case
+// file's, a rules file that cannot be read) in Hungarian, as the board's own
+// are: the command line's translation, built into the board too.
+bool useHungarianLibraryTexts();
+
 using caselife::stateText;
 // "Lezárva – javítva" for a closed case, else the state alone.
 QString stateText(const caselife::CaseLife& life);

@@ -3,6 +3,7 @@
 // a case saved at the desk showing up by itself.
 #include "board_fixture.h"
 
+#include "board/board_text.h"
 #include "board/case_pane.h"
 #include "board/step_dialog.h"
 #include "store/case_file.h"
@@ -98,6 +99,8 @@ void pick(StepDialog& d, const char* field, int data) {
 class BoardWindowTest : public QObject {
     Q_OBJECT
 private slots:
+    // As the board's main does.
+    void initTestCase() { QVERIFY(tamarek::board::useHungarianLibraryTexts()); }
     void rowsAreNewestFirstWithStatesDeadlinesAndMarks();
     void eachFilterShowsItsCases_data();
     void eachFilterShowsItsCases();
@@ -502,6 +505,9 @@ void BoardWindowTest::aJournalOfAnotherCaseFileIsRefusedInWords() {
     auto w = folder.window();
     QVERIFY(w->problemLabel()->isVisibleTo(w.get()));
     QVERIFY(w->problemLabel()->text().startsWith(QStringLiteral("Az ügyek naplója nem használható")));
+    // The journal's own words follow, in Hungarian too.
+    QVERIFY2(w->problemLabel()->text().contains(QStringLiteral("egy másik ügyfájlhoz tartozik")),
+             qPrintable(w->problemLabel()->text()));
     QCOMPARE(w->table().rowCount(), 0);
     QVERIFY(!w->pane().stepButton(EntryKind::Note)->isEnabled());
 }
