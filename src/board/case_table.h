@@ -77,6 +77,7 @@ public:
     const BoardCounts& counts() const { return counts_; }
     int today() const { return today_; }
     const caselife::CaseRules& rules() const { return rules_; }
+    const caselife::WorkingCalendar& calendar() const { return calendar_; }
 
     // The case shown in a row, and the row a case is shown in (nothing when
     // the filter or search leaves it out).

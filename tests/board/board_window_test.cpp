@@ -527,6 +527,12 @@ void BoardWindowTest::aDamagedJournalIsSaidInOneLineAndTheRestShows() {
     QVERIFY2(w->problemLabel()->text().startsWith(QStringLiteral("Az ügyek naplója sérült: 1 sérült szakasz, az első a "
                                                                  "64. és a ")),
              qPrintable(w->problemLabel()->text()));
+    // The shipped calendar knows 2026: deadlines from 22 December 2026 run
+    // into 2027, which the board says once.
+    const auto* note = w->findChild<QLabel*>(QStringLiteral("calendarNote"));
+    QVERIFY(note && note->isVisibleTo(w.get()));
+    QVERIFY2(note->text().startsWith(QStringLiteral("A 2026 utáni határidők csak a munkaszüneti napokkal")),
+             qPrintable(note->text()));
     // The entries after the damaged one are all there: the case back from
     // its service still shows so.
     QCOMPARE(cell(w->table(), *w->table().rowOf(kReady), Column::State), QStringLiteral("Átvehető"));
