@@ -33,6 +33,11 @@ std::optional<int> yearsAfter(int day, int years) {
     return std::nullopt;  // past the calendar's last year
 }
 
+bool calendarShortOf(const CaseRules& rules, const WorkingCalendar& calendar, int today) {
+    return !calendar.knows(calendar.workingDaysAfter(today, rules.answerWorkingDays)) ||
+           !calendar.knows(today + rules.repairDays);
+}
+
 CaseDeadlines deadlinesOf(const RecordView& record, const CaseLife& life, const CaseRules& rules,
                           const WorkingCalendar& calendar, int today) {
     CaseDeadlines out;
@@ -67,6 +72,7 @@ CaseDeadlines deadlinesOf(const RecordView& record, const CaseLife& life, const 
                 out.warranty = Warranty::Ends;
                 out.warrantyYears = band->years;
                 out.warrantyEnd = calendar.workingDayFrom(*end);
+                out.warrantyCalendarKnown = calendar.knows(*end) && calendar.knows(out.warrantyEnd);
                 if (claimed) out.claimAfterWarranty = *claimed > out.warrantyEnd;
             }
         }

@@ -65,6 +65,9 @@ struct CaseDeadlines {
     Warranty warranty = Warranty::Unknown;
     int warrantyYears = 0;
     std::int32_t warrantyEnd = kNoDay;
+    // The warranty's end was rolled past rest days of a year whose moved
+    // days are known (or needed no rolling there).
+    bool warrantyCalendarKnown = true;
     std::optional<bool> claimAfterWarranty;  // only when the warranty ends on a known day
     std::int32_t keepUntil = kNoDay;         // the record is kept until then
     Urgency urgency = Urgency::Within;
@@ -74,6 +77,11 @@ struct CaseDeadlines {
 // `years` after `day` by the Civil Code's count (29 February to 28 February);
 // nothing past the year 9999.
 std::optional<int> yearsAfter(int day, int years);
+
+// Whether a deadline running from `today` (the longest, the repair's days)
+// reaches a year whose moved working days the calendar does not know: then
+// it counts the public holidays alone, and the clerk should be told so.
+bool calendarShortOf(const CaseRules& rules, const WorkingCalendar& calendar, int today);
 
 CaseDeadlines deadlinesOf(const RecordView& record, const CaseLife& life, const CaseRules& rules,
                           const WorkingCalendar& calendar, int today);

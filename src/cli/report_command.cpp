@@ -1,6 +1,8 @@
 #include "cli/report_command.h"
 
+#include "caselife/deadlines.h"
 #include "caselife/journal.h"
+#include "caselife/life_data.h"
 #include "cli/case_filter.h"
 #include "cli/case_source.h"
 #include "cli/cases_command.h"
@@ -26,13 +28,19 @@ namespace {
 struct Journal {
     caselife::CaseLives lives;
     manager::CaseOutcomes outcomes;
+    caselife::WorkingCalendar calendar;
+    bool calendarShort = false;  // today's deadlines run past the years whose moved days are known
 };
 std::optional<Journal> journalOf(const std::filesystem::path& caseFile) {
     std::error_code ec;
     if (!std::filesystem::exists(caselife::journalPathFor(caseFile), ec)) return std::nullopt;
     try {
-        manager::CaseOutcomes outcomes(caselife::loadLifeData(caseFile), statusToday());
-        return Journal{caselife::CaseLives::read(caseFile), std::move(outcomes)};
+        caselife::LifeData data = caselife::loadLifeData(caseFile);
+        const int today = statusToday();
+        const bool calendarShort = caselife::calendarShortOf(data.rules, data.calendar, today);
+        caselife::WorkingCalendar calendar = data.calendar;
+        manager::CaseOutcomes outcomes(std::move(data), today);
+        return Journal{caselife::CaseLives::read(caseFile), std::move(outcomes), std::move(calendar), calendarShort};
     } catch (const caselife::RulesError& e) {
         throw CommandFailure{messageBytes(e.text()), kExitFailure};
     } catch (const caselife::JournalError& e) {
@@ -78,7 +86,9 @@ int runReport(const Arguments& args, std::ostream&, std::ostream& err) {
     } catch (const Error& e) {
         throw CommandFailure{messageBytes(e.text()), kExitFailure};
     }
-    return journal ? journalDamage(journal->lives.journal(), source.path, err) : kExitOk;
+    if (!journal) return kExitOk;
+    if (journal->calendarShort) calendarNote(journal->calendar, err);
+    return journalDamage(journal->lives.journal(), source.path, err);
 }
 
 }  // namespace tamarek::cli

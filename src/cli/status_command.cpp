@@ -112,7 +112,9 @@ std::array<Cell, kStatusColumns.size()> statusCells(std::int64_t position, const
     }
     cells[14] = yesNo(d.claimAfterWarranty);
     cells[15] = day(d.keepUntil);
-    if (d.answer) cells[16] = yesNo(d.answer->calendarKnown && (!d.repair || d.repair->calendarKnown));
+    if (d.answer)
+        cells[16] = yesNo(d.answer->calendarKnown && (!d.repair || d.repair->calendarKnown) &&
+                          (d.warranty != caselife::Warranty::Ends || d.warrantyCalendarKnown));
     cells[17] = Cell::ofNumber(life.entries);
     return cells;
 }
@@ -144,6 +146,14 @@ int journalDamage(const caselife::JournalScan& scan, const std::filesystem::path
     return kExitFindings;
 }
 
+void calendarNote(const caselife::WorkingCalendar& calendar, std::ostream& err) {
+    writeLine(err, translate("tamarek-cases",
+                             "tamarek-cases: note: the deadlines after %1 count the public holidays but not the "
+                             "moved working days, which are not known yet (calendar_known=no). A shop adds them in "
+                             "its own working-days.json beside the case file.")
+                       .arg(calendar.knownThrough()));
+}
+
 int statusToday() {
     const QByteArray fixed = qgetenv("TAMAREK_TODAY");
     if (!fixed.isEmpty()) {
@@ -173,6 +183,7 @@ int runStatus(const Arguments& args, std::ostream& out, std::ostream& err) {
     std::optional<CsvWriter> csv;
     std::optional<CaseWorkbook> book;
     std::int64_t position = 0;
+    bool calendarShort = false;
     const auto visit = [&](const RecordView& r) {
         const std::int64_t at = position++;
         // A case saved since the journal was folded waits for the next status.
@@ -183,6 +194,7 @@ int runStatus(const Arguments& args, std::ostream& out, std::ostream& err) {
         const bool overdue = d.urgency == Urgency::Overdue;
         if (wanted == Wanted::Overdue && !overdue) return;
         const auto cells = statusCells(at, life, d, today);
+        if (cells[16].kind == Cell::Kind::Text && cells[16].text == QLatin1String("no")) calendarShort = true;
         if (book) {
             book->writeCase(r, cells, overdue);
         } else {
@@ -202,12 +214,14 @@ int runStatus(const Arguments& args, std::ostream& out, std::ostream& err) {
         } catch (const WorkbookError& e) {
             throw CommandFailure{messageBytes(e.text()), kExitFailure};
         }
+        if (calendarShort) calendarNote(data.calendar, err);
         return journalDamage(lives.journal(), source.path, err);
     }
     scanCases(source, visit, [&] {
         csv.emplace(out);
         csv->writeHeader(kStatusColumns);
     });
+    if (calendarShort) calendarNote(data.calendar, err);
     return journalDamage(lives.journal(), source.path, err);
 }
 

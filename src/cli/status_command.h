@@ -6,6 +6,7 @@
 #pragma once
 
 #include "caselife/journal_reader.h"
+#include "caselife/working_calendar.h"
 #include "cli/command_line.h"
 
 #include <QtGlobal>
@@ -30,6 +31,10 @@ int statusToday();
 
 // For a damaged journal, the one line that says so and where, on `err`, and
 // exit 1 (after the command wrote what it could); exit 0 otherwise.
+// The one note that deadlines run past the years whose moved working days
+// are known, on `err`.
+void calendarNote(const caselife::WorkingCalendar& calendar, std::ostream& err);
+
 int journalDamage(const caselife::JournalScan& scan, const std::filesystem::path& caseFile, std::ostream& err);
 
 // The cases (of the --from/--to range, and of the state asked for) as CSV

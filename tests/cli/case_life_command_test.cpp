@@ -135,7 +135,11 @@ protected:
 TEST_F(StatusOfFiveCases, EachRowHoldsTheCaseThenItsStateDeadlinesAndEntries) {
     const testing::CasesResult r = runCases({"status", caseFile()});
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    // Said once: some deadlines run into 2027, whose moved days are not known.
+    EXPECT_EQ(r.err,
+              "tamarek-cases: note: the deadlines after 2026 count the public holidays but not the moved working "
+              "days, which are not known yet (calendar_known=no). A shop adds them in its own working-days.json "
+              "beside the case file.\n");
     const auto rows = rowsOf(r.out);
     ASSERT_EQ(rows.size(), 6u);
     EXPECT_EQ(r.out.substr(0, r.out.find("\r\n")),
@@ -160,7 +164,8 @@ TEST_F(StatusOfFiveCases, EachRowHoldsTheCaseThenItsStateDeadlinesAndEntries) {
     // replacement either, though it failed within three working days.
     EXPECT_EQ(statusOf(2), "1,open,,within,2026-12-30,,8,2027-01-05,,14,no,0,,,,2029-12-21,no,0");
     EXPECT_EQ(statusOf(3), "2,closed,refunded,within,2026-12-21,2026-12-15,,,,,no,,,,,2029-12-14,yes,1");
-    EXPECT_EQ(statusOf(4), "3,open,,overdue,2026-12-12,,-10,2026-12-22,,0,no,1,2027-03-02,70,no,2029-12-07,yes,0");
+    // Its warranty ends in 2027: on a day of a year whose moved days are not known.
+    EXPECT_EQ(statusOf(4), "3,open,,overdue,2026-12-12,,-10,2026-12-22,,0,no,1,2027-03-02,70,no,2029-12-07,no,0");
     EXPECT_EQ(statusOf(5), "4,open,,due-today,2026-12-22,,0,,,,no,,,,,2029-12-15,yes,0");
 }
 
@@ -690,3 +695,34 @@ TEST_F(CaseLifeCommands, AJournalThatIsNoRegularFileIsRefusedNamingIt) {
 }  // namespace
 }  // namespace tamarek
 #endif
+
+namespace tamarek {
+namespace {
+
+// A warranty that ends on 15 March 2027, a holiday, is rolled to the 16th
+// by a calendar that does not know 2027's moved days: marked as such. With
+// every deadline in a known year, nothing is said.
+TEST_F(CaseLifeCommands, AWarrantyEndRolledInAnUnknownYearIsMarkedAndTheNoteIsSaidOnce) {
+    std::vector<CaseFields> cases = {caseOn(day(2026, 12, 1), QStringLiteral("Csere"), QStringLiteral("A")),
+                                     caseOn(day(2026, 12, 1), QStringLiteral("Csere"), QStringLiteral("B"))};
+    cases[0].vasarlasido = QStringLiteral("2026.03.15");
+    cases[0].ar = QStringLiteral("24 990 Ft");
+    write(cases);
+    qputenv("TAMAREK_TODAY", "2026-12-01");
+    testing::CasesResult r = runCases({"status", caseFile()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto rows = rowsOf(r.out);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1][23], "2027-03-16");
+    EXPECT_EQ(rows[1][27], "no");
+    EXPECT_EQ(rows[2][27], "yes");
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find("note: the deadlines after 2026 count the public holidays"), std::string::npos);
+
+    write({cases[1]});
+    r = runCases({"status", caseFile()});
+    EXPECT_EQ(r.err, "");
+}
+
+}  // namespace
+}  // namespace tamarek
