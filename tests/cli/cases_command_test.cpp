@@ -282,6 +282,13 @@ TEST_F(CasesCommand, AWrongCommandLineSaysWhatIsWrongAndExitsWith2) {
         {{"find", "--name"}, "tamarek-cases: option '--name' needs a TEXT"},
         {{"find", "--name", "a", "--serial", "1", path}, "tamarek-cases: find takes one of --serial and --name, once"},
         {{"find", "--names", "a", path}, "tamarek-cases: unknown option '--names'"},
+        // A repeat is never the last one winning, in any command.
+        {{"list", "--claim", "Csere", "--claim", "Visszavétel", path},
+         "tamarek-cases: option '--claim' is given more than once"},
+        {{"event", "--position", "0", "closed", "--settlement", "repaired", "--settlement=rejected", path},
+         "tamarek-cases: option '--settlement' is given more than once"},
+        {{"report", "-o", "a.pdf", "-o", "b.pdf", path}, "tamarek-cases: option '-o' is given more than once"},
+        {{"find", "--name", "a", "--name", "b", path}, "tamarek-cases: option '--name' is given more than once"},
     };
     for (const auto& c : cases) {
         const Result r = runCases(c.args);
