@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -726,3 +727,23 @@ TEST_F(CaseLifeCommands, AWarrantyEndRolledInAnUnknownYearIsMarkedAndTheNoteIsSa
 
 }  // namespace
 }  // namespace tamarek
+
+#ifndef _WIN32
+namespace tamarek {
+namespace {
+
+// A case file whose name is not UTF-8 (as an old share writes it, in
+// Latin-2) is reported as every other command reads it.
+TEST_F(CaseLifeCommands, TheReportTakesACaseFileWhoseNameIsNotUtf8) {
+    write({caseOn(day(2026, 12, 1), QStringLiteral("Csere"), QStringLiteral("A"))});
+    const std::string latin2 = dir.path().toStdString() + "/garanci\xe1lis_\xfcgyek.gar";
+    std::filesystem::copy_file(caseFile(), std::filesystem::path(latin2));
+    const std::string pdf = dir.filePath(QStringLiteral("r.pdf")).toStdString();
+    const testing::CasesResult r = runCases({"report", "-o", pdf, latin2});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_GT(QFileInfo(QString::fromStdString(pdf)).size(), 0);
+}
+
+}  // namespace
+}  // namespace tamarek
+#endif

@@ -227,6 +227,23 @@ TEST_F(CasesCommand, CheckReportsEachRecordTheDeskWouldNotHaveWritten) {
               "records the desk would not have written: 9\n");
 }
 
+// A file of zeros (a sparse file of gigabytes) has a finding in every
+// record: the first hundred are listed, the rest counted.
+TEST_F(CasesCommand, CheckListsTheFirstHundredFindingsAndCountsTheRest) {
+    const QString path = dir.filePath(QStringLiteral("nullák.gar"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(488 * 150, '\0'));
+    f.close();
+    const Result r = runCases({"check", path.toStdString()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 104) << r.out;
+    EXPECT_NE(r.out.find("\n50 more findings in the records (the first 100 are listed)\nwhole records: 150\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("records the desk would not have written: 150"), std::string::npos);
+}
+
 TEST_F(CasesCommand, CheckCountsATornTailAloneAsAFinding) {
     const Result r = runCases({"check", writeCaseFile(dir, {makeCase(1, QStringLiteral("A"))}, QByteArray(487, 1))});
     EXPECT_EQ(r.code, 1);
