@@ -1,6 +1,7 @@
 #include "caselife/case_life.h"
 
 #include "store/case_file.h"
+#include "store/platform_file.h"
 
 #include <algorithm>
 #include <limits>
@@ -186,8 +187,18 @@ CaseLives CaseLives::fold(const JournalReader& journal, std::span<const CaseDige
 }
 
 CaseLives CaseLives::read(const std::filesystem::path& caseFile) {
+    const JournalReader journal(caseFile);
+    if (!platform::fileExists(journal.path())) {
+        // No journal, no entry: every case is open, and no digest is needed.
+        CaseFile file;
+        file.bind(caseFile);
+        file.openForReading();
+        CaseLives out;
+        out.lives_.resize(static_cast<std::size_t>(file.count()));
+        return out;
+    }
     const std::vector<CaseDigest> digests = caseDigests(caseFile);
-    return fold(JournalReader(caseFile), digests);
+    return fold(journal, digests);
 }
 
 }  // namespace tamarek::caselife
