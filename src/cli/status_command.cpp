@@ -216,11 +216,12 @@ int journalDamage(const caselife::JournalScan& scan, const std::filesystem::path
 }
 
 void calendarNote(const caselife::WorkingCalendar& calendar, std::ostream& err) {
-    writeLine(err, translate("tamarek-cases",
-                             "tamarek-cases: note: the deadlines after %1 count the public holidays but not the "
-                             "moved working days, which are not known yet (calendar_known=no). A shop adds them in "
-                             "its own working-days.json beside the case file.")
-                       .arg(calendar.knownThrough()));
+    writeLine(err, QStringLiteral("tamarek-cases: ") +
+                       translate("tamarek-cases",
+                                 "note: the deadlines after %1 count the public holidays but not the "
+                                 "moved working days, which are not known yet (calendar_known=no). A shop adds them in "
+                                 "its own working-days.json beside the case file.")
+                           .arg(calendar.knownThrough()));
 }
 
 int statusToday() {

@@ -876,6 +876,18 @@
         <source>not valid JSON: %1</source>
         <translation>nem érvényes JSON: %1</translation>
     </message>
+    <message>
+        <source>%1 more findings in the records (the first %2 are listed)</source>
+        <translation>további %1 eltérés a rekordokban (az első %2 felsorolva)</translation>
+    </message>
+    <message>
+        <source>option &apos;%1&apos; is given more than once</source>
+        <translation>a(z) &apos;%1&apos; kapcsoló többször szerepel</translation>
+    </message>
+    <message>
+        <source>note: the deadlines after %1 count the public holidays but not the moved working days, which are not known yet (calendar_known=no). A shop adds them in its own working-days.json beside the case file.</source>
+        <translation>megjegyzés: a(z) %1 utáni határidők csak a munkaszüneti napokkal számolnak, az áthelyezett munkanapokkal nem, mert azok még nem ismertek (calendar_known=no). Az üzlet a saját working-days.json fájljában adhatja meg őket, az ügyfájl mellett.</translation>
+    </message>
 </context>
 <context>
     <name>tamarek::caselife</name>
