@@ -5,7 +5,7 @@
 # 2.0); then the peak memory of status on those files next to its peak on an
 # empty case file (the aim: within 64 MB); then what adding one entry to
 # that journal reads of it, counted by strace, next to the same for a
-# journal of 2 000 entries (the aim: no full scan, the same few bytes);
+# journal of 2 000 entries (the aim: one read of the journal, for the case's steps, and its tail);
 # then case_life_bench, the parts of a status one by one.
 #
 #   bench/compare_status.sh [BUILD_DIR]      BUILD_DIR defaults to ./build
