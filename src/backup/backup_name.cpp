@@ -9,20 +9,21 @@ namespace tamarek {
 namespace {
 
 // "garanciális_ügyek" and ".gar", from the case file's own name.
-QString stem() { return pathText(kCaseFileName.stem()); }
-QString extension() { return pathText(kCaseFileName.extension()); }
+QString stem(const std::filesystem::path& caseFile) { return pathText(caseFile.filename().stem()); }
+QString extension(const std::filesystem::path& caseFile) { return pathText(caseFile.filename().extension()); }
 
 }  // namespace
 
-std::filesystem::path backupFileName(const QDateTime& takenAt) {
-    return textPath(stem() + QLatin1Char('-') + takenAt.toString(QStringLiteral("yyyyMMdd-HHmmss")) + extension());
+std::filesystem::path backupFileName(const QDateTime& takenAt, const std::filesystem::path& caseFile) {
+    return textPath(stem(caseFile) + QLatin1Char('-') + takenAt.toString(QStringLiteral("yyyyMMdd-HHmmss")) +
+                    extension(caseFile));
 }
 
-bool isBackupFileName(const std::filesystem::path& fileName) {
-    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape(stem()) +
+bool isBackupFileName(const std::filesystem::path& fileName, const std::filesystem::path& caseFile) {
+    const QRegularExpression pattern(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(stem(caseFile)) +
         QStringLiteral("-([0-9]{4})([0-9]{2})([0-9]{2})-([0-9]{2})([0-9]{2})([0-9]{2})") +
-        QRegularExpression::escape(extension())));
+        QRegularExpression::escape(extension(caseFile))));
     const QRegularExpressionMatch m = pattern.match(pathText(fileName));
     if (!m.hasMatch()) return false;
     const auto part = [&](int i) { return m.capturedView(i).toInt(); };

@@ -1,6 +1,9 @@
 #include "backup/case_backup.h"
 
 #include "backup/backup_name.h"
+#include "caselife/journal.h"
+#include "caselife/journal_io.h"
+#include "caselife/journal_reader.h"
 #include "store/aligned_block.h"
 #include "store/case_record.h"
 #include "store/path_text.h"
@@ -33,18 +36,34 @@ void requireFolder(const fs::path& folder) {
     if (!isFolder) fail(said(QT_TRANSLATE_NOOP("backup", "%1 is not a folder")).arg(pathText(folder)));
 }
 
-// The folder's backups, oldest first.
-std::vector<fs::path> backupsIn(const fs::path& folder) {
+// The folder's backups of `source`, oldest first.
+std::vector<fs::path> backupsIn(const fs::path& folder, const fs::path& source) {
     std::vector<fs::path> found;
     std::error_code ec;
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (!isBackupFileName(it->path().filename())) continue;
+        if (!isBackupFileName(it->path().filename(), source)) continue;
         std::error_code typeError;
         if (it->symlink_status(typeError).type() == fs::file_type::regular) found.push_back(it->path());
     }
     if (ec) failWithSystemError(folder, ec, said(QT_TRANSLATE_NOOP("backup", " (reading the backup folder)")));
     std::sort(found.begin(), found.end(),
               [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
+    return found;
+}
+
+// Every file of the folder named as a backup of some case file: a source
+// among them, by any name, is refused, as a backup of itself would be.
+std::vector<fs::path> anyBackupsIn(const fs::path& folder) {
+    std::vector<fs::path> found;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const QString name = pathText(it->path().filename());
+        const qsizetype dash = name.size() - static_cast<qsizetype>(pathText(it->path().extension()).size()) - 16;
+        if (dash <= 0 || !isBackupFileName(it->path().filename(), textPath(name.left(dash) + name.mid(dash + 16))))
+            continue;
+        std::error_code typeError;
+        if (it->symlink_status(typeError).type() == fs::file_type::regular) found.push_back(it->path());
+    }
     return found;
 }
 
@@ -169,13 +188,20 @@ private:
 
 // Writes the copy and gives it the backup's name once it is whole, compared
 // and on the disk; leaves nothing of it behind on any failure.
-void writeCopy(platform::FileHandle source, std::int64_t size, const fs::path& folder, const fs::path& backup) {
+// With `journalEnd`, the copy is of a journal: its header's end is set to
+// the end copied, so the copy's confirmed entries are exactly those.
+void writeCopy(platform::FileHandle source, std::int64_t size, const fs::path& folder, const fs::path& backup,
+               bool journal = false) {
     CopyFile out(folder, backup);
     try {
         platform::copyPermissions(source, out.get());
         if (const auto at = copyAndReadBack(source, out.get(), size))
             fail(said(QT_TRANSLATE_NOOP("backup", "%1: the copy read back differs from the case file at byte %2%3"))
                      .arg(pathText(out.shownName()), QString::number(*at), noBackup()));
+        if (journal) {
+            const auto end = caselife::io::encodeEnd(size);
+            platform::writeAt(out.get(), caselife::format::kEndOffset, end.data(), end.size());
+        }
         platform::syncFile(out.get());
         if (!out.name(backup)) fail(alreadyExists(backup));
         out.close();
@@ -184,24 +210,47 @@ void writeCopy(platform::FileHandle source, std::int64_t size, const fs::path& f
     }
 }
 
-std::vector<fs::path> removeBeyond(const fs::path& folder, int keep, const fs::path& backup) {
-    std::vector<fs::path> older = backupsIn(folder);
+std::vector<fs::path> removeBeyond(const fs::path& folder, int keep, const fs::path& backup, const fs::path& source) {
+    std::vector<fs::path> older = backupsIn(folder, source);
     // The new backup always stays, even when a clock set back gave it a name
     // that sorts before older ones.
     std::erase_if(older, [&](const fs::path& p) { return p.filename() == backup.filename(); });
     const auto others = static_cast<std::size_t>(keep - 1);
     std::vector<fs::path> removed;
     for (std::size_t i = 0; i + others < older.size(); ++i) {
-        std::error_code ec;
-        fs::remove(older[i], ec);
-        if (ec)
-            failWithSystemError(
-                older[i], ec,
-                said(QT_TRANSLATE_NOOP("backup", " (removing an old backup; the new backup %1 was written)"))
-                    .arg(pathText(backup)));
-        removed.push_back(older[i]);
+        // A backup goes with its journal.
+        for (const fs::path& file : {caselife::journalPathFor(older[i]), older[i]}) {
+            std::error_code ec;
+            if (file != older[i] && fs::symlink_status(file, ec).type() != fs::file_type::regular) continue;
+            fs::remove(file, ec);
+            if (ec)
+                failWithSystemError(
+                    file, ec,
+                    said(QT_TRANSLATE_NOOP("backup", " (removing an old backup; the new backup %1 was written)"))
+                        .arg(pathText(backup)));
+            removed.push_back(file);
+        }
     }
     return removed;
+}
+
+// How far the journal beside the case file is copied: its confirmed
+// entries, as its header says when the copy starts. Nothing when there is no
+// journal (or one with nothing in it to keep).
+struct JournalCopy {
+    fs::path path;
+    std::int64_t end = 0;
+};
+std::optional<JournalCopy> journalToCopy(const fs::path& caseFile, QString& skipped) {
+    const caselife::JournalReader reader(caseFile);
+    try {
+        const caselife::JournalScan scan = reader.scan([](const caselife::EntryView&) {});
+        if (!scan.exists || scan.shortFile) return std::nullopt;
+        return JournalCopy{reader.path(), std::min(scan.end, scan.fileSize)};
+    } catch (const Error& e) {
+        skipped = e.text();
+        return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -209,23 +258,44 @@ std::vector<fs::path> removeBeyond(const fs::path& folder, int keep, const fs::p
 BackupResult takeBackup(const BackupRequest& request) {
     platform::OpenHandle source(platform::openFileReadOnly(request.source));
     requireFolder(request.folder);
-    refuseOwnSource(request.source, backupsIn(request.folder));
+    refuseOwnSource(request.source, anyBackupsIn(request.folder));
 
     BackupResult result;
-    const fs::path name = backupFileName(request.takenAt);
+    const fs::path name = backupFileName(request.takenAt, request.source);
     result.backup = request.folder / name;
     if (platform::fileExists(result.backup)) fail(alreadyExists(result.backup));
+    // The journal's end before the case file's size: every entry up to that
+    // end is about a case the copy holds.
+    const std::optional<JournalCopy> journal = journalToCopy(request.source, result.journalSkipped);
     const std::int64_t size = wholeRecordBytes(source.get(), result.tailBytes);
     result.records = size / static_cast<std::int64_t>(kRecordSize);
 
-    writeCopy(source.get(), size, request.folder, result.backup);
+    if (journal) {
+        result.journal = caselife::journalPathFor(result.backup);
+        if (platform::fileExists(result.journal)) fail(alreadyExists(result.journal));
+        try {
+            const platform::OpenHandle from(platform::openFileReadOnly(journal->path));
+            writeCopy(from.get(), journal->end, request.folder, result.journal, true);
+        } catch (const IoError& e) {
+            fail(QStringLiteral("%1: %2%3").arg(pathText(journal->path), e.text(), noBackup()));
+        }
+        result.journalBytes = journal->end;
+    }
+    try {
+        writeCopy(source.get(), size, request.folder, result.backup);
+    } catch (...) {
+        // No journal copy without its case file.
+        std::error_code ignored;
+        if (journal) fs::remove(result.journal, ignored);
+        throw;
+    }
     try {
         platform::syncFolder(request.folder);
     } catch (const IoError& e) {
         fail(said(QT_TRANSLATE_NOOP("backup", "%1: %2 (flushing the folder after writing %3)"))
                  .arg(pathText(request.folder), e.text(), pathText(result.backup)));
     }
-    if (request.keep) result.removed = removeBeyond(request.folder, *request.keep, result.backup);
+    if (request.keep) result.removed = removeBeyond(request.folder, *request.keep, result.backup, request.source);
     return result;
 }
 

@@ -12,8 +12,15 @@
 //   system's cache, not the disk, so it catches a copy gone wrong, not a
 //   disk that loses what it was handed (the flush's answer and the disk's
 //   own checks are all there is for that). Then the copy is flushed to the
-//   disk, and only then named
-//   garanciális_ügyek-YYYYMMDD-HHMMSS.gar; the folder is flushed after.
+//   disk, and only then named after the case file,
+//   garanciális_ügyek-YYYYMMDD-HHMMSS.gar for garanciális_ügyek.gar; the
+//   folder is flushed after.
+// - The journal beside the case file is copied with it, the same way, first:
+//   its entries up to the confirmed end as its header says when the backup
+//   starts (read before the case file's size, so every entry copied is about
+//   a case the copy holds), under the backup's name with .naplo, its header's
+//   end set to that end. A backup of a case file restored with its journal
+//   reads as the two did.
 //   A run that fails leaves nothing of the copy; a run that is killed leaves
 //   nothing either, or at most the part file, never a file under a backup's
 //   name.
@@ -21,9 +28,9 @@
 //   in one second) it refuses.
 // - It refuses to run when the source is itself one of the folder's backups
 //   (the same file, whatever path names it), which "keep" could remove.
-// - With `keep`, it then removes the folder's oldest backups beyond that
-//   many, counting the new one, and touches no file whose name is not a
-//   backup's.
+// - With `keep`, it then removes the folder's oldest backups of this case
+//   file beyond that many, counting the new one, each with its journal, and
+//   touches no file whose name is not a backup's of this case file.
 //
 // It does not create the folder, and it does not change the source.
 #pragma once
@@ -50,7 +57,10 @@ struct BackupResult {
     std::filesystem::path backup;  // the new backup's full name
     std::int64_t records = 0;
     std::int64_t tailBytes = 0;                  // the source's partial record, not copied
-    std::vector<std::filesystem::path> removed;  // by "keep", oldest first
+    std::vector<std::filesystem::path> removed;  // by "keep", oldest first (a backup's journal before it)
+    std::filesystem::path journal;               // the journal's copy beside the backup; empty when none
+    std::int64_t journalBytes = 0;
+    QString journalSkipped;  // why the journal beside the case file was not copied (another file's, ...)
 };
 
 // A backup that could not be made (or whose clean-up failed), with the file

@@ -1,5 +1,9 @@
 #include "board/board_text.h"
 
+#include "store/translation.h"
+
+#include <QStringList>
+
 #include <QDate>
 #include <QDateTime>
 #include <QTimeZone>
@@ -67,6 +71,69 @@ QString urgencyWord(caselife::Urgency urgency) {
     case caselife::Urgency::Within: return {};
     }
     return {};
+}
+
+bool useHungarianLibraryTexts() { return useTranslation(QStringLiteral(":/i18n"), QStringLiteral("tamarek-cases_hu")); }
+
+QString problemText(caselife::EntryProblem problem) {
+    using P = caselife::EntryProblem;
+    switch (problem) {
+    case P::NoClerk: return QStringLiteral("A bejegyzésből hiányzik az ügyintéző neve.");
+    case P::ClerkTooLong: return QStringLiteral("Az ügyintéző neve túl hosszú.");
+    case P::NoTimeZone: return QStringLiteral("A gép órájának eltérése az egyezményes időtől egyik időzónáé sem.");
+    case P::TimeOutOfRange: return QStringLiteral("A gép órája az 1. és a 9999. éven kívülre van állítva.");
+    case P::TextTooLong: return QStringLiteral("A szöveg túl hosszú.");
+    case P::DetailNotTaken: return QStringLiteral("Ennek a bejegyzésnek nincs részlete.");
+    case P::VoidsNotTaken: return QStringLiteral("Bejegyzést csak helyesbítés vonhat vissza.");
+    case P::NoKind: return QStringLiteral("Ilyen bejegyzés nincs.");
+    case P::NoService: return QStringLiteral("Adja meg a szerviz nevét.");
+    case P::NoToldBy: return QStringLiteral("Adja meg, hogyan értesítette az ügyfelet.");
+    case P::NoToldWhat: return QStringLiteral("Írja le, mit közölt az ügyféllel.");
+    case P::NoSettlement: return QStringLiteral("Adja meg, hogyan rendeződött az ügy.");
+    case P::RejectionNeedsReason: return QStringLiteral("Az elutasításhoz indoklás kell.");
+    case P::SettlementNeedsReason:
+        return QStringLiteral("A rendezés eltér attól, amit az ügyfél kért: adja meg az indoklást.");
+    case P::EmptyNote: return QStringLiteral("A megjegyzés üres.");
+    case P::CorrectionNeedsWhy: return QStringLiteral("Írja le, miért hibás a bejegyzés.");
+    case P::CaseClosed:
+        return QStringLiteral("Az ügy le van zárva. A lezárást a bejegyzés helyesbítésével lehet visszavonni.");
+    case P::AlreadyAtService: return QStringLiteral("A termék már a szervizben van.");
+    case P::NotAtService: return QStringLiteral("A termék nincs a szervizben.");
+    case P::VoidsNoEntry: return QStringLiteral("Az ügynek nincs ilyen helyesbíthető bejegyzése.");
+    case P::VoidsCorrection: return QStringLiteral("Helyesbítést nem lehet helyesbíteni; rögzítse újra a lépést.");
+    case P::VoidsVoided: return QStringLiteral("Ezt a bejegyzést már helyesbítették.");
+    }
+    return {};
+}
+
+std::optional<QString> damageText(const caselife::JournalScan& s) {
+    if (!s.isDamaged()) return std::nullopt;
+    if (s.shortFile)
+        return QStringLiteral(
+                   "Az ügyek naplója sérült: %1 bájt hosszú, rövidebb a fejlécénél, egyetlen bejegyzése "
+                   "sem olvasható.")
+            .arg(s.fileSize);
+    QStringList parts;
+    if (s.missingFrom)
+        parts << QStringLiteral(
+                     "a %1. és a %2. bájt közötti, már rögzített bejegyzések hiányoznak (a fájl a %3. "
+                     "bájtnál véget ér)")
+                     .arg(*s.missingFrom)
+                     .arg(s.end)
+                     .arg(s.fileSize);
+    if (s.damaged > 0)
+        parts << QStringLiteral("%1 sérült szakasz, az első a %2. és a %3. bájt között")
+                     .arg(s.damaged)
+                     .arg(s.damage.front().from)
+                     .arg(s.damage.front().to - 1);
+    if (s.entriesPastEnd > 1)
+        parts
+            << QStringLiteral("%1 ép bejegyzés a fejléc szerinti vég (%2. bájt) után").arg(s.entriesPastEnd).arg(s.end);
+    if (s.endRecovered) parts << QStringLiteral("a fejléc szerinti vég nem olvasható");
+    return QStringLiteral(
+               "Az ügyek naplója sérült: %1; az ott álló bejegyzések nem számítanak bele az ügyekbe. "
+               "Részletek: tamarek-cases check.")
+        .arg(parts.join(QStringLiteral("; ")));
 }
 
 }  // namespace tamarek::board

@@ -7,14 +7,21 @@
 #include "caselife/case_life.h"
 #include "caselife/deadlines.h"
 #include "caselife/journal_entry.h"
+#include "caselife/journal_reader.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace tamarek::board {
 
 inline const QString kBoardTitle = QStringLiteral("Tamarek ügyek");
+
+// The journal library's and the rules' texts (a journal that is another case
+// file's, a rules file that cannot be read) in Hungarian, as the board's own
+// are: the command line's translation, built into the board too.
+bool useHungarianLibraryTexts();
 
 using caselife::stateText;
 // "Lezárva – javítva" for a closed case, else the state alone.
@@ -32,5 +39,12 @@ QString momentText(std::int64_t utcMillis, std::int16_t offsetMinutes);
 // The word that marks a row besides its colour: "LEJÁRT", "MA ESEDÉKES", or
 // nothing for a case within its deadlines.
 QString urgencyWord(caselife::Urgency urgency);
+
+// Why the journal refused a step, in the clerk's words.
+QString problemText(caselife::EntryProblem problem);
+
+// The one line the board shows for a damaged journal: that it is damaged
+// and where; nothing for a sound one.
+std::optional<QString> damageText(const caselife::JournalScan& scan);
 
 }  // namespace tamarek::board

@@ -89,6 +89,10 @@ BoardWindow::BoardWindow(std::filesystem::path caseFile, caselife::CaseRules rul
     counts_ = new QLabel;
     counts_->setObjectName(QStringLiteral("counts"));
     statusBar()->addWidget(counts_, 1);
+    calendarNote_ = new QLabel;
+    calendarNote_->setObjectName(QStringLiteral("calendarNote"));
+    calendarNote_->setWordWrap(true);
+    statusBar()->addPermanentWidget(calendarNote_);
 
     // Tab goes from the filter to the search, the table, then the steps.
     setTabOrder(filter_, search_);
@@ -138,7 +142,12 @@ void BoardWindow::reload() {
     const std::optional<std::int64_t> shown = pane_->shownCase();
     try {
         table_->reload();
-        problem_->hide();
+        if (const std::optional<QString> damage = damageText(table_->journalScan())) {
+            problem_->setText(*damage);
+            problem_->show();
+        } else {
+            problem_->hide();
+        }
     } catch (const caselife::JournalError& e) {
         // The journal's own words follow the board's, for whoever mends it.
         problem_->setText(
@@ -148,6 +157,16 @@ void BoardWindow::reload() {
         problem_->setText(QStringLiteral("Az ügyfájl nem olvasható: %1").arg(e.text()));
         problem_->show();
     }
+    // Said once, while deadlines from today run into a year whose moved
+    // working days are not known.
+    const bool calendarShort = caselife::calendarShortOf(table_->rules(), table_->calendar(), table_->today());
+    calendarNote_->setText(calendarShort ? QStringLiteral("A %1 utáni határidők csak a munkaszüneti napokkal "
+                                                          "számolnak, az áthelyezett munkanapokkal nem (még nem "
+                                                          "ismertek); az üzlet a saját working-days.json fájljában "
+                                                          "adhatja meg őket, az ügyfájl mellett.")
+                                               .arg(table_->calendar().knownThrough())
+                                         : QString());
+    calendarNote_->setVisible(calendarShort);
     if (shown)
         selectCase(*shown, true);
     else

@@ -57,6 +57,7 @@ private:
     QLineEdit* search_;
     QLabel* problem_;
     QLabel* counts_;
+    QLabel* calendarNote_;
     QTimer* paneTimer_;
     std::unique_ptr<FolderWatch> watch_;
 };

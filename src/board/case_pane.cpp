@@ -59,27 +59,12 @@ QString buttonText(EntryKind kind) {
     return {};
 }
 
-// Why the step cannot be taken now; nothing when it can.
+// Why the step cannot be taken now; nothing when it can. The journal's
+// rules, in the board's words.
 std::optional<QString> stepRefusal(EntryKind kind, CaseState state, const CaseHistory& history) {
-    const bool closed = state == CaseState::Closed;
-    const QString closedText = QStringLiteral(
-        "Az ügy le van zárva. A lezárást a bejegyzés helyesbítésével lehet visszavonni.");
-    switch (kind) {
-    case EntryKind::SentToService:
-        if (closed) return closedText;
-        if (state == CaseState::AtService) return QStringLiteral("A termék már a szervizben van.");
-        return std::nullopt;
-    case EntryKind::BackFromService:
-        if (closed) return closedText;
-        if (state != CaseState::AtService) return QStringLiteral("A termék nincs a szervizben.");
-        return std::nullopt;
-    case EntryKind::CustomerTold:
-    case EntryKind::Closed: return closed ? std::optional<QString>(closedText) : std::nullopt;
-    case EntryKind::Note: return std::nullopt;
-    case EntryKind::Correction:
-        if (history.correctable().empty()) return QStringLiteral("Az ügynek nincs helyesbíthető bejegyzése.");
-        return std::nullopt;
-    }
+    if (kind == EntryKind::Correction && history.correctable().empty())
+        return QStringLiteral("Az ügynek nincs helyesbíthető bejegyzése.");
+    if (const auto problem = caselife::stepProblem(kind, state)) return problemText(*problem);
     return std::nullopt;
 }
 
@@ -235,14 +220,14 @@ void CasePane::fill() {
     if (d.repair)
         addDeadline(QStringLiteral("Javítás vagy csere"), d.repair->due,
                     QStringLiteral("%1 nap a bejelentéstől").arg(rules.repairDays), deadlineState(*d.repair, today));
-    if (d.purchaseDay && d.quickReplacement)
+    if (d.quickReplacement)
         addDeadline(
-            QStringLiteral("Csere 3 munkanapon belüli hibánál"), *d.purchaseDay,
+            QStringLiteral("Csere 3 munkanapon belüli hibánál"), d.purchaseDay.value_or(caselife::kNoDay),
             QStringLiteral("a vásárlástól %1 munkanapon belül bejelentett hiba").arg(rules.quickReplacementWorkingDays),
             *d.quickReplacement ? QStringLiteral("igen: cserét kell adni, ha az ügyfél kéri") : QStringLiteral("nem"));
     else
         addDeadline(QStringLiteral("Csere 3 munkanapon belüli hibánál"), caselife::kNoDay,
-                    QStringLiteral("a vásárlás napja nem olvasható"), QStringLiteral("ismeretlen"));
+                    QStringLiteral("a vásárlás napja vagy a vételár nem olvasható"), QStringLiteral("ismeretlen"));
     switch (d.warranty) {
     case caselife::Warranty::Ends:
         addDeadline(QStringLiteral("Kötelező jótállás vége"), d.warrantyEnd,
@@ -268,8 +253,8 @@ void CasePane::fill() {
 
     for (const HistoryEntry& e : history_.entries) {
         auto* item = new QTreeWidgetItem(
-            entries_, {QString::number(e.sequence + 1), momentText(e.utcMillis, e.offsetMinutes), e.clerk,
-                       kindText(e.kind), e.details()});
+            entries_, {QString::number(e.sequence), momentText(e.utcMillis, e.offsetMinutes), e.clerk, kindText(e.kind),
+                       e.details()});
         if (e.voidedBy) {
             item->setText(3, item->text(3) + QStringLiteral(" (érvénytelen)"));
             for (int c = 0; c < 5; ++c) {

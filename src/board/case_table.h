@@ -77,6 +77,7 @@ public:
     const BoardCounts& counts() const { return counts_; }
     int today() const { return today_; }
     const caselife::CaseRules& rules() const { return rules_; }
+    const caselife::WorkingCalendar& calendar() const { return calendar_; }
 
     // The case shown in a row, and the row a case is shown in (nothing when
     // the filter or search leaves it out).
@@ -86,6 +87,8 @@ public:
     // A case of the file, by its position.
     TCaseRecord record(std::int64_t position) const;
     const caselife::CaseLife& life(std::int64_t position) const { return lives_[static_cast<std::size_t>(position)]; }
+    // What the last reload met in the journal besides its entries (damage).
+    const caselife::JournalScan& journalScan() const { return lives_.journal(); }
     caselife::CaseDeadlines deadlines(std::int64_t position) const;
     caselife::Urgency urgency(std::int64_t position) const {
         return summaries_[static_cast<std::size_t>(position)].urgency;

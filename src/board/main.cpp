@@ -19,6 +19,7 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     QApplication::setApplicationName(board::kBoardTitle);
     installQtHungarian(application);
+    board::useHungarianLibraryTexts();
 
     const std::filesystem::path folder = std::filesystem::current_path();
     caselife::CaseRules rules;

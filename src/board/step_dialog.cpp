@@ -33,10 +33,11 @@ QString stepTitle(EntryKind kind) {
 
 namespace {
 
-QLineEdit* lineEdit(const QString& name, int maxLength = 500) {
+// As long as the journal takes a text; entryProblem says when its UTF-8 is longer.
+QLineEdit* lineEdit(const QString& name) {
     auto* edit = new QLineEdit;
     edit->setObjectName(name);
-    edit->setMaxLength(maxLength);
+    edit->setMaxLength(static_cast<int>(caselife::format::kMaxTextBytes));
     return edit;
 }
 
@@ -94,7 +95,7 @@ StepDialog::StepDialog(EntryKind kind, std::filesystem::path caseFile, std::int6
         choice_->setObjectName(QStringLiteral("voids"));
         for (const HistoryEntry* e : history.correctable()) {
             choice_->addItem(QStringLiteral("%1. %2 %3 – %4")
-                                 .arg(e->sequence + 1)
+                                 .arg(e->sequence)
                                  .arg(momentText(e->utcMillis, e->offsetMinutes), kindText(e->kind), e->details()),
                              e->sequence);
             correctable_.push_back(e->sequence);
@@ -142,46 +143,30 @@ void StepDialog::updateReasonHint() {
 std::optional<NewEntry> StepDialog::entry(QString& problem) const {
     const QString first = first_ ? first_->text().trimmed() : QString();
     const QString second = second_ ? second_->text().trimmed() : QString();
+    NewEntry e;
     switch (kind_) {
-    case EntryKind::SentToService:
-        if (first.isEmpty())
-            problem = QStringLiteral("Adja meg a szerviz nevét.");
-        else
-            return NewEntry::sentToService(first, second);
-        break;
-    case EntryKind::BackFromService: return NewEntry::backFromService(first);
+    case EntryKind::SentToService: e = NewEntry::sentToService(first, second); break;
+    case EntryKind::BackFromService: e = NewEntry::backFromService(first); break;
     case EntryKind::CustomerTold:
-        if (first.isEmpty())
-            problem = QStringLiteral("Írja le, mit közölt az ügyféllel.");
-        else
-            return NewEntry::customerTold(static_cast<ToldBy>(choice_->currentData().toInt()), first);
+        e = NewEntry::customerTold(static_cast<ToldBy>(choice_->currentData().toInt()), first);
         break;
-    case EntryKind::Closed: {
-        const auto s = static_cast<Settlement>(choice_->currentData().toInt());
-        if (first.isEmpty() && caselife::reasonRequired(s, record_.view()))
-            problem = s == Settlement::Rejected
-                          ? QStringLiteral("Az elutasításhoz indoklás kell.")
-                          : QStringLiteral("A rendezés eltér attól, amit az ügyfél kért: adja meg az indoklást.");
-        else
-            return NewEntry::closed(s, first);
-        break;
-    }
-    case EntryKind::Note:
-        if (first.isEmpty())
-            problem = QStringLiteral("A megjegyzés üres.");
-        else
-            return NewEntry::note(first);
-        break;
+    case EntryKind::Closed: e = NewEntry::closed(static_cast<Settlement>(choice_->currentData().toInt()), first); break;
+    case EntryKind::Note: e = NewEntry::note(first); break;
     case EntryKind::Correction:
-        if (choice_->currentIndex() < 0)
+        if (choice_->currentIndex() < 0) {
             problem = QStringLiteral("Nincs helyesbíthető bejegyzés.");
-        else if (first.isEmpty())
-            problem = QStringLiteral("Írja le, miért hibás a bejegyzés.");
-        else
-            return NewEntry::correction(static_cast<std::uint32_t>(choice_->currentData().toUInt()), first);
+            return std::nullopt;
+        }
+        e = NewEntry::correction(static_cast<std::uint32_t>(choice_->currentData().toUInt()), first);
         break;
     }
-    return std::nullopt;
+    // The journal's own rules, the ones the writer holds every entry to.
+    caselife::EntryStamp stamp = caselife::EntryStamp::now();
+    if (const auto p = caselife::entryProblem(e, stamp, record_.view(), caselife::format::kNoEntry - 1)) {
+        problem = problemText(*p);
+        return std::nullopt;
+    }
+    return e;
 }
 
 QString StepDialog::problem() const {
@@ -196,6 +181,8 @@ void StepDialog::accept() {
             caselife::appendEntry(caseFile_, position_, *e, caselife::EntryStamp::now());
             QDialog::accept();
             return;
+        } catch (const caselife::EntryRefused& refused) {
+            problem = QStringLiteral("A bejegyzés nem került a naplóba: %1").arg(problemText(refused.problem()));
         } catch (const Error& error) {
             problem = QStringLiteral("A bejegyzés nem került a naplóba: %1").arg(error.text());
         }

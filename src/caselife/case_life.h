@@ -27,6 +27,7 @@
 #include <climits>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -54,20 +55,55 @@ struct CaseLife {
     std::int32_t closedDay = kNoDay;
 
     // The step of one entry about this case that no correction voids, in
-    // journal order. Corrections change nothing here; after a close only a
-    // correction of the close reopens the case.
-    void apply(EntryKind kind, std::uint8_t detail, std::int32_t day);
-    void apply(const EntryView& e) { apply(e.kind(), e.detail(), e.localDay()); }
+    // journal order, when the step rules let it follow the case's state
+    // (stepProblem); false, changing nothing, when they do not. Corrections
+    // change nothing here; after a close only a correction of the close
+    // reopens the case.
+    bool apply(EntryKind kind, std::uint8_t detail, std::int32_t day);
+    bool apply(const EntryView& e) { return apply(e.kind(), e.detail(), e.localDay()); }
     Settlement closedAs() const { return static_cast<Settlement>(settlement); }
 };
 static_assert(sizeof(CaseLife) == 20, "a million cases fold in 20 MB");
+
+// The step rules: which step may follow the case's state. Nothing when an
+// entry of `kind` may be added to a case in `state`: a closed case takes
+// only a note or a correction (which may void the close); a product is sent
+// to a service only when it is at none, and comes back only when it is at
+// one.
+std::optional<EntryProblem> stepProblem(EntryKind kind, CaseState state);
+
+// One case's entries in journal order, as the step rules see them: which
+// correction voids which entry, which entry the rules did not let follow,
+// and the life they fold into. A correction voids one earlier entry of the
+// same case that is neither a correction nor voided already.
+struct CaseSteps {
+    struct Step {
+        std::uint32_t sequence;
+        EntryKind kind;
+        std::uint8_t detail;
+        std::int32_t day;
+        std::uint32_t voids;
+        bool voided = false;
+        bool applied = false;
+        bool badCorrection = false;
+    };
+    std::vector<Step> steps;
+    CaseLife life;  // from fold()
+
+    void add(const EntryView& e) { steps.push_back({e.sequence(), e.kind(), e.detail(), e.localDay(), e.voids()}); }
+    void fold();
+    // Why `entry` may not follow these steps; nothing when it may. After fold().
+    std::optional<EntryProblem> problemOf(const NewEntry& entry) const;
+};
 
 // An entry that was not applied, for a check to list.
 struct LifeProblem {
     enum class Kind : std::uint8_t {
         OtherCase,      // its digest is not the case's now at its position
         NoSuchCase,     // the case file holds no case at its position
-        BadCorrection,  // voids no earlier entry of the same case, or voids a correction
+        BadCorrection,  // voids no earlier entry of the same case, a correction, or an entry voided already
+        BrokenStep,     // a step the rules do not let follow the case's state (a second close, ...)
+        BadValues,      // its values are none a writer puts down (a settlement or a time out of range)
     };
     Kind kind;
     std::uint32_t sequence;
@@ -96,6 +132,10 @@ public:
     std::uint64_t otherCase() const { return otherCase_; }
     std::uint64_t noSuchCase() const { return noSuchCase_; }
     std::uint64_t badCorrections() const { return badCorrections_; }
+    std::uint64_t brokenSteps() const { return brokenSteps_; }
+    std::uint64_t badValues() const { return badValues_; }
+    // Every entry that was not applied, of all the kinds above.
+    std::uint64_t notApplied() const { return otherCase_ + noSuchCase_ + badCorrections_ + brokenSteps_ + badValues_; }
     std::uint64_t voided() const { return voided_; }
     const std::vector<LifeProblem>& listed() const { return listed_; }
 
@@ -107,6 +147,8 @@ private:
     std::uint64_t otherCase_ = 0;
     std::uint64_t noSuchCase_ = 0;
     std::uint64_t badCorrections_ = 0;
+    std::uint64_t brokenSteps_ = 0;
+    std::uint64_t badValues_ = 0;
     std::uint64_t voided_ = 0;
     std::vector<LifeProblem> listed_;
 };

@@ -13,8 +13,6 @@
 namespace tamarek::caselife {
 namespace {
 
-QString tr(const char* text) { return translate("tamarek::caselife", text); }
-
 // The claims a rule holds for, by their texts as the desk stores them.
 std::array<bool, 3> claims(const data::Reader& r, const QJsonValue& v, const QString& place) {
     std::array<bool, 3> holds{};
@@ -25,7 +23,9 @@ std::array<bool, 3> claims(const data::Reader& r, const QJsonValue& v, const QSt
                                          [&](const char16_t* c) { return claim == QString::fromUtf16(c); });
         if (found == kClaimTexts.end())
             r.fail(QStringLiteral("%1[%2]").arg(place).arg(i),
-                   tr("\"%1\" is none of the claims \"Csere\", \"Visszavétel\", \"Szervizbe átvétel\"").arg(claim));
+                   translate("tamarek::caselife",
+                             "\"%1\" is none of the claims \"Csere\", \"Visszavétel\", \"Szervizbe átvétel\"")
+                       .arg(claim));
         holds[static_cast<std::size_t>(found - kClaimTexts.begin())] = true;
     }
     return holds;
@@ -37,7 +37,8 @@ WarrantyBand band(const data::Reader& r, const QJsonObject& o, const QString& pl
     WarrantyBand b;
     const bool from = o.contains(QLatin1String("from"));
     if (from == o.contains(QLatin1String("over")))
-        r.fail(place, tr("one of \"from\" (the price reaches) and \"over\" (the price is above) is wanted"));
+        r.fail(place, translate("tamarek::caselife",
+                                "one of \"from\" (the price reaches) and \"over\" (the price is above) is wanted"));
     b.lowest = from ? r.whole(o.value(QLatin1String("from")), place + QLatin1String(".from"), 0)
                     : r.whole(o.value(QLatin1String("over")), place + QLatin1String(".over"), 0) + 1;
     if (o.contains(QLatin1String("upTo")))
@@ -99,7 +100,9 @@ CaseRules CaseRules::parse(const QByteArray& json, const QString& name) {
         if (!rules.warranty.empty() &&
             (!rules.warranty.back().purchasedFrom ||
              (era.purchasedFrom && *era.purchasedFrom >= *rules.warranty.back().purchasedFrom)))
-            r.fail(place, tr("the eras are listed newest first, and only the last may have \"purchasedFrom\": null"));
+            r.fail(place,
+                   translate("tamarek::caselife",
+                             "the eras are listed newest first, and only the last may have \"purchasedFrom\": null"));
         rules.warranty.push_back(std::move(era));
     }
     return rules;

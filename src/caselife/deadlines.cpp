@@ -33,6 +33,11 @@ std::optional<int> yearsAfter(int day, int years) {
     return std::nullopt;  // past the calendar's last year
 }
 
+bool calendarShortOf(const CaseRules& rules, const WorkingCalendar& calendar, int today) {
+    return !calendar.knows(calendar.workingDaysAfter(today, rules.answerWorkingDays)) ||
+           !calendar.knows(today + rules.repairDays);
+}
+
 CaseDeadlines deadlinesOf(const RecordView& record, const CaseLife& life, const CaseRules& rules,
                           const WorkingCalendar& calendar, int today) {
     CaseDeadlines out;
@@ -57,13 +62,6 @@ CaseDeadlines deadlinesOf(const RecordView& record, const CaseLife& life, const 
         out.keepUntil = yearsAfter(*claimed, rules.keepRecordsYears).value_or(kNoDay);
     }
 
-    if (!holds(rules.quickReplacementClaims, claim))
-        out.quickReplacement = false;
-    else if (out.purchaseDay && claimed)
-        out.quickReplacement = *claimed >= *out.purchaseDay &&
-                               *claimed <=
-                                   calendar.workingDaysAfter(*out.purchaseDay, rules.quickReplacementWorkingDays);
-
     if (out.purchaseDay && out.price) {
         if (const WarrantyEra* era = rules.eraFor(*out.purchaseDay)) {
             const auto band = std::find_if(era->bands.begin(), era->bands.end(),
@@ -74,10 +72,21 @@ CaseDeadlines deadlinesOf(const RecordView& record, const CaseLife& life, const 
                 out.warranty = Warranty::Ends;
                 out.warrantyYears = band->years;
                 out.warrantyEnd = calendar.workingDayFrom(*end);
+                out.warrantyCalendarKnown = calendar.knows(*end) && calendar.knows(out.warrantyEnd);
                 if (claimed) out.claimAfterWarranty = *claimed > out.warrantyEnd;
             }
         }
     }
+
+    // The quick replacement is a right of goods under the mandatory
+    // warranty alone: none below the lowest band, and unknown while the
+    // band is.
+    if (!holds(rules.quickReplacementClaims, claim) || out.warranty == Warranty::NotMandatory)
+        out.quickReplacement = false;
+    else if (out.warranty == Warranty::Ends && claimed)
+        out.quickReplacement = *claimed >= *out.purchaseDay &&
+                               *claimed <=
+                                   calendar.workingDaysAfter(*out.purchaseDay, rules.quickReplacementWorkingDays);
 
     for (const auto& d : {out.answer, out.repair})
         if (d && d->pending() && (out.nextDue == kNoDay || d->due < out.nextDue)) out.nextDue = d->due;

@@ -12,7 +12,8 @@
 // - The repair: the rules' days after the claim, for the claims it holds for
 //   ("Csere", "Szervizbe átvétel"); met by "back from the service" or the close.
 // - The quick replacement: a claim for a replacement ("Csere") made within
-//   the rules' working days of the purchase must be granted.
+//   the rules' working days of the purchase must be granted, for goods under
+//   the mandatory warranty (a price in one of its bands).
 // - The mandatory warranty: from the purchase date, for the years of the
 //   price band the price falls in, by the rules of the purchase's era.
 //
@@ -58,10 +59,15 @@ struct CaseDeadlines {
     std::optional<Deadline> repair;  // nothing also for a claim the repair days do not hold for
     std::optional<int> purchaseDay;
     std::optional<std::int64_t> price;
-    std::optional<bool> quickReplacement;  // nothing: the purchase date (or the drop-off date) is unknown
+    // Only for goods under the mandatory warranty; nothing: the purchase
+    // date, the price (so the band) or the drop-off date is unknown.
+    std::optional<bool> quickReplacement;
     Warranty warranty = Warranty::Unknown;
     int warrantyYears = 0;
     std::int32_t warrantyEnd = kNoDay;
+    // The warranty's end was rolled past rest days of a year whose moved
+    // days are known (or needed no rolling there).
+    bool warrantyCalendarKnown = true;
     std::optional<bool> claimAfterWarranty;  // only when the warranty ends on a known day
     std::int32_t keepUntil = kNoDay;         // the record is kept until then
     Urgency urgency = Urgency::Within;
@@ -71,6 +77,11 @@ struct CaseDeadlines {
 // `years` after `day` by the Civil Code's count (29 February to 28 February);
 // nothing past the year 9999.
 std::optional<int> yearsAfter(int day, int years);
+
+// Whether a deadline running from `today` (the longest, the repair's days)
+// reaches a year whose moved working days the calendar does not know: then
+// it counts the public holidays alone, and the clerk should be told so.
+bool calendarShortOf(const CaseRules& rules, const WorkingCalendar& calendar, int today);
 
 CaseDeadlines deadlinesOf(const RecordView& record, const CaseLife& life, const CaseRules& rules,
                           const WorkingCalendar& calendar, int today);

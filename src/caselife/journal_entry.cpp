@@ -1,5 +1,4 @@
 #include "caselife/journal_entry.h"
-#include "store/translation.h"
 
 #include "caselife/account_name.h"
 
@@ -11,13 +10,14 @@
 namespace tamarek::caselife {
 namespace {
 
-QString tr(const char* text) { return translate("tamarek::caselife", text); }
-
 // Days from 30 December 1899 to 1 January 1970.
 constexpr std::int64_t kUnixDayZero = 25569;
 constexpr std::int64_t kMillisPerDay = 86'400'000;
 // Time zones lie within 14 hours of UTC; a wider offset is a clock's slip.
 constexpr int kWidestOffsetMinutes = 16 * 60;
+// An entry's time lies within the years 1 to 9999, as the case file's days do.
+constexpr std::int64_t kFirstMillis = -62'135'596'800'000;  // 0001-01-01 00:00 UTC
+constexpr std::int64_t kLastMillis = 253'402'300'799'999;   // 9999-12-31 23:59:59.999 UTC
 
 bool blank(const QString& s) { return s.trimmed().isEmpty(); }
 
@@ -63,44 +63,43 @@ bool reasonRequired(Settlement settlement, const RecordView& record) {
     return settlement == Settlement::Rejected || claimedSettlement(record) != settlement;
 }
 
-std::optional<QString> entryProblem(const NewEntry& e, const EntryStamp& stamp, const RecordView& record,
-                                    std::uint32_t nextSequence) {
-    if (blank(stamp.clerk)) return tr("The entry names no clerk.");
-    if (static_cast<std::size_t>(stamp.clerk.toUtf8().size()) > format::kMaxClerkBytes)
-        return tr("The clerk's name is too long.");
-    if (std::abs(stamp.offsetMinutes) > kWidestOffsetMinutes)
-        return tr("The clock's offset from UTC is no time zone's.");
+std::optional<EntryProblem> entryProblem(const NewEntry& e, const EntryStamp& stamp, const RecordView& record,
+                                         std::uint32_t nextSequence) {
+    using P = EntryProblem;
+    if (blank(stamp.clerk)) return P::NoClerk;
+    if (static_cast<std::size_t>(stamp.clerk.toUtf8().size()) > format::kMaxClerkBytes) return P::ClerkTooLong;
+    if (std::abs(stamp.offsetMinutes) > kWidestOffsetMinutes) return P::NoTimeZone;
+    if (stamp.utcMillis < kFirstMillis || stamp.utcMillis > kLastMillis) return P::TimeOutOfRange;
     for (const QString* text : {&e.first, &e.second})
-        if (static_cast<std::size_t>(text->toUtf8().size()) > format::kMaxTextBytes) return tr("A text is too long.");
+        if (static_cast<std::size_t>(text->toUtf8().size()) > format::kMaxTextBytes) return P::TextTooLong;
     const bool hasDetail = e.kind == EntryKind::CustomerTold || e.kind == EntryKind::Closed;
-    if (!hasDetail && e.detail != 0) return tr("This kind of entry has no detail.");
-    if (e.kind != EntryKind::Correction && e.voids != format::kNoEntry) return tr("Only a correction voids an entry.");
+    if (!hasDetail && e.detail != 0) return P::DetailNotTaken;
+    if (e.kind != EntryKind::Correction && e.voids != format::kNoEntry) return P::VoidsNotTaken;
 
     switch (e.kind) {
     case EntryKind::SentToService:
-        if (blank(e.first)) return tr("Name the service the product is sent to.");
+        if (blank(e.first)) return P::NoService;
         return std::nullopt;
     case EntryKind::BackFromService: return std::nullopt;
     case EntryKind::CustomerTold:
-        if (e.detail < 1 || e.detail > kLastToldBy) return tr("Say how the customer was told.");
-        if (blank(e.first)) return tr("Say what the customer was told.");
+        if (e.detail < 1 || e.detail > kLastToldBy) return P::NoToldBy;
+        if (blank(e.first)) return P::NoToldWhat;
         return std::nullopt;
     case EntryKind::Closed:
-        if (e.detail < 1 || e.detail > kLastSettlement) return tr("Say how the claim was settled.");
+        if (e.detail < 1 || e.detail > kLastSettlement) return P::NoSettlement;
         if (blank(e.first) && reasonRequired(static_cast<Settlement>(e.detail), record))
-            return static_cast<Settlement>(e.detail) == Settlement::Rejected
-                       ? tr("A rejection needs its reason.")
-                       : tr("The settlement is not what the customer claimed: give the reason.");
+            return static_cast<Settlement>(e.detail) == Settlement::Rejected ? P::RejectionNeedsReason
+                                                                             : P::SettlementNeedsReason;
         return std::nullopt;
     case EntryKind::Note:
-        if (blank(e.first)) return tr("The note is empty.");
+        if (blank(e.first)) return P::EmptyNote;
         return std::nullopt;
     case EntryKind::Correction:
-        if (e.voids >= nextSequence) return tr("A correction voids an earlier entry of the journal.");
-        if (blank(e.first)) return tr("Say why the entry is corrected.");
+        if (e.voids == format::kNoEntry || e.voids >= nextSequence) return P::VoidsNoEntry;
+        if (blank(e.first)) return P::CorrectionNeedsWhy;
         return std::nullopt;
     }
-    return tr("This kind of entry does not exist.");
+    return P::NoKind;
 }
 
 QByteArray encodeEntry(std::uint32_t sequence, std::int64_t position, const CaseDigest& digest, const EntryStamp& stamp,
@@ -136,8 +135,6 @@ QByteArray encodeEntry(std::uint32_t sequence, std::int64_t position, const Case
 std::optional<EntryView> EntryView::parse(const std::uint8_t* body, std::size_t size, std::int64_t offset) {
     if (size < format::kTextsOffset) return std::nullopt;
     EntryView v(body, size, offset);
-    const std::uint8_t kind = body[format::kKindOffset];
-    if (kind < 1 || kind > kLastKind) return std::nullopt;
     std::size_t at = format::kTextsOffset;
     for (Text& t : v.texts_) {
         if (at + 2 > size) return std::nullopt;
@@ -149,7 +146,31 @@ std::optional<EntryView> EntryView::parse(const std::uint8_t* body, std::size_t 
     return v;
 }
 
+bool EntryView::valuesHold() const {
+    const std::uint8_t k = body_[format::kKindOffset];
+    if (k < 1 || k > kLastKind) return false;
+    const auto entryKind = static_cast<EntryKind>(k);
+    const std::uint8_t d = detail();
+    switch (entryKind) {
+    case EntryKind::CustomerTold:
+        if (d < 1 || d > kLastToldBy) return false;
+        break;
+    case EntryKind::Closed:
+        if (d < 1 || d > kLastSettlement) return false;
+        break;
+    default:
+        if (d != 0) return false;
+    }
+    if ((entryKind == EntryKind::Correction) == (voids() == format::kNoEntry)) return false;
+    if (std::abs(int{offsetMinutes()}) > kWidestOffsetMinutes) return false;
+    return utcMillis() >= kFirstMillis && utcMillis() <= kLastMillis;
+}
+
 std::int32_t EntryView::localDay() const {
+    // Out of range, the sums below would overflow.
+    if (utcMillis() < kFirstMillis || utcMillis() > kLastMillis ||
+        std::abs(int{offsetMinutes()}) > kWidestOffsetMinutes)
+        return kNoEntryDay;
     const std::int64_t local = utcMillis() + std::int64_t{offsetMinutes()} * 60'000;
     // Rounded down, also before 1970.
     const std::int64_t days = local >= 0 ? local / kMillisPerDay : -((-local + kMillisPerDay - 1) / kMillisPerDay);

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -34,6 +35,9 @@ inline constexpr std::uint8_t kLastToldBy = 5;
 
 enum class Settlement : std::uint8_t { Repaired = 1, Replaced = 2, PriceReduced = 3, Refunded = 4, Rejected = 5 };
 inline constexpr std::uint8_t kLastSettlement = 5;
+
+// The day of an entry whose time is none a writer puts down.
+inline constexpr std::int32_t kNoEntryDay = INT32_MIN;
 
 // What a clerk or a script adds to a case; the writer gives it its number,
 // case digest and frame.
@@ -74,11 +78,39 @@ std::optional<Settlement> claimedSettlement(const RecordView& record);
 // not what the customer claimed (the record of the claim must say why).
 bool reasonRequired(Settlement settlement, const RecordView& record);
 
-// Why the entry cannot be added to the case, in words for the clerk; nothing
-// when it can. `nextSequence` is the number it would get, which a correction
-// must void an entry before.
-std::optional<QString> entryProblem(const NewEntry& entry, const EntryStamp& stamp, const RecordView& record,
-                                    std::uint32_t nextSequence);
+// Why an entry cannot be added; each front end words it for its users.
+enum class EntryProblem : std::uint8_t {
+    NoClerk,                // the stamp names no clerk
+    ClerkTooLong,           // more than kMaxClerkBytes
+    NoTimeZone,             // the clock's offset from UTC is no time zone's
+    TimeOutOfRange,         // the clock is outside the years 1 to 9999
+    TextTooLong,            // a text of more than kMaxTextBytes
+    DetailNotTaken,         // a detail on a kind that has none
+    VoidsNotTaken,          // `voids` on an entry that is no correction
+    NoKind,                 // a kind there is not
+    NoService,              // sent to a service: the service's name is needed
+    NoToldBy,               // customer told: how
+    NoToldWhat,             // customer told: what
+    NoSettlement,           // closed: how it was settled
+    RejectionNeedsReason,   // closed as rejected without a reason
+    SettlementNeedsReason,  // closed otherwise than claimed, without a reason
+    EmptyNote,              // a note without text
+    CorrectionNeedsWhy,     // a correction without its reason
+    // The step rules (stepProblem, case_life.h).
+    CaseClosed,        // the case is closed: only a note, or a correction (which may void the close)
+    AlreadyAtService,  // sent to a service while it is at one
+    NotAtService,      // back from the service while it is at none
+    VoidsNoEntry,      // a correction of no earlier entry of this case
+    VoidsCorrection,   // a correction of a correction
+    VoidsVoided,       // a correction of an entry already voided
+};
+
+// Why the entry cannot be added to the case, by its own fields; nothing when
+// it can (the step rules, which need the case's life, are stepProblem's).
+// `nextSequence` is the number it would get, which a correction must void an
+// entry before.
+std::optional<EntryProblem> entryProblem(const NewEntry& entry, const EntryStamp& stamp, const RecordView& record,
+                                         std::uint32_t nextSequence);
 
 // The frame of an entry as the writer puts it down (docs/case-life.md).
 QByteArray encodeEntry(std::uint32_t sequence, std::int64_t position, const CaseDigest& digest, const EntryStamp& stamp,
@@ -88,12 +120,16 @@ QByteArray encodeEntry(std::uint32_t sequence, std::int64_t position, const Case
 // reader's block, for the length of one visit). Never reads outside the body.
 class EntryView {
 public:
-    // The view of a checked frame's body; nothing when its fields do not hold
-    // together (a kind, detail or text length no writer puts down). `offset`
-    // is where its frame starts in the journal.
+    // The view of a checked frame's body; nothing when its texts do not fit
+    // in it. `offset` is where its frame starts in the journal.
     static std::optional<EntryView> parse(const std::uint8_t* body, std::size_t size, std::int64_t offset = -1);
 
     std::int64_t offset() const { return offset_; }
+    // Whether its values are ones a writer puts down: a kind there is, the
+    // detail and `voids` the kind takes, a time within the years 1 to 9999
+    // and an offset that is a time zone's. An entry whose values do not hold
+    // is never applied.
+    bool valuesHold() const;
 
     std::uint32_t sequence() const { return format::get32(body_ + format::kSequenceOffset); }
     std::int64_t casePosition() const {
@@ -105,7 +141,7 @@ public:
         return static_cast<std::int16_t>(format::get16(body_ + format::kUtcOffsetOffset));
     }
     // The day it was written on the clerk's clock, as the case file counts
-    // days (from 30 December 1899).
+    // days (from 30 December 1899); kNoEntryDay when its values do not hold.
     std::int32_t localDay() const;
     EntryKind kind() const { return static_cast<EntryKind>(body_[format::kKindOffset]); }
     std::uint8_t detail() const { return body_[format::kDetailOffset]; }

@@ -58,6 +58,8 @@ static_assert(kTextsOffset + kTextCount * 2 + kMaxClerkBytes + 2 * kMaxTextBytes
               "the longest entry the writer allows fits in a frame");
 
 inline constexpr std::uint32_t kNoEntry = 0xFFFFFFFF;  // `voids` of an entry that is no correction
+// The shortest frame there is: the fixed fields and three empty texts.
+inline constexpr std::size_t kMinFrameSize = kFrameOverhead + kTextsOffset + 2 * kTextCount;
 
 // Fixed-width numbers, little-endian, one field at a time. On a
 // little-endian machine a field is its bytes as they stand, copied in one

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace tamarek::caselife::io {
 
@@ -27,6 +28,10 @@ std::array<std::uint8_t, format::kHeaderSize> encodeHeader(const CaseDigest& fir
                                                            std::int64_t end);
 // The end slot alone (bytes 48..63), as each append rewrites it.
 std::array<std::uint8_t, 16> encodeEnd(std::int64_t end);
+// Throws JournalError, naming the journal, when it is there but is not a
+// regular file (a named pipe would hold a reader up for good).
+void requireRegularFile(const std::filesystem::path& journal);
+
 // Reads and checks the header of a file at least kHeaderSize long; throws
 // JournalError for a file that is no journal of this program's.
 Header readHeader(platform::FileHandle h, const std::filesystem::path& journal);
@@ -37,19 +42,41 @@ std::optional<CaseDigest> firstCaseDigest(const std::filesystem::path& caseFile)
 void requireBelongs(const Header& header, const std::optional<CaseDigest>& firstCase,
                     const std::filesystem::path& journal, const std::filesystem::path& caseFile);
 
+// A stretch of the journal's bytes, [from, to).
+struct ByteRange {
+    std::int64_t from = 0;
+    std::int64_t to = 0;
+};
+
+// An entry whose frame is whole but whose values no writer puts down (a
+// kind, detail, time or offset out of range): handed to no one, listed.
+struct RejectedEntry {
+    std::uint32_t sequence;
+    std::int64_t position;
+    std::int64_t offset;
+};
+
 // Follows the frames from `from` (a frame's start) up to `to`, reading in
 // blocks of a fixed size (memory does not grow with the journal). Each whole
-// entry goes to `entry`; a frame that fails its check, or whose fields do not
-// hold together, is skipped and counted.
+// entry whose values hold goes to `entry`. Bytes that are no whole frame (a
+// check that fails, lengths that disagree, a frame cut off) are a damaged
+// stretch: with `resync` the reading goes on at the next frame whose lengths
+// agree and whose check holds; without it, it stops there.
 struct Followed {
+    static constexpr std::size_t kListed = 100;
+
     std::uint64_t entries = 0;
-    std::uint64_t damaged = 0;
     std::uint64_t outOfSequence = 0;  // entries whose number is not one more than the one before
-    std::int64_t wholeEnd = 0;        // just past the last frame followed (whole or damaged)
+    std::int64_t lastWholeEnd = 0;    // just past the last whole frame (or `from`)
     std::optional<std::uint32_t> lastSequence;
-    std::optional<std::int64_t> brokenAt;  // a frame no length could be read for: nothing after it is followed
+    std::optional<std::uint32_t> highestSequence;
+    std::uint64_t damaged = 0;      // damaged stretches
+    std::vector<ByteRange> damage;  // the first kListed of them, in file order
+    std::uint64_t rejected = 0;     // whole entries whose values do not hold
+    std::vector<RejectedEntry> rejectedListed;
+    std::optional<std::int64_t> stoppedAt;  // without `resync`: where the first damaged stretch starts
 };
 Followed followFrames(platform::FileHandle h, std::int64_t from, std::int64_t to,
-                      const std::function<void(const EntryView&)>& entry);
+                      const std::function<void(const EntryView&)>& entry, bool resync = true);
 
 }  // namespace tamarek::caselife::io

@@ -10,12 +10,26 @@
 // header's end, which readers ignore and the next entry overwrites.
 #pragma once
 
+#include "caselife/journal.h"
 #include "caselife/journal_entry.h"
 
 #include <cstdint>
 #include <filesystem>
 
 namespace tamarek::caselife {
+
+// An entry the rules refuse; `problem` says why, for each front end to word
+// (the text is a plain fallback for logs).
+class EntryRefused : public JournalError {
+public:
+    explicit EntryRefused(EntryProblem problem)
+        : JournalError(QStringLiteral("The entry cannot be added (problem %1).").arg(static_cast<int>(problem))),
+          problem_(problem) {}
+    EntryProblem problem() const { return problem_; }
+
+private:
+    EntryProblem problem_;
+};
 
 struct AppendedEntry {
     std::uint32_t sequence;  // the entry's number in the journal, from 0
@@ -24,9 +38,11 @@ struct AppendedEntry {
 
 // Adds `entry` about the case at `position` of `caseFile` to the journal
 // beside it, making the journal if there is none. Throws JournalError when
-// there is no case at `position`, the entry is not one that can be added
-// (entryProblem), or the journal is another case file's; IoError when a file
-// fails. Nothing is written then.
+// there is no case at `position` or the journal is another case file's, is
+// damaged so that the entry would be written over entries whose checks hold,
+// or is not a regular file; EntryRefused when the entry is not one that can
+// be added (entryProblem, stepProblem); IoError when a file fails. Nothing is
+// written then.
 AppendedEntry appendEntry(const std::filesystem::path& caseFile, std::int64_t position, const NewEntry& entry,
                           const EntryStamp& stamp);
 

@@ -11,8 +11,6 @@
 namespace tamarek::caselife {
 namespace {
 
-QString tr(const char* text) { return translate("tamarek::caselife", text); }
-
 // The years the table spans: every purchase, claim and warranty end a shop
 // may meet. Days outside are worked out when asked.
 constexpr int kTableFirstYear = 1990;
@@ -92,7 +90,7 @@ WorkingCalendar WorkingCalendar::parse(const QByteArray& json, const QString& na
         const int month = md.left(2).toInt(), day = md.mid(3).toInt();
         // Checked against a leap year, so that 29 February could be named.
         if (md.size() != 5 || md[2] != QLatin1Char('-') || !dayNumber(2000, month, day))
-            r.fail(place, tr("a day written mm-dd is wanted, not \"%1\"").arg(md));
+            r.fail(place, translate("tamarek::caselife", "a day written mm-dd is wanted, not \"%1\"").arg(md));
         cal.holidays_.emplace_back(month, day);
     }
     const QJsonArray easter = r.array(holidays.value(QLatin1String("easter")), QStringLiteral("holidays.easter"));
@@ -102,7 +100,8 @@ WorkingCalendar WorkingCalendar::parse(const QByteArray& json, const QString& na
         const QJsonValue offset = o.value(QLatin1String("offset"));
         if (!offset.isDouble() || offset.toDouble() != static_cast<int>(offset.toDouble()) ||
             std::abs(offset.toDouble()) > 100)
-            r.fail(place + QLatin1String(".offset"), tr("the days from Easter Sunday are wanted, as a whole number"));
+            r.fail(place + QLatin1String(".offset"),
+                   translate("tamarek::caselife", "the days from Easter Sunday are wanted, as a whole number"));
         const int from = o.contains(QLatin1String("from"))
                              ? static_cast<int>(
                                    r.whole(o.value(QLatin1String("from")), place + QLatin1String(".from"), 1583))
@@ -116,14 +115,16 @@ WorkingCalendar WorkingCalendar::parse(const QByteArray& json, const QString& na
         r.whole(top.value(QLatin1String("knownThrough")), QStringLiteral("knownThrough"), cal.knownFrom_));
     // A year past the table's is a slip of the keyboard, not a decree.
     if (cal.knownFrom_ > kTableLastYear || cal.knownThrough_ > kTableLastYear)
-        r.fail(QStringLiteral("knownThrough"), tr("a year up to %1 is wanted").arg(kTableLastYear));
+        r.fail(QStringLiteral("knownThrough"),
+               translate("tamarek::caselife", "a year up to %1 is wanted").arg(kTableLastYear));
     const QJsonObject years = r.object(top.value(QLatin1String("years")), QStringLiteral("years"));
     for (int year = cal.knownFrom_; year <= cal.knownThrough_; ++year) {
         const QString key = QString::number(year);
         const QString place = QStringLiteral("years.%1").arg(key);
         // Each known year is listed, if only to say that no day moved: a
         // missing year is a decree someone forgot to copy in.
-        if (!years.contains(key)) r.fail(place, tr("every year from knownFrom to knownThrough is wanted"));
+        if (!years.contains(key))
+            r.fail(place, translate("tamarek::caselife", "every year from knownFrom to knownThrough is wanted"));
         const QJsonObject y = r.object(years.value(key), place);
         const auto days = [&](const char* list, std::vector<int>& into, bool saturdays) {
             const QString listPlace = place + QLatin1Char('.') + QLatin1String(list);
@@ -131,10 +132,12 @@ WorkingCalendar WorkingCalendar::parse(const QByteArray& json, const QString& na
             for (qsizetype i = 0; i < a.size(); ++i) {
                 const QString dayPlace = listPlace + QStringLiteral("[%1]").arg(i);
                 const int day = r.isoDay(a[i], dayPlace);
-                if (civilDate(day)->year != year) r.fail(dayPlace, tr("a day of %1 is wanted").arg(year));
+                if (civilDate(day)->year != year)
+                    r.fail(dayPlace, translate("tamarek::caselife", "a day of %1 is wanted").arg(year));
                 if (saturdays ? weekday(day) != 6 : weekday(day) > 5)
-                    r.fail(dayPlace, saturdays ? tr("a working day moved to a Saturday is wanted")
-                                               : tr("a rest day moved to a weekday is wanted"));
+                    r.fail(dayPlace, saturdays
+                                         ? translate("tamarek::caselife", "a working day moved to a Saturday is wanted")
+                                         : translate("tamarek::caselife", "a rest day moved to a weekday is wanted"));
                 into.push_back(day);
             }
         };

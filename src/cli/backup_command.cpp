@@ -34,6 +34,7 @@ int runBackup(const Arguments& args, std::ostream& out, std::ostream&) {
     if (const auto keep = args.value(kKeepOption.name)) request.keep = keepCount(*keep);
     const CaseSource source = caseSource(args, 1);
     request.source = source.path;
+    refuseInputAsOutput(request.folder, args.positionals()[0], source.path);
     request.takenAt = QDateTime::currentDateTime();
 
     BackupResult result;
@@ -51,6 +52,11 @@ int runBackup(const Arguments& args, std::ostream& out, std::ostream&) {
                                  "not copied: the partial record of %1 bytes at the end of %2 (the desk does not count "
                                  "it either)")
                            .arg(QString::number(result.tailBytes), wordText(source.shown)));
+    if (!result.journal.empty())
+        writeLine(out, translate("tamarek-cases", "backup: %1: the journal's confirmed entries, %2 bytes")
+                           .arg(pathText(result.journal), QString::number(result.journalBytes)));
+    if (!result.journalSkipped.isEmpty())
+        writeLine(out, translate("tamarek-cases", "journal not copied: %1").arg(result.journalSkipped));
     for (const auto& removed : result.removed)
         writeLine(out, translate("tamarek-cases", "removed: %1").arg(pathText(removed)));
     return kExitOk;

@@ -1,10 +1,15 @@
 #include "cli/case_source.h"
 
+#include "caselife/case_rules.h"
+#include "caselife/journal.h"
 #include "cli/cases_command.h"
+#include "report/report_project.h"
 #include "store/case_file.h"
+#include "store/path_text.h"
 #include "store/translation.h"
 
 #include <system_error>
+#include <utility>
 
 namespace tamarek::cli {
 namespace {
@@ -32,6 +37,31 @@ void refuseSpecialFile(const std::filesystem::path& path, const std::string& sho
         type == std::filesystem::file_type::not_found)
         return;
     throw CommandFailure{shown + ": " + messageBytes(whatItIs(type)), kExitFailure};
+}
+
+void refuseInputAsOutput(const std::filesystem::path& output, const std::string& shown,
+                         const std::filesystem::path& caseFile) {
+    const std::filesystem::path folder = caseFile.parent_path().empty() ? "." : caseFile.parent_path();
+    const std::pair<std::filesystem::path, const char*> inputs[] = {
+        {caseFile, QT_TRANSLATE_NOOP("tamarek-cases", "the case file")},
+        {caselife::journalPathFor(caseFile), QT_TRANSLATE_NOOP("tamarek-cases", "the case file's journal")},
+        {folder / textPath(report::kProjectFileName), QT_TRANSLATE_NOOP("tamarek-cases", "a receipt layout")},
+        {folder / textPath(report::kSettlementFileName), QT_TRANSLATE_NOOP("tamarek-cases", "a receipt layout")},
+        {textPath(report::kProjectFileName), QT_TRANSLATE_NOOP("tamarek-cases", "a receipt layout")},
+        {textPath(report::kSettlementFileName), QT_TRANSLATE_NOOP("tamarek-cases", "a receipt layout")},
+        {folder / caselife::kRulesFileName, QT_TRANSLATE_NOOP("tamarek-cases", "a rules file")},
+        {folder / caselife::kWorkingDaysFileName, QT_TRANSLATE_NOOP("tamarek-cases", "a rules file")},
+        {caselife::dataFile(caselife::kRulesFileName, folder), QT_TRANSLATE_NOOP("tamarek-cases", "a rules file")},
+        {caselife::dataFile(caselife::kWorkingDaysFileName, folder),
+         QT_TRANSLATE_NOOP("tamarek-cases", "a rules file")},
+    };
+    for (const auto& [input, what] : inputs) {
+        std::error_code ec;
+        if (std::filesystem::equivalent(output, input, ec))
+            throw CommandFailure{messageBytes(translate("tamarek-cases", "%1 is %2; nothing is written over it")
+                                                  .arg(wordText(shown), translate("tamarek-cases", what))),
+                                 kExitFailure};
+    }
 }
 
 CaseSource caseSource(const Arguments& args, std::size_t fileIndex) {

@@ -28,6 +28,14 @@ CaseSource caseSource(const Arguments& args, std::size_t fileIndex = 0);
 // own words ("File not found", "File access denied").
 void refuseSpecialFile(const std::filesystem::path& path, const std::string& shown);
 
+// Refuses an output (a workbook, the report, the backup's folder) that is
+// one of the files the program reads: the case file, its journal, the
+// receipt's layouts or the rules and working days it is judged by, compared
+// by identity, so a link or another name for one is refused too. Throws
+// CommandFailure (exit status 2) naming the output by `shown`.
+void refuseInputAsOutput(const std::filesystem::path& output, const std::string& shown,
+                         const std::filesystem::path& caseFile);
+
 // The one read of a case file that every command makes: opened for reading
 // only (this tool never writes, and a file the user may only read is fine),
 // every whole record handed to `visit` in file order, a partial record at the

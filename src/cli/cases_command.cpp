@@ -75,12 +75,15 @@ constexpr CommandSpec kCommands[] = {
      kSyncOptions, 1, 0, true, &runSync},
     {"backup", "tamarek-cases backup DEST_FOLDER [--keep N] [FILE]",
      QT_TRANSLATE_NOOP("tamarek-cases",
-                       "a copy of the case file's whole records in DEST_FOLDER, named "
-                       "garanciális_ügyek-YYYYMMDD-HHMMSS.gar (local time), taken while desks keep saving. It is "
+                       "a copy of the case file's whole records in DEST_FOLDER, named after FILE: "
+                       "garanciális_ügyek-YYYYMMDD-HHMMSS.gar (local time) for garanciális_ügyek.gar, taken while "
+                       "desks keep saving, with its journal's confirmed entries beside it (.naplo). It is "
                        "written unnamed (or under a hidden .part name), each piece compared with the case file as it "
                        "is written (read back from the system's cache, not from the disk), flushed to the disk, and "
                        "only then named; a file of that name is never replaced (two backups in the same second: the "
-                       "second is refused). It refuses when FILE is itself one of DEST_FOLDER's backups."),
+                       "second is refused). It refuses when FILE is itself one of DEST_FOLDER's backups; --keep counts "
+                       "the backups of "
+                       "FILE alone."),
      kBackupOptions, 2, 1, true, &runBackup},
     {"layout-check",
      "tamarek-cases layout-check [FILE]",

@@ -70,6 +70,11 @@ Arguments parseArguments(std::span<const std::string> words, std::span<const Opt
                     value = words[++i];
                 }
             }
+            // One rule for every command: an option is given once (none is
+            // a list), so a second one is never silently the one that counts.
+            if (args.has(key))
+                throw UsageError{
+                    messageBytes(translate("tamarek-cases", "option '%1' is given more than once").arg(wordText(key)))};
             args.options_.emplace_back(key, std::move(value));
             continue;
         }

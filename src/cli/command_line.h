@@ -68,7 +68,7 @@ class Arguments {
 public:
     bool helpAsked() const { return helpAsked_; }
     bool has(std::string_view name) const;
-    // How often the option was given; value() is the last one given.
+    // How often the option was given (0 or 1: a repeat is refused).
     std::size_t count(std::string_view name) const;
     std::optional<std::string> value(std::string_view name) const;
     const std::vector<std::string>& positionals() const { return positionals_; }
@@ -94,7 +94,8 @@ std::string messageBytes(const QString& message);
 
 // Parses the words after the command's name. More than `maxPositionals`
 // words that are not options is an error ("more than one FILE given"), as
-// is an option the command does not take. Throws UsageError.
+// is an option the command does not take, or one given twice (no option is a
+// list). Throws UsageError.
 Arguments parseArguments(std::span<const std::string> words, std::span<const OptionSpec> options,
                          std::size_t maxPositionals);
 

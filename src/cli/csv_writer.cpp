@@ -17,7 +17,7 @@ QByteArray cell(const RecordView& record, const CaseField& f) {
     return {};
 }
 
-bool needsQuotes(const QByteArray& s) {
+bool needsQuotes(std::string_view s) {
     for (char c : s)
         if (c == ',' || c == '"' || c == '\r' || c == '\n') return true;
     return false;
@@ -44,7 +44,18 @@ void CsvWriter::writeCase(const RecordView& record, std::span<const QByteArray> 
     endRow();
 }
 
-void CsvWriter::field(const QByteArray& utf8, bool last) {
+void CsvWriter::writeCase(const RecordView& record, std::span<const std::string_view> more) {
+    for (std::size_t i = 0; i < kCaseColumns.size(); ++i)
+        field(cell(record, kCaseColumns[i]), i + 1 == kCaseColumns.size());
+    // Words, numbers and dates: never a comma, quote or line break to quote.
+    for (const std::string_view f : more) {
+        buffer_ += ',';
+        buffer_.append(f);
+    }
+    endRow();
+}
+
+void CsvWriter::field(std::string_view utf8, bool last) {
     if (needsQuotes(utf8)) {
         buffer_ += '"';
         for (char c : utf8) {
@@ -53,7 +64,7 @@ void CsvWriter::field(const QByteArray& utf8, bool last) {
         }
         buffer_ += '"';
     } else {
-        buffer_.append(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+        buffer_.append(utf8);
     }
     if (!last) buffer_ += ',';
 }

@@ -34,10 +34,16 @@ public:
     // (empty when the stored value is no date), the texts decoded from
     // Windows-1250; then the `more` fields, as UTF-8.
     void writeCase(const RecordView& record, std::span<const QByteArray> more = {});
+    // The same with the `more` fields as ASCII words, numbers and dates,
+    // which never need quotes, with no string of their own.
+    void writeCase(const RecordView& record, std::span<const std::string_view> more);
     void flush();
 
 private:
-    void field(const QByteArray& utf8, bool last = false);
+    void field(const QByteArray& utf8, bool last = false) {
+        field(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())), last);
+    }
+    void field(std::string_view utf8, bool last = false);
     void endRow();
 
     std::ostream& out_;

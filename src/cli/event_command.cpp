@@ -172,6 +172,41 @@ std::int64_t casePosition(const Arguments& args, const CaseSource& source) {
     return found[0];
 }
 
+// Why the library refused the entry, in the command line's words.
+QString problemText(caselife::EntryProblem p) {
+    using P = caselife::EntryProblem;
+    switch (p) {
+    case P::NoClerk: return translate("tamarek-cases", "The entry names no clerk.");
+    case P::ClerkTooLong: return translate("tamarek-cases", "The clerk's name is too long.");
+    case P::NoTimeZone: return translate("tamarek-cases", "The clock's offset from UTC is no time zone's.");
+    case P::TimeOutOfRange: return translate("tamarek-cases", "The clock is set outside the years 1 to 9999.");
+    case P::TextTooLong: return translate("tamarek-cases", "A text is too long.");
+    case P::DetailNotTaken: return translate("tamarek-cases", "This kind of entry has no detail.");
+    case P::VoidsNotTaken: return translate("tamarek-cases", "Only a correction voids an entry.");
+    case P::NoKind: return translate("tamarek-cases", "This kind of entry does not exist.");
+    case P::NoService: return translate("tamarek-cases", "Name the service the product is sent to.");
+    case P::NoToldBy: return translate("tamarek-cases", "Say how the customer was told.");
+    case P::NoToldWhat: return translate("tamarek-cases", "Say what the customer was told.");
+    case P::NoSettlement: return translate("tamarek-cases", "Say how the claim was settled.");
+    case P::RejectionNeedsReason: return translate("tamarek-cases", "A rejection needs its reason.");
+    case P::SettlementNeedsReason:
+        return translate("tamarek-cases", "The settlement is not what the customer claimed: give the reason.");
+    case P::EmptyNote: return translate("tamarek-cases", "The note is empty.");
+    case P::CorrectionNeedsWhy: return translate("tamarek-cases", "Say why the entry is corrected.");
+    case P::CaseClosed:
+        return translate("tamarek-cases",
+                         "The case is closed: it takes only a note, or a correction (which may void the close).");
+    case P::AlreadyAtService: return translate("tamarek-cases", "The product is at a service already.");
+    case P::NotAtService: return translate("tamarek-cases", "The product is at no service: it was not sent to one.");
+    case P::VoidsNoEntry:
+        return translate("tamarek-cases", "A correction voids an earlier entry of the same case; --voids names none.");
+    case P::VoidsCorrection:
+        return translate("tamarek-cases", "A correction cannot be voided; add the voided step again instead.");
+    case P::VoidsVoided: return translate("tamarek-cases", "That entry is voided already.");
+    }
+    return {};
+}
+
 }  // namespace
 
 int runEvent(const Arguments& args, std::ostream& out, std::ostream&) {
@@ -182,6 +217,10 @@ int runEvent(const Arguments& args, std::ostream& out, std::ostream&) {
     caselife::AppendedEntry added;
     try {
         added = caselife::appendEntry(source.path, position, entry, caselife::EntryStamp::now());
+    } catch (const caselife::EntryRefused& e) {
+        throw CommandFailure{
+            messageBytes(translate("tamarek-cases", "%1 Nothing was added.").arg(problemText(e.problem()))),
+            kExitFindings};
     } catch (const caselife::JournalError& e) {
         throw CommandFailure{messageBytes(translate("tamarek-cases", "%1 Nothing was added.").arg(e.text())),
                              kExitFindings};

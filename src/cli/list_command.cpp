@@ -16,14 +16,8 @@ void writeCases(const Arguments& args, const CaseFilter& filter, const std::func
                 std::ostream& out) {
     const CaseSource source = caseSource(args);
     if (const auto xlsx = args.value(kXlsxOption.name)) {
-        // The workbook replaces its FILE: never the case file it is made from.
-        std::error_code ec;
-        if (std::filesystem::equivalent(source.path, wordPath(*xlsx), ec))
-            throw CommandFailure{
-                messageBytes(
-                    translate("tamarek-cases", "%1 is the case file itself; the workbook is not written over it")
-                        .arg(wordText(*xlsx))),
-                kExitFailure};
+        // The workbook replaces its FILE: never a file the cases are read from.
+        refuseInputAsOutput(wordPath(*xlsx), *xlsx, source.path);
         std::optional<CaseWorkbook> book;
         try {
             scanCases(

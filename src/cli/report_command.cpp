@@ -1,6 +1,8 @@
 #include "cli/report_command.h"
 
+#include "caselife/deadlines.h"
 #include "caselife/journal.h"
+#include "caselife/life_data.h"
 #include "cli/case_filter.h"
 #include "cli/case_source.h"
 #include "cli/cases_command.h"
@@ -8,6 +10,7 @@
 #include "manager_report/manager_report.h"
 #include "store/case_file.h"
 #include "store/errors.h"
+#include "store/path_text.h"
 #include "store/translation.h"
 
 #include <QDateTime>
@@ -25,13 +28,19 @@ namespace {
 struct Journal {
     caselife::CaseLives lives;
     manager::CaseOutcomes outcomes;
+    caselife::WorkingCalendar calendar;
+    bool calendarShort = false;  // today's deadlines run past the years whose moved days are known
 };
 std::optional<Journal> journalOf(const std::filesystem::path& caseFile) {
     std::error_code ec;
     if (!std::filesystem::exists(caselife::journalPathFor(caseFile), ec)) return std::nullopt;
     try {
-        manager::CaseOutcomes outcomes(caselife::loadLifeData(caseFile), statusToday());
-        return Journal{caselife::CaseLives::read(caseFile), std::move(outcomes)};
+        caselife::LifeData data = caselife::loadLifeData(caseFile);
+        const int today = statusToday();
+        const bool calendarShort = caselife::calendarShortOf(data.rules, data.calendar, today);
+        caselife::WorkingCalendar calendar = data.calendar;
+        manager::CaseOutcomes outcomes(std::move(data), today);
+        return Journal{caselife::CaseLives::read(caseFile), std::move(outcomes), std::move(calendar), calendarShort};
     } catch (const caselife::RulesError& e) {
         throw CommandFailure{messageBytes(e.text()), kExitFailure};
     } catch (const caselife::JournalError& e) {
@@ -41,7 +50,7 @@ std::optional<Journal> journalOf(const std::filesystem::path& caseFile) {
 
 }  // namespace
 
-int runReport(const Arguments& args, std::ostream&, std::ostream&) {
+int runReport(const Arguments& args, std::ostream&, std::ostream& err) {
     const CaseFilter filter = CaseFilter::fromArguments(args);
     const CaseSource source = caseSource(args);
     const std::optional<std::string> named = args.value(kOutputOption.name);
@@ -50,6 +59,8 @@ int runReport(const Arguments& args, std::ostream&, std::ostream&) {
     if (!format)
         throw UsageError{messageBytes(
             translate("tamarek-cases", "option '-o': '%1' names no .pdf or .png file").arg(wordText(*named)))};
+
+    refuseInputAsOutput(textPath(output), messageBytes(output), source.path);
 
     // The record count bounds the number of customers: their map is sized
     // once. A file that cannot be read fails in the scan, with its reason.
@@ -68,14 +79,16 @@ int runReport(const Arguments& args, std::ostream&, std::ostream&) {
     std::optional<double> from, to;
     if (filter.from()) from = *filter.from();
     if (filter.to()) to = *filter.to();
-    const manager::ReportHeading heading{QString::fromStdU16String(source.path.u16string()), from, to,
-                                         QDateTime::currentDateTime()};
+    // As the name stands, also one that is not UTF-8 (an old share's).
+    const manager::ReportHeading heading{pathText(source.path), from, to, QDateTime::currentDateTime()};
     try {
         manager::writeManagerReport(tally, heading, output, *format, journal ? &journal->outcomes : nullptr);
     } catch (const Error& e) {
         throw CommandFailure{messageBytes(e.text()), kExitFailure};
     }
-    return kExitOk;
+    if (!journal) return kExitOk;
+    if (journal->calendarShort) calendarNote(journal->calendar, err);
+    return journalDamage(journal->lives.journal(), source.path, err);
 }
 
 }  // namespace tamarek::cli

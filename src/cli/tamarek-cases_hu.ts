@@ -338,10 +338,6 @@
         <translation>elküldi azokat az ügyeket, amelyek az ID pulttól még nincsenek meg a központ PostgreSQL-adatbázisában, mindegyiket pontosan egyszer, és kiírja, hányat küldött el, és hányat tárol most az adatbázis a pulttól. A táblák az első használatkor jönnek létre. Ha a fájl nem a korábban elküldöttek folytatása, a parancs elutasítja, és semmit sem küld el.</translation>
     </message>
     <message>
-        <source>a copy of the case file&apos;s whole records in DEST_FOLDER, named garanciális_ügyek-YYYYMMDD-HHMMSS.gar (local time), taken while desks keep saving. It is written unnamed (or under a hidden .part name), each piece compared with the case file as it is written (read back from the system&apos;s cache, not from the disk), flushed to the disk, and only then named; a file of that name is never replaced (two backups in the same second: the second is refused). It refuses when FILE is itself one of DEST_FOLDER&apos;s backups.</source>
-        <translation>másolat az ügyfájl teljes rekordjairól a DEST_FOLDER mappába, garanciális_ügyek-YYYYMMDD-HHMMSS.gar néven (helyi idő szerint), miközben a pultok tovább mentenek. Név nélkül (vagy rejtett .part néven) íródik, minden darabját írás közben összeveti az ügyfájllal (a rendszer gyorsítótárából visszaolvasva, nem a lemezről), lemezre írja, és csak ezután kap nevet; azonos nevű fájlt sosem ír felül (két mentés ugyanabban a másodpercben: a másodikat elutasítja). Nem készít mentést, ha a FILE maga is a DEST_FOLDER egyik mentése.</translation>
-    </message>
-    <message>
         <source>every problem in a receipt layout, one a line: where it is (line:column), the key at fault and what was expected. Here FILE is the layout; without it, &quot;Project1.rav&quot; in the current directory.</source>
         <translation>a nyugta elrendezésének minden hibája, soronként egy: a helye (sor:oszlop), a hibás kulcs és az, amit ott vár. Itt a FILE az elrendezés; ha nincs megadva, az aktuális mappában lévő &quot;Project1.rav&quot;.</translation>
     </message>
@@ -376,10 +372,6 @@
     <message>
         <source>out of memory; the command was stopped</source>
         <translation>elfogyott a memória; a parancs leállt</translation>
-    </message>
-    <message>
-        <source>record %1 (byte %2, sorszam %3): </source>
-        <translation>%1. rekord (kezdőbájt: %2, sorszam: %3): </translation>
     </message>
     <message>
         <source>whole records: %1</source>
@@ -481,10 +473,6 @@
     <message>
         <source>%1: no problems</source>
         <translation>%1: nincs hiba</translation>
-    </message>
-    <message>
-        <source>%1 is the case file itself; the workbook is not written over it</source>
-        <translation>%1 maga az ügyfájl; a munkafüzet nem írja felül</translation>
     </message>
     <message>
         <source>write the workbook FILE, not CSV.</source>
@@ -601,7 +589,7 @@
     </message>
     <message>
         <source>added entry %1 (%2) about the case at position %3</source>
-        <translation>a(z) %1. bejegyzés (%2) bekerült a(z) %3. pozíción álló ügyhöz</translation>
+        <translation>bekerült a(z) %1 számú bejegyzés (%2) a(z) %3 pozíciójú ügyhöz</translation>
     </message>
     <message>
         <source>the case at position N of the case file, counted from 0 (status shows it; check&apos;s &quot;record N&quot; is position N-1).</source>
@@ -653,19 +641,15 @@
     </message>
     <message>
         <source>journal entry %1 (position %2): </source>
-        <translation>%1. naplóbejegyzés (pozíció: %2): </translation>
+        <translation>%1 számú naplóbejegyzés (pozíció: %2): </translation>
     </message>
     <message>
         <source>its digest is not that of the case now at position %1 (the case file was restored or replaced); not applied</source>
-        <translation>a kivonata nem a most a(z) %1. pozíción álló ügyé (az ügyfájlt visszaállították vagy lecserélték); nem érvényesül</translation>
+        <translation>a kivonata nem a most a(z) %1 pozíciójú ügyé (az ügyfájlt visszaállították vagy lecserélték); nem érvényesül</translation>
     </message>
     <message>
         <source>the case file holds no case at position %1; not applied</source>
-        <translation>az ügyfájlban nincs ügy a(z) %1. pozíción; nem érvényesül</translation>
-    </message>
-    <message>
-        <source>a correction that voids no earlier entry of its case (or voids a correction); it voids nothing</source>
-        <translation>olyan helyesbítés, amely nem az ügye egy korábbi bejegyzését érvényteleníti (vagy helyesbítést érvénytelenít); semmit sem érvénytelenít</translation>
+        <translation>az ügyfájlban nincs %1 pozíciójú ügy; nem érvényesül</translation>
     </message>
     <message>
         <source>journal: %1</source>
@@ -676,16 +660,8 @@
         <translation>napló: %1, %2 bejegyzés</translation>
     </message>
     <message>
-        <source>journal entries damaged: %1 (their check fails or their fields do not hold together; skipped)</source>
-        <translation>sérült naplóbejegyzések: %1 (az ellenőrzőösszegük hibás, vagy a mezőik nem illenek össze; kihagyva)</translation>
-    </message>
-    <message>
         <source>journal entries damaged: none</source>
         <translation>sérült naplóbejegyzések: nincs</translation>
-    </message>
-    <message>
-        <source>journal broken at byte %1: no entry&apos;s length can be read there; the entries after it are not read</source>
-        <translation>a napló a(z) %1. bájtnál megszakad: ott nem olvasható ki bejegyzéshossz; az utána állók nem olvashatók</translation>
     </message>
     <message>
         <source>journal end: the header&apos;s end is damaged; the entries were followed to byte %1 (the next entry writes the end again)</source>
@@ -708,10 +684,6 @@
         <translation>napló: további %1 bejegyzés nem érvényesül (az első %2 szerepel a listában)</translation>
     </message>
     <message>
-        <source>journal entries not applied: %1 (another case&apos;s digest: %2, no such case: %3, bad corrections: %4)</source>
-        <translation>nem érvényesülő naplóbejegyzések: %1 (más ügy kivonata: %2, nem létező ügy: %3, hibás helyesbítés: %4)</translation>
-    </message>
-    <message>
         <source>journal entries not applied: none</source>
         <translation>nem érvényesülő naplóbejegyzések: nincs</translation>
     </message>
@@ -725,10 +697,6 @@
         <translation>a status parancsnál az --open, a --overdue és a --closed közül csak az egyik adható meg, egyszer</translation>
     </message>
     <message>
-        <source>%1 is the file the status is read from; the workbook is not written over it</source>
-        <translation>%1 az a fájl, amelyből az állapot készül; a munkafüzet nem írja felül</translation>
-    </message>
-    <message>
         <source>only the cases not closed yet: open, at a service or ready to collect.</source>
         <translation>csak a még le nem zárt ügyek: nyitott, szervizben lévő vagy átvehető.</translation>
     </message>
@@ -740,16 +708,41 @@
         <source>only the cases that were settled.</source>
         <translation>csak a lezárt (rendezett) ügyek.</translation>
     </message>
-</context>
-<context>
-    <name>tamarek::caselife</name>
     <message>
-        <source>&quot;%1&quot; is none of the claims &quot;Csere&quot;, &quot;Visszavétel&quot;, &quot;Szervizbe átvétel&quot;</source>
-        <translation>&quot;%1&quot; nem egyike az igényeknek (&quot;Csere&quot;, &quot;Visszavétel&quot;, &quot;Szervizbe átvétel&quot;)</translation>
+        <source>backup: %1: the journal&apos;s confirmed entries, %2 bytes</source>
+        <translation>mentés: %1: a napló megerősített bejegyzései, %2 bájt</translation>
     </message>
     <message>
-        <source>one of &quot;from&quot; (the price reaches) and &quot;over&quot; (the price is above) is wanted</source>
-        <translation>a &quot;from&quot; (az ár eléri) és az &quot;over&quot; (az ár meghaladja) közül az egyiket meg kell adni</translation>
+        <source>journal not copied: %1</source>
+        <translation>a napló nincs lemásolva: %1</translation>
+    </message>
+    <message>
+        <source>the case file</source>
+        <translation>az ügyfájl</translation>
+    </message>
+    <message>
+        <source>the case file&apos;s journal</source>
+        <translation>az ügyfájl naplója</translation>
+    </message>
+    <message>
+        <source>a receipt layout</source>
+        <translation>egy nyomtatási elrendezés</translation>
+    </message>
+    <message>
+        <source>a rules file</source>
+        <translation>egy szabályfájl</translation>
+    </message>
+    <message>
+        <source>%1 is %2; nothing is written over it</source>
+        <translation>%1: ez %2; semmi sem íródik felül rajta</translation>
+    </message>
+    <message>
+        <source>a copy of the case file&apos;s whole records in DEST_FOLDER, named after FILE: garanciális_ügyek-YYYYMMDD-HHMMSS.gar (local time) for garanciális_ügyek.gar, taken while desks keep saving, with its journal&apos;s confirmed entries beside it (.naplo). It is written unnamed (or under a hidden .part name), each piece compared with the case file as it is written (read back from the system&apos;s cache, not from the disk), flushed to the disk, and only then named; a file of that name is never replaced (two backups in the same second: the second is refused). It refuses when FILE is itself one of DEST_FOLDER&apos;s backups; --keep counts the backups of FILE alone.</source>
+        <translation>másolat az ügyfájl teljes rekordjairól a DEST_FOLDER mappába, a FILE nevéből: a garanciális_ügyek.gar mentése garanciális_ügyek-YYYYMMDD-HHMMSS.gar (helyi idő szerint), miközben a pultok tovább mentenek, mellette a napló megerősített bejegyzéseivel (.naplo). Név nélkül (vagy rejtett .part néven) íródik, minden darabját írás közben összeveti az ügyfájllal (a rendszer gyorsítótárából visszaolvasva, nem a lemezről), lemezre írja, és csak ezután kap nevet; azonos nevű fájlt sosem ír felül (két mentés ugyanabban a másodpercben: a másodikat elutasítja). Nem készít mentést, ha a FILE maga is a DEST_FOLDER egyik mentése; a --keep csak a FILE mentéseit számolja.</translation>
+    </message>
+    <message>
+        <source>position %1 (byte %2, sorszam %3): </source>
+        <translation>pozíció: %1 (kezdőbájt: %2, sorszam: %3): </translation>
     </message>
     <message>
         <source>The entry names no clerk.</source>
@@ -764,6 +757,10 @@
         <translation>Az óra UTC-től való eltérése egyetlen időzónáé sem lehet.</translation>
     </message>
     <message>
+        <source>The clock is set outside the years 1 to 9999.</source>
+        <translation>A gép órája az 1. és a 9999. éven kívülre van állítva.</translation>
+    </message>
+    <message>
         <source>A text is too long.</source>
         <translation>Az egyik szöveg túl hosszú.</translation>
     </message>
@@ -774,6 +771,10 @@
     <message>
         <source>Only a correction voids an entry.</source>
         <translation>Bejegyzést csak helyesbítés érvényteleníthet.</translation>
+    </message>
+    <message>
+        <source>This kind of entry does not exist.</source>
+        <translation>Ilyen bejegyzésfajta nincs.</translation>
     </message>
     <message>
         <source>Name the service the product is sent to.</source>
@@ -804,73 +805,120 @@
         <translation>A megjegyzés üres.</translation>
     </message>
     <message>
-        <source>A correction voids an earlier entry of the journal.</source>
-        <translation>A helyesbítés a napló egy korábbi bejegyzését érvénytelenítheti.</translation>
-    </message>
-    <message>
         <source>Say why the entry is corrected.</source>
         <translation>Adja meg, miért helyesbíti a bejegyzést.</translation>
     </message>
     <message>
-        <source>This kind of entry does not exist.</source>
-        <translation>Ilyen bejegyzésfajta nincs.</translation>
+        <source>The case is closed: it takes only a note, or a correction (which may void the close).</source>
+        <translation>Az ügy le van zárva: csak megjegyzés vagy helyesbítés (amely a lezárást is visszavonhatja) kerülhet hozzá.</translation>
+    </message>
+    <message>
+        <source>The product is at a service already.</source>
+        <translation>A termék már a szervizben van.</translation>
+    </message>
+    <message>
+        <source>The product is at no service: it was not sent to one.</source>
+        <translation>A termék nincs szervizben: nem küldték el szervizbe.</translation>
+    </message>
+    <message>
+        <source>A correction voids an earlier entry of the same case; --voids names none.</source>
+        <translation>A helyesbítés ugyanannak az ügynek egy korábbi bejegyzését vonja vissza; a --voids egyiket sem nevezi meg.</translation>
+    </message>
+    <message>
+        <source>A correction cannot be voided; add the voided step again instead.</source>
+        <translation>Helyesbítést nem lehet visszavonni; helyette rögzítse újra a visszavont lépést.</translation>
+    </message>
+    <message>
+        <source>That entry is voided already.</source>
+        <translation>Azt a bejegyzést már visszavonták.</translation>
+    </message>
+    <message>
+        <source>a correction that voids no earlier entry of its case (or voids a correction, or an entry voided already); it voids nothing</source>
+        <translation>helyesbítés, amely az ügyének egyetlen korábbi bejegyzését sem vonja vissza (vagy helyesbítést, vagy már visszavont bejegyzést vonna vissza); semmit sem von vissza</translation>
+    </message>
+    <message>
+        <source>a step that may not follow the case&apos;s state then (a second close, back from a service it was not sent to, ...); not applied</source>
+        <translation>olyan lépés, amely nem követhette az ügy akkori állapotát (második lezárás, visszaérkezés olyan szervizből, ahová nem küldték, ...); nem érvényesül</translation>
+    </message>
+    <message>
+        <source>its values are none the program writes (a kind, detail, time or offset out of range); not applied</source>
+        <translation>az értékei olyanok, amilyeneket a program nem ír (tartományon kívüli fajta, részlet, időpont vagy időeltolódás); nem érvényesül</translation>
+    </message>
+    <message>
+        <source>journal damaged: the file is empty, with no header and no entry (it was emptied, or made by an older program that died making it)</source>
+        <translation>a napló sérült: a fájl üres, nincs benne sem fejléc, sem bejegyzés (kiürítették, vagy egy régebbi program létrehozás közben leállt)</translation>
+    </message>
+    <message>
+        <source>journal damaged: the file is %1 bytes long, shorter than its header (it was emptied or cut)</source>
+        <translation>a napló sérült: a fájl %1 bájt hosszú, rövidebb a fejlécénél (kiürítették vagy megcsonkult)</translation>
+    </message>
+    <message>
+        <source>journal damaged at bytes %1 to %2: no whole entry can be read there; the entries after it are read</source>
+        <translation>a napló sérült a(z) %1–%2. bájt között: ott egyetlen ép bejegyzés sem olvasható; az utána következők beolvasva</translation>
+    </message>
+    <message>
+        <source>journal: %1 more damaged stretches (the first %2 are listed)</source>
+        <translation>napló: további %1 sérült szakasz (az első %2 felsorolva)</translation>
+    </message>
+    <message>
+        <source>journal entries damaged: %1 stretches (no check holds there; the entries after them are read)</source>
+        <translation>sérült naplószakaszok: %1 (ott egyetlen ellenőrzőösszeg sem egyezik; az utánuk következő bejegyzések beolvasva)</translation>
+    </message>
+    <message>
+        <source>journal entries missing: confirmed entries from byte %1 to byte %2 are missing; the file ends at byte %3 (it was cut). Their numbers are not given out again</source>
+        <translation>hiányzó naplóbejegyzések: a(z) %1. és a(z) %2. bájt közötti, már megerősített bejegyzések hiányoznak; a fájl a(z) %3. bájtnál véget ér (megcsonkult). A számukat a program nem adja ki újra</translation>
+    </message>
+    <message>
+        <source>journal end: %1 whole entries lie past the header&apos;s end at byte %2 (the end was moved back over them); they are not applied, and no entry is written over them</source>
+        <translation>a napló vége: %1 ép bejegyzés áll a fejléc szerinti vég (%2. bájt) után (a véget visszaállították elébük); nem érvényesülnek, és új bejegyzés sem íródik föléjük</translation>
+    </message>
+    <message>
+        <source>journal entries not applied: %1 (another case&apos;s digest: %2, no such case: %3, bad corrections: %4, steps out of turn: %5, values out of range: %6)</source>
+        <translation>nem érvényesülő naplóbejegyzések: %1 (más ügy kivonata: %2, nem létező ügy: %3, hibás helyesbítés: %4, sorrenden kívüli lépés: %5, tartományon kívüli érték: %6)</translation>
+    </message>
+    <message>
+        <source>Cannot write the file &quot;%1&quot;</source>
+        <translation>A(z) &quot;%1&quot; fájl nem írható</translation>
+    </message>
+    <message>
+        <source>not valid JSON: %1</source>
+        <translation>nem érvényes JSON: %1</translation>
+    </message>
+    <message>
+        <source>%1 more findings in the records (the first %2 are listed)</source>
+        <translation>további %1 eltérés a rekordokban (az első %2 felsorolva)</translation>
+    </message>
+    <message>
+        <source>option &apos;%1&apos; is given more than once</source>
+        <translation>a(z) &apos;%1&apos; kapcsoló többször szerepel</translation>
+    </message>
+    <message>
+        <source>note: the deadlines after %1 count the public holidays but not the moved working days, which are not known yet (calendar_known=no). A shop adds them in its own working-days.json beside the case file.</source>
+        <translation>megjegyzés: a(z) %1 utáni határidők csak a munkaszüneti napokkal számolnak, az áthelyezett munkanapokkal nem, mert azok még nem ismertek (calendar_known=no). Az üzlet a saját working-days.json fájljában adhatja meg őket, az ügyfájl mellett.</translation>
+    </message>
+</context>
+<context>
+    <name>tamarek::caselife</name>
+    <message>
+        <source>&quot;%1&quot; is none of the claims &quot;Csere&quot;, &quot;Visszavétel&quot;, &quot;Szervizbe átvétel&quot;</source>
+        <translation>&quot;%1&quot; nem egyike az igényeknek (&quot;Csere&quot;, &quot;Visszavétel&quot;, &quot;Szervizbe átvétel&quot;)</translation>
+    </message>
+    <message>
+        <source>one of &quot;from&quot; (the price reaches) and &quot;over&quot; (the price is above) is wanted</source>
+        <translation>a &quot;from&quot; (az ár eléri) és az &quot;over&quot; (az ár meghaladja) közül az egyiket meg kell adni</translation>
     </message>
     <message>
         <source>There is no case at position %1: %2 holds %3.</source>
-        <translation>A(z) %1. pozíción nincs ügy: a(z) %2 %3 ügyet tartalmaz.</translation>
+        <translation>Nincs %1 pozíciójú ügy: a(z) %2 %3 ügyet tartalmaz.</translation>
     </message>
     <message>
         <source>The journal is full.</source>
         <translation>A napló megtelt.</translation>
     </message>
-</context>
-<context>
-    <name>tamarek::caselife::CaseRules</name>
     <message>
         <source>the eras are listed newest first, and only the last may have &quot;purchasedFrom&quot;: null</source>
         <translation>az időszakok a legújabbal kezdődnek, és csak az utolsónál állhat &quot;purchasedFrom&quot;: null</translation>
     </message>
-</context>
-<context>
-    <name>tamarek::caselife::WorkingCalendar</name>
-    <message>
-        <source>a day written mm-dd is wanted, not &quot;%1&quot;</source>
-        <translation>hh-nn alakban írt nap kell, nem &quot;%1&quot;</translation>
-    </message>
-    <message>
-        <source>the days from Easter Sunday are wanted, as a whole number</source>
-        <translation>a húsvétvasárnaptól számított napok kellenek, egész számként</translation>
-    </message>
-    <message>
-        <source>a year up to %1 is wanted</source>
-        <translation>legkésőbb a(z) %1. év adható meg</translation>
-    </message>
-    <message>
-        <source>every year from knownFrom to knownThrough is wanted</source>
-        <translation>a knownFrom és a knownThrough közötti minden év kell</translation>
-    </message>
-    <message>
-        <source>a day of %1 is wanted</source>
-        <translation>a(z) %1. év egy napja kell</translation>
-    </message>
-    <message>
-        <source>a working day moved to a Saturday is wanted</source>
-        <translation>szombatra áthelyezett munkanap kell</translation>
-    </message>
-    <message>
-        <source>a rest day moved to a weekday is wanted</source>
-        <translation>hétköznapra áthelyezett pihenőnap kell</translation>
-    </message>
-</context>
-<context>
-    <name>tamarek::caselife::data</name>
-    <message>
-        <source>%1 cannot be read: %2</source>
-        <translation>%1 nem olvasható: %2</translation>
-    </message>
-</context>
-<context>
-    <name>tamarek::caselife::data::Reader</name>
     <message>
         <source>%1: %2: %3</source>
         <translation>%1: %2: %3</translation>
@@ -907,9 +955,10 @@
         <source>a date written yyyy-mm-dd is wanted, not &quot;%1&quot;</source>
         <translation>éééé-hh-nn alakban írt dátum kell, nem &quot;%1&quot;</translation>
     </message>
-</context>
-<context>
-    <name>tamarek::caselife::io</name>
+    <message>
+        <source>%1 cannot be read: %2</source>
+        <translation>%1 nem olvasható: %2</translation>
+    </message>
     <message>
         <source>%1 is not a case journal.</source>
         <translation>%1 nem ügynapló.</translation>
@@ -923,8 +972,80 @@
         <translation>A(z) %1 fájlt újabb program írta, ez a program nem tudja olvasni.</translation>
     </message>
     <message>
+        <source>%1 is not a regular file (a folder, a named pipe or a device), so it is no journal. It is left as it is.</source>
+        <translation>A(z) %1 nem közönséges fájl (hanem mappa, nevesített cső vagy eszköz), így nem napló. Változatlanul marad.</translation>
+    </message>
+    <message>
         <source>%1 belongs to another case file: its first case is not the first case of %2. It is left as it is; move it away to start a new journal.</source>
         <translation>A(z) %1 egy másik ügyfájlhoz tartozik: az első ügye nem a(z) %2 első ügye. Változatlanul marad; új napló kezdéséhez helyezze át máshová.</translation>
+    </message>
+    <message>
+        <source>%1 is damaged: it is empty, with no header and no entry; no entry can be read.</source>
+        <translation>A(z) %1 sérült: üres, nincs benne sem fejléc, sem bejegyzés; egyetlen bejegyzés sem olvasható.</translation>
+    </message>
+    <message>
+        <source>%1 is damaged: it is %2 bytes long, shorter than a journal&apos;s header; no entry can be read.</source>
+        <translation>A(z) %1 sérült: %2 bájt hosszú, rövidebb egy napló fejlécénél; egyetlen bejegyzés sem olvasható.</translation>
+    </message>
+    <message>
+        <source>confirmed entries from byte %1 to byte %2 are missing (the file ends at byte %3)</source>
+        <translation>a(z) %1. és a(z) %2. bájt közötti, már megerősített bejegyzések hiányoznak (a fájl a(z) %3. bájtnál véget ér)</translation>
+    </message>
+    <message>
+        <source>bytes %1 to %2 cannot be read as entries</source>
+        <translation>a(z) %1–%2. bájt nem olvasható bejegyzésként</translation>
+    </message>
+    <message>
+        <source>%1 stretches cannot be read as entries, the first from byte %2 to %3</source>
+        <translation>%1 szakasz nem olvasható bejegyzésként, az első a(z) %2–%3. bájt</translation>
+    </message>
+    <message>
+        <source>%1 whole entries lie past the header&apos;s end at byte %2</source>
+        <translation>%1 ép bejegyzés áll a fejléc szerinti vég (%2. bájt) után</translation>
+    </message>
+    <message>
+        <source>the header&apos;s end cannot be read; the entries were followed to byte %1</source>
+        <translation>a fejléc szerinti vég nem olvasható; a bejegyzések a(z) %1. bájtig követhetők</translation>
+    </message>
+    <message>
+        <source>%1 is damaged: %2; the entries there are not applied.</source>
+        <translation>A(z) %1 sérült: %2; az ott álló bejegyzések nem érvényesülnek.</translation>
+    </message>
+    <message>
+        <source>%1 is damaged: its header&apos;s end (byte %2) lies before %3 whole entries, which a new entry would be written over.</source>
+        <translation>A(z) %1 sérült: a fejléc szerinti vége (%2. bájt) %3 ép bejegyzés előtt áll, amelyeket egy új bejegyzés felülírna.</translation>
+    </message>
+    <message>
+        <source>%1 is damaged: it is %2 bytes long, shorter than a journal&apos;s header (emptied or cut). It is left as it is; restore it from a backup, or move it away to start a new journal.</source>
+        <translation>A(z) %1 sérült: %2 bájt hosszú, rövidebb egy napló fejlécénél (kiürítették vagy megcsonkult). Változatlanul marad; állítsa vissza mentésből, vagy új napló kezdéséhez helyezze át máshová.</translation>
+    </message>
+    <message>
+        <source>a day written mm-dd is wanted, not &quot;%1&quot;</source>
+        <translation>hh-nn alakban írt nap kell, nem &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>the days from Easter Sunday are wanted, as a whole number</source>
+        <translation>a húsvétvasárnaptól számított napok kellenek, egész számként</translation>
+    </message>
+    <message>
+        <source>a year up to %1 is wanted</source>
+        <translation>legkésőbb a(z) %1. év adható meg</translation>
+    </message>
+    <message>
+        <source>every year from knownFrom to knownThrough is wanted</source>
+        <translation>a knownFrom és a knownThrough közötti minden év kell</translation>
+    </message>
+    <message>
+        <source>a day of %1 is wanted</source>
+        <translation>a(z) %1. év egy napja kell</translation>
+    </message>
+    <message>
+        <source>a working day moved to a Saturday is wanted</source>
+        <translation>szombatra áthelyezett munkanap kell</translation>
+    </message>
+    <message>
+        <source>a rest day moved to a weekday is wanted</source>
+        <translation>hétköznapra áthelyezett pihenőnap kell</translation>
     </message>
 </context>
 <context>

@@ -302,6 +302,7 @@ private:
 struct JournalSent {
     std::int64_t entries = 0;  // held after this sync
     std::int64_t end = 0;
+    std::string damage;  // the journal's damage report, when it has one
 };
 
 // COPYs the journal's entries from the first one not held on, after checking
@@ -311,7 +312,7 @@ struct JournalSent {
 JournalSent sendJournal(DatabaseConnection& db, const std::string& desk, const DeskState& state, CaseFile& file,
                         std::int64_t caseCount, const std::filesystem::path& caseFile) {
     const caselife::JournalReader journal(caseFile);
-    JournalSent sent{state.eventsSent, state.eventsEnd};
+    JournalSent sent{state.eventsSent, state.eventsEnd, {}};
     caselife::JournalReader::Range range;
     const std::optional<std::int64_t> lastStart = state.eventsSent > 0 ? state.lastEntryOffset : std::nullopt;
     if (lastStart) range.from = *lastStart;
@@ -371,6 +372,7 @@ JournalSent sendJournal(DatabaseConnection& db, const std::string& desk, const D
                       said(QT_TRANSLATE_NOOP("sync", "it ends at byte %1 but %2 entries up to byte %3 were sent"))
                           .arg(number(scan.exists ? scan.end : 0), number(state.eventsSent), number(state.eventsEnd)));
     if (!lastSeen) refuseLastEntry(desk, state.eventsSent - 1);
+    if (const auto damage = caselife::damageReport(scan, journal.path())) sent.damage = damage->toStdString();
     if (sender) sender->finish();
     return sent;
 }
@@ -403,7 +405,8 @@ std::string describe(const SyncResult& result, const std::string& desk) {
                                   ? QT_TRANSLATE_NOOP("sync", "sent %1 journal entry; %2 held for desk %3")
                                   : QT_TRANSLATE_NOOP("sync", "sent %1 journal entries; %2 held for desk %3"))
                              .arg(number(result.entriesSent), number(result.entriesHeld), text(desk))
-                             .toStdString());
+                             .toStdString()) +
+           (result.journalDamage.empty() ? std::string() : "\n" + result.journalDamage);
 }
 
 SyncResult syncCases(DatabaseConnection& db, const std::string& desk, const std::filesystem::path& caseFile) {
@@ -429,7 +432,8 @@ SyncResult syncCases(DatabaseConnection& db, const std::string& desk, const std:
         if (held != state.sent || held != state.deadlinesSent || journal.entries != state.eventsSent)
             db.exec("SELECT tamarek_end_sync($1)", {{desk}});
         db.run("COMMIT");
-        return {held - state.sent, held, journal.entries - state.eventsSent, journal.entries, journal.end};
+        return {held - state.sent, held,        journal.entries - state.eventsSent,
+                journal.entries,   journal.end, journal.damage};
     } catch (...) {
         db.abandon();
         throw;

@@ -48,6 +48,7 @@ struct SyncResult {
     std::int64_t entriesSent = 0;  // the journal's entries this sync added
     std::int64_t entriesHeld = 0;  // the desk's journal entries the database now holds
     std::int64_t journalEnd = 0;   // where the entries held end in the journal
+    std::string journalDamage;     // the journal's damage in one line (caselife::damageReport), or empty
 };
 
 // What a desk ID may be: 1 to 64 bytes of UTF-8 with no control characters. Returns
@@ -63,7 +64,8 @@ SyncResult syncCases(DatabaseConnection& db, const std::string& desk, const std:
 
 // "sent 3 cases; 15 held for desk budapest-1", and once the desk has journal
 // entries held, a second line "sent 2 journal entries; 40 held for desk
-// budapest-1" (no line break at the end).
+// budapest-1" (no line break at the end), and the journal's damage in one
+// more line when it is damaged.
 std::string describe(const SyncResult& result, const std::string& desk);
 
 }  // namespace tamarek::headoffice

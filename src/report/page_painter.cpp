@@ -7,6 +7,8 @@
 
 #include <QBuffer>
 #include <QFileInfo>
+#include "store/translation.h"
+
 #include <QImage>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -20,7 +22,10 @@ namespace tamarek::report {
 namespace {
 
 Error cannotWrite(const QString& path, const QString& reason = {}) {
-    const QString text = QStringLiteral("Cannot write the file \"%1\"").arg(QFileInfo(path).absoluteFilePath());
+    // In the command line's language (the desk installs no translation, so
+    // it keeps the text as it stands).
+    const QString text = translate("tamarek-cases", "Cannot write the file \"%1\"")
+                             .arg(QFileInfo(path).absoluteFilePath());
     return Error(reason.isEmpty() ? text : text + QStringLiteral(": ") + reason);
 }
 

@@ -2,6 +2,7 @@
 
 #include "report/json_positions.h"
 #include "store/errors.h"
+#include "store/translation.h"
 
 #include <QDir>
 #include <QFile>
@@ -422,8 +423,9 @@ Project parseProject(const QByteArray& json) {
     const QJsonDocument doc = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError) {
         const LineColumn place = lineColumns(json, {syntaxErrorOffset(json, error)}).front();
-        throw ProjectFormatError({LayoutProblem{QString(), place.line, place.column,
-                                                QStringLiteral("not valid JSON: ") + error.errorString()}});
+        throw ProjectFormatError(
+            {LayoutProblem{QString(), place.line, place.column,
+                           translate("tamarek-cases", "not valid JSON: %1").arg(error.errorString())}});
     }
     // A document that parses is an object or a list; a list is caught as
     // not being an object.

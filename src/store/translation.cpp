@@ -31,4 +31,11 @@ bool useUserLanguage(const QString& folder, const QString& baseName) {
     return true;
 }
 
+bool useTranslation(const QString& folder, const QString& name) {
+    auto translator = std::make_unique<QTranslator>();
+    if (!translator->load(name, folder)) return false;
+    inUse() = std::move(translator);
+    return true;
+}
+
 }  // namespace tamarek

@@ -28,4 +28,10 @@ QString translate(const char* context, const char* sourceText, const char* disam
 // translation without a lock. Returns whether a translation is in use.
 bool useUserLanguage(const QString& folder, const QString& baseName);
 
+// Takes `folder`/`name`.qm into use whatever the user's language: for a
+// program that speaks one language throughout (the board, in Hungarian), so
+// that the texts of the libraries it shows are in it too. Returns whether it
+// was found.
+bool useTranslation(const QString& folder, const QString& name);
+
 }  // namespace tamarek

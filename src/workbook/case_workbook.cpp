@@ -153,6 +153,13 @@ CaseWorkbook::CaseWorkbook(std::filesystem::path file, std::vector<QString> more
     options.constant_memory = LXW_TRUE;
     options.use_zip64 = LXW_TRUE;  // a sheet of a million cases may pass 4 GB of XML
     const QByteArray partName = pathText(output_->partName()).toUtf8();
+    // Its temporary files beside the workbook, not in the system's temporary
+    // folder: a full /tmp (a small tmpfs) made it put an empty part in the
+    // workbook and say nothing. Beside it, they share the disk whose room the
+    // workbook needs anyway, and any failure there is the workbook's own.
+    QByteArray tmpdir = pathText(output_->partName().parent_path()).toUtf8();
+    if (tmpdir.isEmpty()) tmpdir = ".";
+    options.tmpdir = tmpdir.data();
     // libxlsxwriter prints its own "[ERROR]" lines on standard error when a
     // file cannot be made or written; the user gets one line of ours.
     const QuietStandardError quiet;

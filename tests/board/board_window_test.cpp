@@ -3,12 +3,14 @@
 // a case saved at the desk showing up by itself.
 #include "board_fixture.h"
 
+#include "board/board_text.h"
 #include "board/case_pane.h"
 #include "board/step_dialog.h"
 #include "store/case_file.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -97,6 +99,8 @@ void pick(StepDialog& d, const char* field, int data) {
 class BoardWindowTest : public QObject {
     Q_OBJECT
 private slots:
+    // As the board's main does.
+    void initTestCase() { QVERIFY(tamarek::board::useHungarianLibraryTexts()); }
     void rowsAreNewestFirstWithStatesDeadlinesAndMarks();
     void eachFilterShowsItsCases_data();
     void eachFilterShowsItsCases();
@@ -110,6 +114,7 @@ private slots:
     void aCaseSavedAtTheDeskAndAnEntryFromAnotherBoardShowByThemselves();
     void stepsRunFromTheKeyboard();
     void aJournalOfAnotherCaseFileIsRefusedInWords();
+    void aDamagedJournalIsSaidInOneLineAndTheRestShows();
 };
 
 void BoardWindowTest::rowsAreNewestFirstWithStatesDeadlinesAndMarks() {
@@ -334,7 +339,9 @@ void BoardWindowTest::eachStepsDialogWritesItsEntry() {
     // The table and the pane show the step at once.
     QCOMPARE(cell(w->table(), *w->table().rowOf(position), Column::State), state);
     auto* history = w->pane().findChild<QTreeWidget*>("history");
-    QCOMPARE(history->topLevelItem(history->topLevelItemCount() - 1)->text(0), QString::number(entries.size()));
+    // The entry's number in the journal, as the command line, --voids and
+    // check give it.
+    QCOMPARE(history->topLevelItem(history->topLevelItemCount() - 1)->text(0), QString::number(entries.size() - 1));
 }
 
 void BoardWindowTest::aCloseThatDiffersFromTheClaimNeedsAReason() {
@@ -498,8 +505,37 @@ void BoardWindowTest::aJournalOfAnotherCaseFileIsRefusedInWords() {
     auto w = folder.window();
     QVERIFY(w->problemLabel()->isVisibleTo(w.get()));
     QVERIFY(w->problemLabel()->text().startsWith(QStringLiteral("Az ügyek naplója nem használható")));
+    // The journal's own words follow, in Hungarian too.
+    QVERIFY2(w->problemLabel()->text().contains(QStringLiteral("egy másik ügyfájlhoz tartozik")),
+             qPrintable(w->problemLabel()->text()));
     QCOMPARE(w->table().rowCount(), 0);
     QVERIFY(!w->pane().stepButton(EntryKind::Note)->isEnabled());
+}
+
+void BoardWindowTest::aDamagedJournalIsSaidInOneLineAndTheRestShows() {
+    BoardFolder folder;
+    const QString journal = pathText(caselife::journalPathFor(folder.caseFile()));
+    QFile f(journal);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    QByteArray bytes = f.readAll();
+    bytes[64] = static_cast<char>(bytes[64] ^ 0x10);  // the first entry's length
+    QVERIFY(f.seek(0));
+    QCOMPARE(f.write(bytes), bytes.size());
+    f.close();
+    auto w = folder.window();
+    QVERIFY(w->problemLabel()->isVisibleTo(w.get()));
+    QVERIFY2(w->problemLabel()->text().startsWith(QStringLiteral("Az ügyek naplója sérült: 1 sérült szakasz, az első a "
+                                                                 "64. és a ")),
+             qPrintable(w->problemLabel()->text()));
+    // The shipped calendar knows 2026: deadlines from 22 December 2026 run
+    // into 2027, which the board says once.
+    const auto* note = w->findChild<QLabel*>(QStringLiteral("calendarNote"));
+    QVERIFY(note && note->isVisibleTo(w.get()));
+    QVERIFY2(note->text().startsWith(QStringLiteral("A 2026 utáni határidők csak a munkaszüneti napokkal")),
+             qPrintable(note->text()));
+    // The entries after the damaged one are all there: the case back from
+    // its service still shows so.
+    QCOMPARE(cell(w->table(), *w->table().rowOf(kReady), Column::State), QStringLiteral("Átvehető"));
 }
 
 QTEST_MAIN(BoardWindowTest)

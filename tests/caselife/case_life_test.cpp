@@ -4,7 +4,10 @@
 #include "caselife_fixture.h"
 
 #include "caselife/case_life.h"
+#include "caselife/journal_io.h"
 #include "caselife/journal_writer.h"
+
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -31,7 +34,23 @@ struct Road {
     std::uint32_t entries;
     std::int32_t answered, repaired, closed;
     std::uint64_t voided, badCorrections;
+    std::uint64_t brokenSteps = 0;
 };
+
+// The steps put down as they stand, as an older program wrote them, past
+// the rules today's writer holds them to.
+void putDown(const CaseFolder& folder, const std::vector<Step>& steps) {
+    const std::vector<TCaseRecord> cases = records(someCases(3));
+    const auto header = io::encodeHeader(digestOf(cases[0].view()), 0, 0);
+    QByteArray journal(reinterpret_cast<const char*>(header.data()), static_cast<qsizetype>(header.size()));
+    std::uint32_t sequence = 0;
+    for (const Step& s : steps)
+        journal += encodeEntry(sequence++, s.position, digestOf(cases[static_cast<std::size_t>(s.position)].view()),
+                               stampOn(s.day), s.entry);
+    const auto end = io::encodeEnd(journal.size());
+    std::memcpy(journal.data() + format::kEndOffset, end.data(), end.size());
+    folder.setJournalBytes(journal);
+}
 
 const NewEntry kSent = NewEntry::sentToService(QStringLiteral("Szerviz Kft."), QStringLiteral("R-7"));
 const NewEntry kBack = NewEntry::backFromService();
@@ -143,11 +162,60 @@ TEST(CaseLife, EntriesFoldIntoTheCaseStateSettlementAndDays) {
          kNoDay,
          0,
          1},
+        // Steps out of turn, which older programs wrote: not applied.
+        {"a second close is not applied",
+         {{0, NewEntry::closed(Settlement::Replaced), kDay + 2},
+          {0, NewEntry::closed(Settlement::Rejected, QStringLiteral("mégsem")), kDay + 3}},
+         CaseState::Closed,
+         replaced,
+         2,
+         kDay + 2,
+         kDay + 2,
+         kDay + 2,
+         0,
+         0,
+         1},
+        {"back from a service it was never sent to",
+         {{0, kBack, kDay + 1}},
+         CaseState::Open,
+         0,
+         1,
+         kNoDay,
+         kNoDay,
+         kNoDay,
+         0,
+         0,
+         1},
+        {"a second correction of the same entry voids nothing",
+         {{0, kSent, kDay},
+          {0, NewEntry::correction(0, QStringLiteral("téves")), kDay},
+          {0, NewEntry::correction(0, QStringLiteral("megint")), kDay},
+          {0, kSent, kDay + 1}},
+         CaseState::AtService,
+         0,
+         4,
+         kNoDay,
+         kNoDay,
+         kNoDay,
+         1,
+         1},
+        {"a step after a voided close is applied again",
+         {{0, NewEntry::closed(Settlement::Replaced), kDay},
+          {0, NewEntry::correction(0, QStringLiteral("téves")), kDay},
+          {0, kSent, kDay + 1}},
+         CaseState::AtService,
+         0,
+         3,
+         kNoDay,
+         kNoDay,
+         kNoDay,
+         1,
+         0},
     };
     for (const Road& road : roads) {
         SCOPED_TRACE(road.what);
         const CaseFolder folder;
-        for (const Step& s : road.steps) appendEntry(folder.caseFile(), s.position, s.entry, stampOn(s.day));
+        putDown(folder, road.steps);
         const CaseLives lives = CaseLives::read(folder.caseFile());
         ASSERT_EQ(lives.size(), 3u);
         const CaseLife& life = lives[0];
@@ -159,6 +227,7 @@ TEST(CaseLife, EntriesFoldIntoTheCaseStateSettlementAndDays) {
         EXPECT_EQ(life.closedDay, road.closed);
         EXPECT_EQ(lives.voided(), road.voided);
         EXPECT_EQ(lives.badCorrections(), road.badCorrections);
+        EXPECT_EQ(lives.brokenSteps(), road.brokenSteps);
         EXPECT_EQ(lives.journal().entries, road.steps.size());
     }
 }
@@ -201,4 +270,39 @@ TEST(CaseLife, ACorrectionIsFoldedAgainForItsCaseAloneFromItsFirstEntry) {
     EXPECT_EQ(lives[1].repairedDay, kDay + 3);
     EXPECT_EQ(lives[1].entries, 2u);
     EXPECT_EQ(lives.voided(), 1u);
+}
+
+// The same rules hold the writer: a step out of turn, or a correction that
+// would void nothing, is refused with its problem and writes nothing; the
+// board and the command line word the problem.
+TEST(CaseLife, TheWriterRefusesWhatTheFoldWouldNotApply) {
+    const CaseFolder folder;
+    const auto problemOf = [&](std::int64_t position, const NewEntry& e) -> std::optional<EntryProblem> {
+        try {
+            appendEntry(folder.caseFile(), position, e, stampOn(kDay));
+        } catch (const EntryRefused& refused) {
+            return refused.problem();
+        }
+        return std::nullopt;
+    };
+    EXPECT_EQ(problemOf(0, kBack), EntryProblem::NotAtService);
+    EXPECT_TRUE(folder.journalBytes().isEmpty()) << "a refused entry made the journal";
+    EXPECT_EQ(problemOf(0, kSent), std::nullopt);  // 0
+    EXPECT_EQ(problemOf(0, kSent), EntryProblem::AlreadyAtService);
+    EXPECT_EQ(problemOf(1, NewEntry::closed(Settlement::Replaced)), std::nullopt);  // 1
+    EXPECT_EQ(problemOf(1, NewEntry::closed(Settlement::Rejected, QStringLiteral("x"))), EntryProblem::CaseClosed);
+    EXPECT_EQ(problemOf(1, kTold), EntryProblem::CaseClosed);
+    EXPECT_EQ(problemOf(1, kNote), std::nullopt);  // 2
+    EXPECT_EQ(problemOf(1, NewEntry::correction(0, QStringLiteral("x"))), EntryProblem::VoidsNoEntry);
+    EXPECT_EQ(problemOf(1, NewEntry::correction(7, QStringLiteral("x"))), EntryProblem::VoidsNoEntry);
+    EXPECT_EQ(problemOf(1, NewEntry::correction(1, QStringLiteral("x"))), std::nullopt);  // 3
+    EXPECT_EQ(problemOf(1, NewEntry::correction(1, QStringLiteral("x"))), EntryProblem::VoidsVoided);
+    EXPECT_EQ(problemOf(1, NewEntry::correction(3, QStringLiteral("x"))), EntryProblem::VoidsCorrection);
+    // The close voided, the case takes a close again.
+    EXPECT_EQ(problemOf(1, NewEntry::closed(Settlement::Rejected, QStringLiteral("x"))), std::nullopt);  // 4
+
+    const CaseLives lives = CaseLives::read(folder.caseFile());
+    EXPECT_EQ(lives.journal().entries, 5u);
+    EXPECT_EQ(lives.notApplied(), 0u);
+    EXPECT_EQ(lives[1].closedAs(), Settlement::Rejected);
 }

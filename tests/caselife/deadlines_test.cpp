@@ -110,6 +110,7 @@ TEST(Deadlines, AReplacementClaimedWithinThreeWorkingDaysOfPurchaseIsMarked) {
         int claimed;
         QString claim;
         std::optional<bool> quick;
+        QString price = QStringLiteral("30000");
     };
     const std::vector<Purchase> purchases = {
         // Bought on a Friday: Saturday 18 October 2025 is worked, so the third working day is the 21st.
@@ -121,10 +122,19 @@ TEST(Deadlines, AReplacementClaimedWithinThreeWorkingDaysOfPurchaseIsMarked) {
         {QStringLiteral("2025.12.23"), day(2025, 12, 22), QStringLiteral("Csere"), false},  // claimed before bought
         {QStringLiteral("2025.10.17"), day(2025, 10, 20), QStringLiteral("Szervizbe átvétel"), false},
         {QStringLiteral("tavaly ősszel"), day(2025, 10, 20), QStringLiteral("Csere"), std::nullopt},
+        // Only goods under the mandatory warranty have the right: none below
+        // its lowest band, none at 10 000 Ft before 2021 (only above it), and
+        // unknown while the price cannot be read.
+        {QStringLiteral("2025.10.17"), day(2025, 10, 21), QStringLiteral("Csere"), false, QStringLiteral("9999")},
+        {QStringLiteral("2025.10.17"), day(2025, 10, 21), QStringLiteral("Csere"), true, QStringLiteral("10000")},
+        {QStringLiteral("2020.10.16"), day(2020, 10, 19), QStringLiteral("Csere"), false, QStringLiteral("10000")},
+        {QStringLiteral("2025.10.17"), day(2025, 10, 21), QStringLiteral("Csere"), std::nullopt, QString()},
+        {QStringLiteral("2025.10.17"), day(2025, 10, 21), QStringLiteral("Csere"), std::nullopt,
+         QStringLiteral("kb. 20 ezer")},
     };
     for (const Purchase& p : purchases) {
         SCOPED_TRACE(p.bought.toStdString() + " / " + isoDate(p.claimed).toStdString());
-        EXPECT_EQ(deadlines(claimOn(p.claimed, p.bought, QStringLiteral("30000"), p.claim)).quickReplacement, p.quick);
+        EXPECT_EQ(deadlines(claimOn(p.claimed, p.bought, p.price, p.claim)).quickReplacement, p.quick);
     }
 }
 

@@ -36,11 +36,16 @@ QString refusal(const CaseFolder& folder, std::int64_t position, const NewEntry&
                 const EntryStamp& stamp = stampOn(kMonday)) {
     try {
         appendEntry(folder.caseFile(), position, entry, stamp);
+    } catch (const EntryRefused& e) {
+        return QStringLiteral("#%1").arg(static_cast<int>(e.problem()));
     } catch (const JournalError& e) {
         return e.text();
     }
     return QStringLiteral("(added)");
 }
+
+// How refusal() shows a refusal by the rules.
+QString code(EntryProblem p) { return QStringLiteral("#%1").arg(static_cast<int>(p)); }
 
 }  // namespace
 
@@ -166,7 +171,7 @@ TEST(Journal, TheFirstEntryMakesTheJournalBesideTheCaseFileBoundToItsFirstCase) 
 
 TEST(Journal, AnEntryThatCannotBeAddedIsRefusedWithItsReasonAndWritesNothing) {
     const CaseFolder folder;
-    EXPECT_EQ(refusal(folder, 0, NewEntry::note(QStringLiteral(" "))), QStringLiteral("The note is empty."));
+    EXPECT_EQ(refusal(folder, 0, NewEntry::note(QStringLiteral(" "))), code(EntryProblem::EmptyNote));
     EXPECT_FALSE(std::filesystem::exists(folder.journal())) << "a refused first entry made a journal";
 
     appendEntry(folder.caseFile(), 0, NewEntry::note(QStringLiteral("első")), stampOn(kMonday));
@@ -181,31 +186,25 @@ TEST(Journal, AnEntryThatCannotBeAddedIsRefusedWithItsReasonAndWritesNothing) {
          QStringLiteral("There is no case at position 3: garanciális_ügyek.gar holds 3.")},
         {-1, NewEntry::note(QStringLiteral("x")),
          QStringLiteral("There is no case at position -1: garanciális_ügyek.gar holds 3.")},
-        {0, NewEntry::sentToService(QString(), QStringLiteral("R-1")),
-         QStringLiteral("Name the service the product is sent to.")},
-        {0, NewEntry::customerTold(ToldBy::Phone, QString()), QStringLiteral("Say what the customer was told.")},
-        {0, NewEntry::customerTold(static_cast<ToldBy>(9), QStringLiteral("x")),
-         QStringLiteral("Say how the customer was told.")},
-        {0, NewEntry::closed(Settlement::Rejected), QStringLiteral("A rejection needs its reason.")},
+        {0, NewEntry::sentToService(QString(), QStringLiteral("R-1")), code(EntryProblem::NoService)},
+        {0, NewEntry::customerTold(ToldBy::Phone, QString()), code(EntryProblem::NoToldWhat)},
+        {0, NewEntry::customerTold(static_cast<ToldBy>(9), QStringLiteral("x")), code(EntryProblem::NoToldBy)},
+        {0, NewEntry::closed(Settlement::Rejected), code(EntryProblem::RejectionNeedsReason)},
         // The claim is "Csere": a repair is not what the customer asked for.
-        {0, NewEntry::closed(Settlement::Repaired),
-         QStringLiteral("The settlement is not what the customer claimed: give the reason.")},
-        {0, NewEntry::closed(Settlement::PriceReduced),
-         QStringLiteral("The settlement is not what the customer claimed: give the reason.")},
-        {0, NewEntry::closed(static_cast<Settlement>(0), QStringLiteral("x")),
-         QStringLiteral("Say how the claim was settled.")},
-        {0, NewEntry::correction(1, QStringLiteral("x")),
-         QStringLiteral("A correction voids an earlier entry of the journal.")},
-        {0, NewEntry::correction(0, QString()), QStringLiteral("Say why the entry is corrected.")},
+        {0, NewEntry::closed(Settlement::Repaired), code(EntryProblem::SettlementNeedsReason)},
+        {0, NewEntry::closed(Settlement::PriceReduced), code(EntryProblem::SettlementNeedsReason)},
+        {0, NewEntry::closed(static_cast<Settlement>(0), QStringLiteral("x")), code(EntryProblem::NoSettlement)},
+        {0, NewEntry::correction(1, QStringLiteral("x")), code(EntryProblem::VoidsNoEntry)},
+        {0, NewEntry::correction(0, QString()), code(EntryProblem::CorrectionNeedsWhy)},
         {0, NewEntry{EntryKind::Note, 2, format::kNoEntry, QStringLiteral("x"), {}},
-         QStringLiteral("This kind of entry has no detail.")},
+         code(EntryProblem::DetailNotTaken)},
         {0, NewEntry{static_cast<EntryKind>(7), 0, format::kNoEntry, QStringLiteral("x"), {}},
-         QStringLiteral("This kind of entry does not exist.")},
-        {0, NewEntry::note(QString(16385, QLatin1Char('x'))), QStringLiteral("A text is too long.")},
+         code(EntryProblem::NoKind)},
+        {0, NewEntry::note(QString(16385, QLatin1Char('x'))), code(EntryProblem::TextTooLong)},
     };
     for (const Refused& r : refused) EXPECT_EQ(refusal(folder, r.position, r.entry), r.why);
     EXPECT_EQ(refusal(folder, 0, NewEntry::note(QStringLiteral("x")), stampOn(kMonday, QStringLiteral("  "))),
-              QStringLiteral("The entry names no clerk."));
+              code(EntryProblem::NoClerk));
     EXPECT_EQ(folder.journalBytes(), before);
 
     // What the claim asked for needs no reason; a rejection always does.
@@ -238,7 +237,7 @@ TEST(Journal, ATornTailIsIgnoredAndTheNextEntryOverwritesIt) {
         EXPECT_EQ(readAll(folder.caseFile(), &scan).size(), 2u);
         EXPECT_EQ(scan.tailBytes, tail.size());
         EXPECT_EQ(scan.end, whole.size());
-        EXPECT_FALSE(scan.brokenAt);
+        EXPECT_FALSE(scan.isDamaged());
 
         const AppendedEntry added = appendEntry(
             folder.caseFile(), 1, NewEntry::note(QStringLiteral("a következő, hosszabb bejegyzés")), stampOn(kMonday));
@@ -270,13 +269,23 @@ TEST(Journal, ADamagedEntryIsSkippedAndCountedAndTheJournalGoesOn) {
     // The tail is whole, so the next entry needs nothing else.
     EXPECT_EQ(appendEntry(folder.caseFile(), 0, NewEntry::note(QStringLiteral("x")), stampOn(kMonday)).sequence, 3u);
 
-    // A length no frame has: nothing after it can be followed.
+    // A length no frame has: the entries after it are found again by the
+    // next frame whose check holds, and the damaged bytes are named.
     b = folder.journalBytes();
+    const qsizetype third = second + 16 + u32At(b, second);
     format::put32(reinterpret_cast<std::uint8_t*>(b.data()) + second, 0x00FFFFFF);
     folder.setJournalBytes(b);
     read = readAll(folder.caseFile(), &scan);
-    EXPECT_EQ(read.size(), 1u);
-    EXPECT_EQ(scan.brokenAt, second);
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(read[1].first, QStringLiteral("jegyzet 2"));
+    EXPECT_EQ(read[2].first, QStringLiteral("x"));
+    EXPECT_EQ(scan.damaged, 1u);
+    ASSERT_EQ(scan.damage.size(), 1u);
+    EXPECT_EQ(scan.damage[0].from, second);
+    EXPECT_EQ(scan.damage[0].to, third);
+    const auto report = damageReport(scan, folder.journal());
+    ASSERT_TRUE(report);
+    EXPECT_TRUE(report->contains(QStringLiteral("bytes %1 to %2").arg(second).arg(third - 1))) << report->toStdString();
 }
 
 TEST(Journal, ADamagedEndInTheHeaderIsFoundAgainByFollowingTheEntries) {
@@ -296,7 +305,7 @@ TEST(Journal, ADamagedEndInTheHeaderIsFoundAgainByFollowingTheEntries) {
     EXPECT_FALSE(scan.endRecovered) << "the append wrote a whole end again";
 }
 
-TEST(Journal, AddingAnEntryToALongJournalReadsOnlyItsTail) {
+TEST(Journal, AddingAnEntryToALongJournalReadsItOnce) {
     // 100 000 entries, put down directly: appending them one by one would
     // flush 200 000 times.
     constexpr std::uint32_t kEntries = 100'000;
@@ -311,8 +320,10 @@ TEST(Journal, AddingAnEntryToALongJournalReadsOnlyItsTail) {
     folder.setJournalBytes(journal);
     ASSERT_GT(journal.size(), 4 * 1024 * 1024);
 
-    // Reads past 64 KiB fail: a writer that scanned the journal would stop.
-    platform::testing::failReadsAfter(64 * 1024, EIO);
+    // The writer reads the journal once, for the case's steps, and its tail:
+    // reads past one journal and 64 KiB fail, so a writer that followed the
+    // entries from the start a second time would stop.
+    platform::testing::failReadsAfter(journal.size() + 64 * 1024, EIO);
     AppendedEntry added{};
     EXPECT_NO_THROW(
         added = appendEntry(folder.caseFile(), 1, NewEntry::note(QStringLiteral("az utolsó")), stampOn(kMonday)));

@@ -94,8 +94,7 @@ TEST(KilledWriters, EveryConfirmedEntryIsThereOnceAndTheCaseFileHoldsWhatTheDesk
     const std::vector<ReadEntry> entries = readAll(folder.caseFile(), &scan);
     EXPECT_EQ(scan.damaged, 0u);
     EXPECT_EQ(scan.outOfSequence, 0u);
-    EXPECT_FALSE(scan.brokenAt);
-    EXPECT_FALSE(scan.endRecovered);
+    EXPECT_FALSE(scan.isDamaged());
     std::map<QByteArray, int> inJournal;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         EXPECT_EQ(entries[i].sequence, i);

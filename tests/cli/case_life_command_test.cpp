@@ -3,6 +3,7 @@
 // board would write them.
 #include "case_fixture.h"
 #include "caselife/journal.h"
+#include "caselife/journal_io.h"
 #include "caselife/journal_reader.h"
 #include "caselife/journal_writer.h"
 #include "cases_run.h"
@@ -11,8 +12,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include <climits>
+#include <cstring>
 #include <map>
 #include <sstream>
 
@@ -127,7 +136,11 @@ protected:
 TEST_F(StatusOfFiveCases, EachRowHoldsTheCaseThenItsStateDeadlinesAndEntries) {
     const testing::CasesResult r = runCases({"status", caseFile()});
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    // Said once: some deadlines run into 2027, whose moved days are not known.
+    EXPECT_EQ(r.err,
+              "tamarek-cases: note: the deadlines after 2026 count the public holidays but not the moved working "
+              "days, which are not known yet (calendar_known=no). A shop adds them in its own working-days.json "
+              "beside the case file.\n");
     const auto rows = rowsOf(r.out);
     ASSERT_EQ(rows.size(), 6u);
     EXPECT_EQ(r.out.substr(0, r.out.find("\r\n")),
@@ -148,9 +161,12 @@ TEST_F(StatusOfFiveCases, EachRowHoldsTheCaseThenItsStateDeadlinesAndEntries) {
               "2029-11-02,yes,3");
     // Answer: 22, 23, 28, 29, 30 December (24 December is a moved rest day);
     // the repair's fifteen days end in 2027, a year the calendar does not know.
-    EXPECT_EQ(statusOf(2), "1,open,,within,2026-12-30,,8,2027-01-05,,14,yes,0,,,,2029-12-21,no,0");
+    // At 9 990 Ft it has no mandatory warranty, so no right to the quick
+    // replacement either, though it failed within three working days.
+    EXPECT_EQ(statusOf(2), "1,open,,within,2026-12-30,,8,2027-01-05,,14,no,0,,,,2029-12-21,no,0");
     EXPECT_EQ(statusOf(3), "2,closed,refunded,within,2026-12-21,2026-12-15,,,,,no,,,,,2029-12-14,yes,1");
-    EXPECT_EQ(statusOf(4), "3,open,,overdue,2026-12-12,,-10,2026-12-22,,0,no,1,2027-03-02,70,no,2029-12-07,yes,0");
+    // Its warranty ends in 2027: on a day of a year whose moved days are not known.
+    EXPECT_EQ(statusOf(4), "3,open,,overdue,2026-12-12,,-10,2026-12-22,,0,no,1,2027-03-02,70,no,2029-12-07,no,0");
     EXPECT_EQ(statusOf(5), "4,open,,due-today,2026-12-22,,0,,,,no,,,,,2029-12-15,yes,0");
 }
 
@@ -306,7 +322,7 @@ TEST_F(EventCommand, AMissingReasonOrTextIsRefusedAndNothingWritten) {
         {{"--position", "2", "closed", "--settlement", "replaced"},
          "The settlement is not what the customer claimed: give the reason."},
         {{"--position", "2", "correction", "--voids", "0", "--reason", "x"},
-         "A correction voids an earlier entry of the journal."},
+         "A correction voids an earlier entry of the same case; --voids names none."},
         {{"--position", "2", "sent-to-service"}, "Name the service the product is sent to."},
         {{"--position", "2", "customer-told", "--how", "sms"}, "Say what the customer was told."},
         {{"--position", "2", "note"}, "The note is empty."},
@@ -425,12 +441,14 @@ TEST_F(CheckOfTheJournal, DigestsOfOtherCasesAndDamagedEntriesAreListed) {
               "partial record at the end: none\n"
               "records the desk would not have written: none\n"
               "journal: cases.naplo, 2 entries\n"
-              "journal entries damaged: 1 (their check fails or their fields do not hold together; skipped)\n"
+              "journal damaged at bytes 64 to 143: no whole entry can be read there; the entries after it are read\n"
+              "journal entries damaged: 1 stretches (no check holds there; the entries after them are read)\n"
               "journal torn tail: none\n"
               "journal entry 1 (position 1): its digest is not that of the case now at position 1 (the case file "
               "was restored or replaced); not applied\n"
               "journal entry 2 (position 2): the case file holds no case at position 2; not applied\n"
-              "journal entries not applied: 2 (another case's digest: 1, no such case: 1, bad corrections: 0)\n");
+              "journal entries not applied: 2 (another case's digest: 1, no such case: 1, bad corrections: 0, steps "
+              "out of turn: 0, values out of range: 0)\n");
 }
 
 TEST_F(CheckOfTheJournal, AnotherCaseFilesJournalIsAFinding) {
@@ -442,5 +460,290 @@ TEST_F(CheckOfTheJournal, AnotherCaseFilesJournalIsAFinding) {
     EXPECT_NE(r.out.find("\njournal: cases.naplo belongs to another case file"), std::string::npos) << r.out;
 }
 
+// --- a damaged journal --------------------------------------------------------
+
+// Ten cases, one note about each, all open; what each reader makes of the
+// journal once its bytes are damaged.
+class DamagedJournal : public CaseLifeCommands {
+protected:
+    void SetUp() override {
+        CaseLifeCommands::SetUp();
+        std::vector<CaseFields> cases;
+        for (int i = 0; i < 10; ++i)
+            cases.push_back(caseOn(day(2026, 12, 1), QStringLiteral("Csere"), QStringLiteral("Ügyfél %1").arg(i)));
+        write(cases);
+        for (int i = 0; i < 10; ++i)
+            add(i, NewEntry::sentToService(QStringLiteral("Szerviz %1").arg(i), {}), day(2026, 12, 2));
+        whole = journalBytes();
+    }
+    void flip(qsizetype at, char bits) {
+        QByteArray b = whole;
+        b[at] = static_cast<char>(b[at] ^ bits);
+        setJournalBytes(b);
+    }
+    // The cases status shows at a service.
+    int atService() const {
+        const testing::CasesResult r = runCases({"status", caseFile()});
+        int n = 0;
+        for (const auto& row : rowsOf(r.out))
+            if (row.size() > 12 && row[12] == "at-service") ++n;
+        return n;
+    }
+    static std::uint32_t u32(const QByteArray& b, qsizetype at) {
+        return caselife::format::get32(reinterpret_cast<const std::uint8_t*>(b.constData()) + at);
+    }
+    QByteArray whole;
+};
+
+TEST_F(DamagedJournal, AFlippedLengthHidesOnlyItsOwnEntryAndEveryReaderSaysWhere) {
+    const qsizetype second = 64 + 16 + u32(whole, 64);
+    flip(64, 0x10);  // the first entry's length
+    testing::CasesResult r = runCases({"status", caseFile()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, "tamarek-cases: cases.naplo is damaged: bytes 64 to " + std::to_string(second - 1) +
+                         " cannot be read as entries; the entries there are not applied.\n");
+    EXPECT_EQ(rowsOf(r.out).size(), 11u) << "every case is written all the same";
+    EXPECT_EQ(atService(), 9);
+    r = runCases({"check", caseFile()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find("journal damaged at bytes 64 to " + std::to_string(second - 1)), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("journal: cases.naplo, 9 entries"), std::string::npos) << r.out;
+
+    // A flipped byte inside an entry's body: that entry alone, and said.
+    flip(second + 4 + 50, 0x01);
+    r = runCases({"status", caseFile()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("cases.naplo is damaged: bytes " + std::to_string(second)), std::string::npos) << r.err;
+    EXPECT_EQ(atService(), 9);
+}
+
+TEST_F(DamagedJournal, ACutJournalSaysConfirmedEntriesAreMissingAndNeverGivesTheirNumbersAgain) {
+    setJournalBytes(whole.left(whole.size() - 30));
+    testing::CasesResult r = runCases({"check", caseFile()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find("journal entries missing: confirmed entries from byte"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("the header's end is damaged"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("torn tail: "), r.out.find("torn tail: none")) << r.out;
+    r = runCases({"status", caseFile()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("confirmed entries from byte"), std::string::npos) << r.err;
+
+    r = runCases({"event", "--position", "9", "note", "--text", "új", caseFile()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "added entry 10 (note) about the case at position 9\n") << "entry 9 was confirmed once";
+    // A correction of entry 9 names no entry that is there.
+    r = runCases({"event", "--position", "9", "correction", "--voids", "9", "--reason", "x", caseFile()});
+    EXPECT_EQ(r.code, 1);
+}
+
+TEST_F(DamagedJournal, AnEndPointingBackOverConfirmedEntriesIsNeverWrittenOver) {
+    QByteArray b = whole;
+    const auto end = caselife::io::encodeEnd(64);
+    std::memcpy(b.data() + 48, end.data(), end.size());
+    setJournalBytes(b);
+    testing::CasesResult r = runCases({"event", "--position", "0", "note", "--text", "x", caseFile()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("lies before 10 whole entries"), std::string::npos) << r.err;
+    EXPECT_EQ(journalBytes(), b);
+    r = runCases({"status", caseFile()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.err.find("10 whole entries lie past the header's end at byte 64"), std::string::npos) << r.err;
+    EXPECT_EQ(runCases({"check", caseFile()}).code, 1);
+}
+
+TEST_F(DamagedJournal, AnEmptiedJournalIsDamageAndIsNotStartedAgain) {
+    for (const qsizetype size : {63, 0}) {
+        SCOPED_TRACE(size);
+        setJournalBytes(whole.left(size));
+        testing::CasesResult r = runCases({"check", caseFile()});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.out.find("journal damaged: the file is "), std::string::npos) << r.out;
+        r = runCases({"status", caseFile()});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find("cases.naplo is damaged"), std::string::npos) << r.err;
+        r = runCases({"event", "--position", "0", "note", "--text", "x", caseFile()});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.err.find("shorter than a journal's header"), std::string::npos) << r.err;
+        EXPECT_EQ(journalBytes(), whole.left(size));
+    }
+}
+
+TEST_F(DamagedJournal, ValuesOutOfRangeAreEntriesNotApplied) {
+    // Entries whose checks hold but whose values no writer puts down: a
+    // settlement of 99 and a time of INT64_MIN.
+    const std::vector<TCaseRecord> records = [&] {
+        std::vector<TCaseRecord> r;
+        QFile f(dir.filePath(QStringLiteral("cases.gar")));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray bytes = f.readAll();
+        for (qsizetype at = 0; at + 488 <= bytes.size(); at += 488) {
+            TCaseRecord rec;
+            std::memcpy(rec.bytes().data(), bytes.constData() + at, 488);
+            r.push_back(rec);
+        }
+        return r;
+    }();
+    QByteArray b = whole;
+    caselife::NewEntry closed = NewEntry::closed(Settlement::Replaced);
+    closed.detail = 99;
+    b += caselife::encodeEntry(10, 3, caselife::digestOf(records[3].view()), stampOn(day(2026, 12, 3)), closed);
+    caselife::EntryStamp early = stampOn(day(2026, 12, 3));
+    early.utcMillis = INT64_MIN;
+    b += caselife::encodeEntry(11, 4, caselife::digestOf(records[4].view()), early,
+                               NewEntry::closed(Settlement::Replaced));
+    const auto end = caselife::io::encodeEnd(b.size());
+    std::memcpy(b.data() + 48, end.data(), end.size());
+    setJournalBytes(b);
+
+    testing::CasesResult r = runCases({"status", caseFile()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(atService(), 10) << "neither close was applied";
+    r = runCases({"check", caseFile()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find("journal entry 10 (position 3): its values are none the program writes"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("journal entry 11 (position 4): its values"), std::string::npos) << r.out;
+}
+
 }  // namespace
 }  // namespace tamarek
+
+namespace tamarek {
+namespace {
+
+// Every output refuses every file the cases are read from, by any name: the
+// case file, its journal, a layout, a rules file; the file stays as it was.
+TEST_F(CaseLifeCommands, NoOutputIsWrittenOverAFileItIsReadFrom) {
+    write({caseOn(day(2026, 12, 1), QStringLiteral("Csere"), QStringLiteral("A"))});
+    add(0, NewEntry::note(QStringLiteral("első")), day(2026, 12, 1));
+    const QString rules = dir.filePath(QStringLiteral("case-rules.json"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TAMAREK_SHARE_DIR "/case-rules.json"), rules));
+    const QString layout = dir.filePath(QStringLiteral("Project1.rav"));
+    {
+        QFile f(layout);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("{}");
+    }
+    const QString hardLink = dir.filePath(QStringLiteral("másik név.xlsx"));
+    std::filesystem::create_hard_link(textPath(journal()), textPath(hardLink));
+    const QString symLink = dir.filePath(QStringLiteral("link.xlsx"));
+    ASSERT_TRUE(QFile::link(journal(), symLink));
+    const QByteArray journalBefore = journalBytes();
+
+    const std::vector<std::pair<QString, std::string>> outputs = {
+        {journal(), "the case file's journal"}, {hardLink, "the case file's journal"},
+        {symLink, "the case file's journal"},   {rules, "a rules file"},
+        {layout, "a receipt layout"},
+    };
+    for (const auto& [target, what] : outputs) {
+        const std::string t = target.toStdString();
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"list", "--xlsx", t, caseFile()},
+              std::vector<std::string>{"find", "--name", "A", "--xlsx", t, caseFile()},
+              std::vector<std::string>{"status", "--xlsx", t, caseFile()}}) {
+            SCOPED_TRACE(::testing::PrintToString(args));
+            const testing::CasesResult r = runCases(args);
+            EXPECT_EQ(r.code, 2);
+            EXPECT_EQ(r.err, "tamarek-cases: " + t + " is " + what + "; nothing is written over it\n");
+        }
+    }
+    // report writes only a .pdf or .png: a link so named.
+    const QString pdfLink = dir.filePath(QStringLiteral("jelentés.pdf"));
+    ASSERT_TRUE(QFile::link(journal(), pdfLink));
+    const testing::CasesResult r = runCases({"report", "-o", pdfLink.toStdString(), caseFile()});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err,
+              "tamarek-cases: " + pdfLink.toStdString() + " is the case file's journal; nothing is written over it\n");
+    EXPECT_EQ(journalBytes(), journalBefore);
+    QFile copied(rules), shipped(QStringLiteral(TAMAREK_SHARE_DIR "/case-rules.json"));
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly) && shipped.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copied.readAll(), shipped.readAll());
+}
+
+}  // namespace
+}  // namespace tamarek
+
+#ifndef _WIN32
+namespace tamarek {
+namespace {
+
+// A journal that is a named pipe or a folder is refused unread by every
+// command, naming the journal; a pipe would hold the reader up for good.
+TEST_F(CaseLifeCommands, AJournalThatIsNoRegularFileIsRefusedNamingIt) {
+    write({caseOn(day(2026, 12, 1), QStringLiteral("Csere"), QStringLiteral("A"))});
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "fifo" : "folder");
+        if (fifo)
+            ASSERT_EQ(::mkfifo(journal().toUtf8().constData(), 0600), 0);
+        else
+            ASSERT_TRUE(QDir().mkdir(journal()));
+        const std::string refused =
+            "cases.naplo is not a regular file (a folder, a named pipe or a device), so it is no journal. It is "
+            "left as it is.";
+        testing::CasesResult r = runCases({"status", caseFile()});
+        EXPECT_EQ(r.code, 2);
+        EXPECT_EQ(r.err, "tamarek-cases: " + refused + "\n");
+        r = runCases({"check", caseFile()});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_NE(r.out.find("journal: " + refused), std::string::npos) << r.out;
+        r = runCases({"event", "--position", "0", "note", "--text", "x", caseFile()});
+        EXPECT_EQ(r.code, 1);
+        EXPECT_EQ(r.err, "tamarek-cases: " + refused + " Nothing was added.\n");
+        ASSERT_TRUE(QFile::remove(journal()) || QDir().rmdir(journal()));
+    }
+}
+
+}  // namespace
+}  // namespace tamarek
+#endif
+
+namespace tamarek {
+namespace {
+
+// A warranty that ends on 15 March 2027, a holiday, is rolled to the 16th
+// by a calendar that does not know 2027's moved days: marked as such. With
+// every deadline in a known year, nothing is said.
+TEST_F(CaseLifeCommands, AWarrantyEndRolledInAnUnknownYearIsMarkedAndTheNoteIsSaidOnce) {
+    std::vector<CaseFields> cases = {caseOn(day(2026, 12, 1), QStringLiteral("Csere"), QStringLiteral("A")),
+                                     caseOn(day(2026, 12, 1), QStringLiteral("Csere"), QStringLiteral("B"))};
+    cases[0].vasarlasido = QStringLiteral("2026.03.15");
+    cases[0].ar = QStringLiteral("24 990 Ft");
+    write(cases);
+    qputenv("TAMAREK_TODAY", "2026-12-01");
+    testing::CasesResult r = runCases({"status", caseFile()});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto rows = rowsOf(r.out);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1][23], "2027-03-16");
+    EXPECT_EQ(rows[1][27], "no");
+    EXPECT_EQ(rows[2][27], "yes");
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find("note: the deadlines after 2026 count the public holidays"), std::string::npos);
+
+    write({cases[1]});
+    r = runCases({"status", caseFile()});
+    EXPECT_EQ(r.err, "");
+}
+
+}  // namespace
+}  // namespace tamarek
+
+#ifndef _WIN32
+namespace tamarek {
+namespace {
+
+// A case file whose name is not UTF-8 (as an old share writes it, in
+// Latin-2) is reported as every other command reads it.
+TEST_F(CaseLifeCommands, TheReportTakesACaseFileWhoseNameIsNotUtf8) {
+    write({caseOn(day(2026, 12, 1), QStringLiteral("Csere"), QStringLiteral("A"))});
+    const std::string latin2 = dir.path().toStdString() + "/garanci\xe1lis_\xfcgyek.gar";
+    std::filesystem::copy_file(caseFile(), std::filesystem::path(latin2));
+    const std::string pdf = dir.filePath(QStringLiteral("r.pdf")).toStdString();
+    const testing::CasesResult r = runCases({"report", "-o", pdf, latin2});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_GT(QFileInfo(QString::fromStdString(pdf)).size(), 0);
+}
+
+}  // namespace
+}  // namespace tamarek
+#endif

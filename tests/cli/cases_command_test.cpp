@@ -210,21 +210,38 @@ TEST_F(CasesCommand, CheckReportsEachRecordTheDeskWouldNotHaveWritten) {
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out,
-              "record 2 (byte 488, sorszam 2): name: length byte 41 is beyond the field's capacity of 40\n"
-              "record 2 (byte 488, sorszam 2): telsz: length byte 200 is beyond the field's capacity of 13\n"
-              "record 3 (byte 976, sorszam 3): fogyigeny: \"csere\" is none of the three claims\n"
-              "record 4 (byte 1464, sorszam 4): fogyigeny: length byte 20 is beyond the field's capacity of 19\n"
-              "record 5 (byte 1952, sorszam 5): datum: 45000.5 has a time of day\n"
-              "record 6 (byte 2440, sorszam 6): datum: -693594 is outside years 1 to 9999\n"
-              "record 7 (byte 2928, sorszam 7): datum: 2958466 is outside years 1 to 9999\n"
-              "record 8 (byte 3416, sorszam 8): datum: nan is not a finite number\n"
-              "record 9 (byte 3904, sorszam 9): datum: -inf is not a finite number\n"
-              "record 10 (byte 4392, sorszam 10): datum: 3000000000.5 is outside years 1 to 9999\n"
-              "record 10 (byte 4392, sorszam 10): datum: 3000000000.5 has a time of day\n"
+              "position 1 (byte 488, sorszam 2): name: length byte 41 is beyond the field's capacity of 40\n"
+              "position 1 (byte 488, sorszam 2): telsz: length byte 200 is beyond the field's capacity of 13\n"
+              "position 2 (byte 976, sorszam 3): fogyigeny: \"csere\" is none of the three claims\n"
+              "position 3 (byte 1464, sorszam 4): fogyigeny: length byte 20 is beyond the field's capacity of 19\n"
+              "position 4 (byte 1952, sorszam 5): datum: 45000.5 has a time of day\n"
+              "position 5 (byte 2440, sorszam 6): datum: -693594 is outside years 1 to 9999\n"
+              "position 6 (byte 2928, sorszam 7): datum: 2958466 is outside years 1 to 9999\n"
+              "position 7 (byte 3416, sorszam 8): datum: nan is not a finite number\n"
+              "position 8 (byte 3904, sorszam 9): datum: -inf is not a finite number\n"
+              "position 9 (byte 4392, sorszam 10): datum: 3000000000.5 is outside years 1 to 9999\n"
+              "position 9 (byte 4392, sorszam 10): datum: 3000000000.5 has a time of day\n"
               "whole records: 10\n"
               "partial record at the end: 100 bytes at byte 4880 (the desk does not count it; its next save "
               "writes over it)\n"
               "records the desk would not have written: 9\n");
+}
+
+// A file of zeros (a sparse file of gigabytes) has a finding in every
+// record: the first hundred are listed, the rest counted.
+TEST_F(CasesCommand, CheckListsTheFirstHundredFindingsAndCountsTheRest) {
+    const QString path = dir.filePath(QStringLiteral("nullák.gar"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(488 * 150, '\0'));
+    f.close();
+    const Result r = runCases({"check", path.toStdString()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 104) << r.out;
+    EXPECT_NE(r.out.find("\n50 more findings in the records (the first 100 are listed)\nwhole records: 150\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("records the desk would not have written: 150"), std::string::npos);
 }
 
 TEST_F(CasesCommand, CheckCountsATornTailAloneAsAFinding) {
@@ -282,6 +299,13 @@ TEST_F(CasesCommand, AWrongCommandLineSaysWhatIsWrongAndExitsWith2) {
         {{"find", "--name"}, "tamarek-cases: option '--name' needs a TEXT"},
         {{"find", "--name", "a", "--serial", "1", path}, "tamarek-cases: find takes one of --serial and --name, once"},
         {{"find", "--names", "a", path}, "tamarek-cases: unknown option '--names'"},
+        // A repeat is never the last one winning, in any command.
+        {{"list", "--claim", "Csere", "--claim", "Visszavétel", path},
+         "tamarek-cases: option '--claim' is given more than once"},
+        {{"event", "--position", "0", "closed", "--settlement", "repaired", "--settlement=rejected", path},
+         "tamarek-cases: option '--settlement' is given more than once"},
+        {{"report", "-o", "a.pdf", "-o", "b.pdf", path}, "tamarek-cases: option '-o' is given more than once"},
+        {{"find", "--name", "a", "--name", "b", path}, "tamarek-cases: option '--name' is given more than once"},
     };
     for (const auto& c : cases) {
         const Result r = runCases(c.args);

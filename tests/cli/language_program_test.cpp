@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <signal.h>
@@ -191,6 +192,71 @@ TEST(Language, TheWatchSaysItsStateInTheUsersLanguage) {
             << first.toStdString();
         EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()).toStdString(), row.stopped.toStdString());
     }
+}
+
+}  // namespace
+}  // namespace tamarek
+
+namespace tamarek {
+namespace {
+
+// Every context of the translation is one the code looks its texts up
+// under: a text filed under any other is never shown translated.
+TEST(Language, EveryContextOfTheTranslationIsOneTheCodeLooksUp) {
+    const QDir source(QStringLiteral(TAMAREK_SHARE_DIR "/../src"));
+    QFile ts(source.filePath(QStringLiteral("cli/tamarek-cases_hu.ts")));
+    ASSERT_TRUE(ts.open(QIODevice::ReadOnly));
+    const QString translation = QString::fromUtf8(ts.readAll());
+    QSet<QString> inTranslation;
+    for (const auto& m : QRegularExpression(QStringLiteral("<name>([^<]*)</name>")).globalMatch(translation))
+        inTranslation.insert(m.captured(1));
+    ASSERT_FALSE(inTranslation.isEmpty());
+
+    // The contexts the code passes: translate("…", …) and QT_TRANSLATE_NOOP("…", …).
+    QSet<QString> lookedUp;
+    const QRegularExpression call(QStringLiteral(R"re((?:\btranslate|QT_TRANSLATE_NOOP)\(\s*"([^"]+)")re"));
+    for (const char* folder : {"cli", "caselife", "headoffice", "backup", "workbook", "report"}) {
+        const QDir d(source.filePath(QString::fromLatin1(folder)));
+        for (const QString& name : d.entryList({QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files)) {
+            QFile f(d.filePath(name));
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            for (const auto& m : call.globalMatch(QString::fromUtf8(f.readAll()))) lookedUp.insert(m.captured(1));
+        }
+    }
+    for (const QString& context : inTranslation)
+        EXPECT_TRUE(lookedUp.contains(context)) << context.toStdString() << " is looked up nowhere";
+}
+
+// The journal's and the rules' errors come out whole in Hungarian.
+TEST(Language, TheJournalsAndTheRulesErrorsAreInHungarian) {
+    QTemporaryDir dir;
+    writeCaseFile(dir, {makeCase(1, QStringLiteral("Kovács Dani"))}, {}, QStringLiteral("c.gar"));
+    QFile journal(dir.filePath(QStringLiteral("c.naplo")));
+    ASSERT_TRUE(journal.open(QIODevice::WriteOnly));
+    journal.write(QByteArray(64, 'x'));
+    journal.close();
+    Shown r = run({"event", "--position", "0", "note", "--text", "x", "c.gar"}, {kHungarian}, dir.path());
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.err, QStringLiteral("tamarek-cases: c.naplo nem ügynapló. Nem került be bejegyzés.\n"));
+
+    ASSERT_TRUE(QFile::remove(journal.fileName()));
+    writeCaseFile(dir, {makeCase(2, QStringLiteral("Más Üzlet"))}, {}, QStringLiteral("d.gar"));
+    ASSERT_EQ(run({"event", "--position", "0", "note", "--text", "x", "d.gar"}, {kEnglish}, dir.path()).code, 0);
+    ASSERT_TRUE(QFile::rename(dir.filePath(QStringLiteral("d.naplo")), journal.fileName()));
+    r = run({"status", "c.gar"}, {kHungarian}, dir.path());
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.err.startsWith(QStringLiteral("tamarek-cases: A(z) c.naplo egy másik ügyfájlhoz tartozik")))
+        << r.err.toStdString();
+
+    ASSERT_TRUE(QFile::remove(journal.fileName()));
+    QFile rules(dir.filePath(QStringLiteral("case-rules.json")));
+    ASSERT_TRUE(rules.open(QIODevice::WriteOnly));
+    rules.write("{");
+    rules.close();
+    r = run({"status", "c.gar"}, {kHungarian}, dir.path());
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("ez nem JSON"))) << r.err.toStdString();
+    EXPECT_FALSE(r.err.contains(QStringLiteral("is not"))) << r.err.toStdString();
 }
 
 }  // namespace

@@ -184,6 +184,7 @@ protected:
         add(2, NewEntry::closed(Settlement::Refunded), on(11, 6));
         add(3, NewEntry::closed(Settlement::Rejected, QStringLiteral("Nem garanciális hiba")), on(11, 26));
         add(4, NewEntry::sentToService(QStringLiteral("Szerviz Kft."), QStringLiteral("SZ-1")), on(10, 2));
+        add(7, NewEntry::sentToService(QStringLiteral("Szerviz Kft."), QStringLiteral("SZ-2")), on(11, 20));
         add(7, NewEntry::customerTold(caselife::ToldBy::Phone, QStringLiteral("Szervizben van")), on(11, 21));
         add(7, NewEntry::backFromService(), on(11, 25));
     }

@@ -7,6 +7,7 @@
 
 #include "caselife/journal.h"
 #include "caselife/journal_reader.h"
+#include "caselife/journal_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -370,7 +371,15 @@ TEST(JournalSync, TheViewTellsEveryCaseAsStatusDoes) {
             e = caselife::NewEntry::closed(settlements[random() % 5], QStringLiteral("indok"));
         else if (pick < 10 && !earlier.empty())
             e = caselife::NewEntry::correction(earlier[random() % earlier.size()], QStringLiteral("tévedés"));
-        const auto added = caselife::appendEntry(file.toStdString(), position, e, stamp);
+        // A step the case's life does not allow (back from a service it is
+        // not at, a second close) is refused as the board refuses it; the
+        // journal then holds only what a clerk could have written.
+        caselife::AppendedEntry added{};
+        try {
+            added = caselife::appendEntry(file.toStdString(), position, e, stamp);
+        } catch (const caselife::EntryRefused&) {
+            continue;
+        }
         if (pick >= 10 || pick < 8 || earlier.empty())
             sequences[static_cast<std::size_t>(position)].push_back(added.sequence);
     }
@@ -409,6 +418,37 @@ TEST(JournalSync, TheViewTellsEveryCaseAsStatusDoes) {
     std::vector<std::string> byView;
     for (int i = 0; i < r.rows(); ++i) byView.emplace_back(r.text(i, 0));
     EXPECT_EQ(byView, byStatus);
+}
+
+}  // namespace
+}  // namespace tamarek
+
+namespace tamarek {
+namespace {
+
+// A flipped byte in the journal: the entries after it are sent all the same,
+// and the sync says in one line that the journal is damaged and where.
+TEST(JournalSync, ADamagedJournalIsSaidInOneLineAndTheEntriesAfterTheDamageAreSent) {
+    QTemporaryDir dir;
+    TestDatabase central;
+    const QString file = dir.filePath(QStringLiteral("cases.gar"));
+    ASSERT_TRUE(testing::writeCaseFile(file, testing::numberedCases(0, 3)));
+    const std::vector<std::int64_t> starts = addEntries(file, 3);
+    QFile journal(dir.filePath(QStringLiteral("cases.naplo")));
+    ASSERT_TRUE(journal.open(QIODevice::ReadWrite));
+    QByteArray bytes = journal.readAll();
+    bytes[64] = static_cast<char>(bytes[64] ^ 0x10);
+    ASSERT_TRUE(journal.seek(0));
+    ASSERT_EQ(journal.write(bytes), bytes.size());
+    journal.close();
+
+    const Outcome r = runCases(syncArgs(kDesk, central.conninfo(), file));
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, cases(3, 3) + entries(2, 2) + "cases.naplo is damaged: bytes 64 to " +
+                         std::to_string(starts[1] - 1) +
+                         " cannot be read as entries; the entries there are not "
+                         "applied.\n");
+    EXPECT_EQ(heldFrames(central), journalFrames(file));
 }
 
 }  // namespace

@@ -344,8 +344,7 @@ TEST_F(Workbook, AWorkbookThatCannotBeWrittenFailsWithExit2AndLeavesNothingBehin
     for (const QString& target : {QString::fromStdString(file), link}) {
         r = runCases({"list", "--xlsx", target.toStdString(), file});
         EXPECT_EQ(r.code, 2);
-        EXPECT_EQ(r.err, "tamarek-cases: " + target.toStdString() +
-                             " is the case file itself; the workbook is not written over it\n");
+        EXPECT_EQ(r.err, "tamarek-cases: " + target.toStdString() + " is the case file; nothing is written over it\n");
     }
     ASSERT_TRUE(QFile::remove(link));
     EXPECT_EQ(QFileInfo(QString::fromStdString(file)).size(), 488);
@@ -424,3 +423,44 @@ TEST_F(Workbook, StatusFillsEveryCellOfAnOverdueRowAndSaysSoInItsUrgencyColumn) 
 
 }  // namespace
 }  // namespace tamarek
+
+#ifdef __linux__
+#include <sys/inotify.h>
+#include <unistd.h>
+
+namespace tamarek {
+namespace {
+
+// libxlsxwriter's temporary files are made beside the workbook, not in the
+// system's temporary folder, whose room (a small tmpfs) has nothing to do
+// with the workbook's: there a full one made an empty part of the workbook
+// with exit 0.
+TEST(WorkbookTemporaryFiles, AreMadeBesideTheWorkbook) {
+    QTemporaryDir dir;
+    const std::string file = testing::writeCaseFile(dir, {testing::makeCase(1, QStringLiteral("Kovács Dani"))});
+    const QString out = dir.filePath(QStringLiteral("kimenet"));
+    ASSERT_TRUE(QDir().mkdir(out));
+    const int fd = ::inotify_init1(IN_NONBLOCK);
+    ASSERT_GE(fd, 0);
+    ASSERT_GE(::inotify_add_watch(fd, out.toUtf8().constData(), IN_CREATE), 0);
+    const testing::CasesResult r = testing::runCases(
+        {"list", "--xlsx", (out + QStringLiteral("/ügyek.xlsx")).toStdString(), file});
+    ASSERT_EQ(r.code, 0) << r.err;
+    QStringList created;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t n; (n = ::read(fd, events, sizeof events)) > 0;)
+        for (ssize_t at = 0; at < n;) {
+            const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+            if (e->len > 0) created << QString::fromUtf8(e->name);
+            at += static_cast<ssize_t>(sizeof(inotify_event) + e->len);
+        }
+    ::close(fd);
+    created.removeIf([](const QString& n) { return n.endsWith(QStringLiteral(".part")); });
+    EXPECT_FALSE(created.isEmpty()) << "no temporary file was made beside the workbook";
+    // None is left behind.
+    EXPECT_EQ(QDir(out).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("ügyek.xlsx")});
+}
+
+}  // namespace
+}  // namespace tamarek
+#endif
