@@ -3,6 +3,7 @@
 #include "board/board_text.h"
 #include "board/case_pane.h"
 #include "board/folder_watch.h"
+#include "board/journal_trouble.h"
 #include "caselife/journal.h"
 #include "store/errors.h"
 
@@ -43,7 +44,8 @@ BoardWindow::BoardWindow(std::filesystem::path caseFile, caselife::CaseRules rul
     searchLabel->setBuddy(search_);
     problem_ = new QLabel;
     problem_->setObjectName(QStringLiteral("boardProblem"));
-    problem_->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    problem_->setStyleSheet(
+        QStringLiteral("background: #fde2e2; color: #8a0000; border: 1px solid #d08080; padding: 6px;"));
     problem_->setWordWrap(true);
     problem_->hide();
 
@@ -106,11 +108,14 @@ BoardWindow::BoardWindow(std::filesystem::path caseFile, caselife::CaseRules rul
         if (shown) selectCase(*shown);
         showCounts();
     });
-    connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
-        table_->setSearch(text);
-        if (table_->rowCount() > 0) view_->selectRow(0);
-        showCounts();
-    });
+    // The search waits for a pause in the typing: each search reads the
+    // whole case file, which a shop's file does in moments and a million
+    // cases in a tenth of a second.
+    searchTimer_ = new QTimer(this);
+    searchTimer_->setSingleShot(true);
+    searchTimer_->setInterval(kSearchPause);
+    connect(search_, &QLineEdit::textChanged, searchTimer_, qOverload<>(&QTimer::start));
+    connect(searchTimer_, &QTimer::timeout, this, &BoardWindow::search);
     // The pane follows the selection a moment later, once the table is
     // drawn: its history is one read of the journal, and a clerk moving
     // down the rows with the arrow keys sees only the case they stop at.
@@ -119,14 +124,14 @@ BoardWindow::BoardWindow(std::filesystem::path caseFile, caselife::CaseRules rul
     paneTimer_->setInterval(0);
     connect(paneTimer_, &QTimer::timeout, this, &BoardWindow::showSelected);
     connect(view_->selectionModel(), &QItemSelectionModel::currentRowChanged, paneTimer_, qOverload<>(&QTimer::start));
-    connect(pane_, &CasePane::entryWritten, this, &BoardWindow::reload);
+    connect(pane_, &CasePane::entryWritten, this, &BoardWindow::update);
 
     // The watch takes its first look before the files are read, so that a
     // save in between is one more change rather than a lost one.
-    watch_ = std::make_unique<FolderWatch>(table_->caseFile());
-    connect(watch_.get(), &FolderWatch::changed, this, &BoardWindow::reload);
+    watch_ = new FolderWatch(table_->caseFile(), this);
+    connect(watch_, &FolderWatch::changed, this, &BoardWindow::update);
     // A stop request ends the program even while a dialog is open.
-    connect(watch_.get(), &FolderWatch::stopRequested, qApp, &QCoreApplication::quit);
+    connect(watch_, &FolderWatch::stopRequested, qApp, &QCoreApplication::quit);
     reload();
     if (table_->rowCount() > 0) view_->selectRow(0);
     resize(1600, 900);
@@ -134,24 +139,38 @@ BoardWindow::BoardWindow(std::filesystem::path caseFile, caselife::CaseRules rul
 
 BoardWindow::~BoardWindow() = default;
 
-void BoardWindow::reload() {
+void BoardWindow::reload() { read(true); }
+
+void BoardWindow::update() { read(false); }
+
+void BoardWindow::read(bool everything) {
     const std::optional<std::int64_t> shown = pane_->shownCase();
-    try {
+    // What is read now is not reported by the watch again.
+    watch_->settle();
+    if (everything)
         table_->reload();
-        problem_->hide();
-    } catch (const caselife::JournalError& e) {
-        // The journal's own words follow the board's, for whoever mends it.
-        problem_->setText(
-            QStringLiteral("Az ügyek naplója nem használható, ezért egyetlen ügy sem látszik: %1").arg(e.text()));
-        problem_->show();
-    } catch (const Error& e) {
-        problem_->setText(QStringLiteral("Az ügyfájl nem olvasható: %1").arg(e.text()));
-        problem_->show();
-    }
+    else
+        table_->update();
+    showTrouble();
     if (shown)
         selectCase(*shown, true);
     else
         pane_->showCase(std::nullopt);
+    showCounts();
+}
+
+void BoardWindow::showTrouble() {
+    const JournalTrouble& trouble = table_->trouble();
+    problem_->setText(trouble.text);
+    problem_->setVisible(bool(trouble));
+}
+
+void BoardWindow::search() {
+    table_->setSearch(search_->text());
+    if (table_->rowCount() > 0)
+        view_->selectRow(0);
+    else
+        pane_->showCase(std::nullopt);  // nothing found: no case, no step
     showCounts();
 }
 

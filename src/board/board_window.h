@@ -40,15 +40,23 @@ public:
     QLabel* countsLabel() const { return counts_; }
     QLabel* problemLabel() const { return problem_; }
 
+    // The pause in the typing after which the search runs.
+    static constexpr int kSearchPause = 40;  // ms
+
     // Reads the files again, keeping the filter, the search and the case shown.
     void reload();
+    // Reads what was added to them since.
+    void update();
     // Shows the case in the table (when the filter and search hold it) and
     // in the pane, whose history is read again with `refresh`.
     void selectCase(std::int64_t position, bool refresh = false);
 
 private:
+    void read(bool everything);
+    void search();
     void showSelected();
     void showCounts();
+    void showTrouble();
 
     CaseTable* table_;
     QTableView* view_;
@@ -58,7 +66,8 @@ private:
     QLabel* problem_;
     QLabel* counts_;
     QTimer* paneTimer_;
-    std::unique_ptr<FolderWatch> watch_;
+    QTimer* searchTimer_;
+    FolderWatch* watch_;
 };
 
 }  // namespace tamarek::board

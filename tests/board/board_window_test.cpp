@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -80,6 +81,11 @@ bool runDialog(CasePane& pane, EntryKind kind, const std::function<void(StepDial
 }
 
 void type(StepDialog& d, const char* field, const QString& text) {
+    if (auto* box = d.findChild<TextBox*>(QLatin1String(field))) {
+        box->setFocus();
+        box->setText(text);
+        return;
+    }
     auto* edit = d.findChild<QLineEdit*>(QLatin1String(field));
     QVERIFY(edit);
     edit->setFocus();
@@ -102,6 +108,7 @@ private slots:
     void eachFilterShowsItsCases();
     void searchMatchesSerialNamePhoneAndSku_data();
     void searchMatchesSerialNamePhoneAndSku();
+    void typingQuicklySearchesOnceItPauses();
     void paneShowsFieldsDeadlinesAndHistory();
     void eachStepsDialogWritesItsEntry_data();
     void eachStepsDialogWritesItsEntry();
@@ -182,13 +189,16 @@ void BoardWindowTest::searchMatchesSerialNamePhoneAndSku_data() {
     QTest::addColumn<QStringList>("serials");
     QTest::newRow("serial") << "103" << int(BoardFilter::All) << QStringList{"103"};
     QTest::newRow("serial is whole") << "0103" << int(BoardFilter::All) << QStringList{};
-    QTest::newRow("part of a name, a-z folded") << "szab" << int(BoardFilter::All) << QStringList{"103"};
-    QTest::newRow("accented letters match only themselves")
-        << "NAGY ÉVA" << int(BoardFilter::All) << QStringList{"102"};
-    QTest::newRow("accent not folded") << "nagy éva" << int(BoardFilter::All) << QStringList{};
+    QTest::newRow("part of a name, any case") << "szab" << int(BoardFilter::All) << QStringList{"103"};
+    QTest::newRow("accents and case folded") << "nagy eva" << int(BoardFilter::All) << QStringList{"102"};
+    QTest::newRow("capitals with accents") << "KOVÁCS" << int(BoardFilter::All) << QStringList{"101"};
+    QTest::newRow("an accent typed where there is none") << "tóth ánna" << int(BoardFilter::All) << QStringList{"104"};
+    QTest::newRow("spaces at either end") << "  szabó  " << int(BoardFilter::All) << QStringList{"103"};
     QTest::newRow("phone digits, written otherwise") << "333-44" << int(BoardFilter::All) << QStringList{"103"};
     QTest::newRow("phone digits across the dashes") << "704445" << int(BoardFilter::All) << QStringList{"104"};
     QTest::newRow("SKU, part and any case") << "mix-2" << int(BoardFilter::All) << QStringList{"102"};
+    QTest::newRow("the product") << "hutoszekreny" << int(BoardFilter::All) << QStringList{"104"};
+    QTest::newRow("the address") << "pecs" << int(BoardFilter::All) << QStringList{"105", "104", "103", "102", "101"};
     QTest::newRow("search within the filter") << "kiss" << int(BoardFilter::Open) << QStringList{};
     QTest::newRow("closed found under all") << "kiss" << int(BoardFilter::All) << QStringList{"105"};
     QTest::newRow("blank is every case") << "  " << int(BoardFilter::All)
@@ -202,10 +212,33 @@ void BoardWindowTest::searchMatchesSerialNamePhoneAndSku() {
     BoardFolder folder;
     auto w = folder.window();
     chooseFilter(*w, static_cast<BoardFilter>(filter));
+    w->selectCase(kDueToday);
     w->searchField()->setText(typed);
-    QCOMPARE(::serials(w->table()), serials);
-    // The first match is shown in the pane at once.
-    if (!serials.isEmpty()) QTRY_COMPARE(w->pane().findChild<QLabel*>("field_sorszam")->text(), serials.front());
+    // The search runs once the typing pauses.
+    QTRY_COMPARE(::serials(w->table()), serials);
+    QLabel* shown = w->pane().findChild<QLabel*>("field_sorszam");
+    if (!serials.isEmpty()) {
+        // The first match is shown in the pane.
+        QTRY_COMPARE(shown->text(), serials.front());
+        return;
+    }
+    // Nothing found: the pane is empty and no step can be taken.
+    QTRY_COMPARE(shown->text(), QString());
+    QVERIFY(!w->pane().shownCase());
+    for (const EntryKind k : kSteps) QVERIFY(!w->pane().stepButton(k)->isEnabled());
+    QVERIFY(!w->pane().recordButton()->isEnabled());
+}
+
+void BoardWindowTest::typingQuicklySearchesOnceItPauses() {
+    BoardFolder folder;
+    auto w = folder.window();
+    chooseFilter(*w, BoardFilter::All);
+    int resets = 0;
+    connect(&w->table(), &QAbstractItemModel::modelReset, this, [&] { ++resets; });
+    QTest::keyClicks(w->searchField(), "kovacs");
+    QCOMPARE(resets, 0);
+    QTRY_COMPARE(::serials(w->table()), QStringList{"101"});
+    QCOMPARE(resets, 1);
 }
 
 void BoardWindowTest::paneShowsFieldsDeadlinesAndHistory() {
@@ -232,20 +265,32 @@ void BoardWindowTest::paneShowsFieldsDeadlinesAndHistory() {
         QVERIFY2(label, name);
         QCOMPARE(label->text(), text);
     }
-    auto* deadlines = pane.findChild<QTreeWidget*>("deadlines");
-    QVERIFY(deadlines->topLevelItemCount() >= 4);
-    const QTreeWidgetItem* answer = deadlines->topLevelItem(0);
-    QCOMPARE(answer->text(0), QStringLiteral("Válasz az ügyfélnek"));
-    QCOMPARE(answer->text(1), QStringLiteral("2026.12.30."));
-    QCOMPARE(answer->text(2), QStringLiteral("5 munkanap a bejelentéstől"));
-    QCOMPARE(answer->text(3), QStringLiteral("teljesítve 2026.12.22."));
-    const QTreeWidgetItem* repair = deadlines->topLevelItem(1);
-    QCOMPARE(repair->text(2), QStringLiteral("15 nap a bejelentéstől"));
-    QCOMPARE(repair->text(1), QStringLiteral("2027.01.05."));
-    const QTreeWidgetItem* warranty = deadlines->topLevelItem(3);
-    QCOMPARE(warranty->text(0), QStringLiteral("Kötelező jótállás vége"));
-    QCOMPARE(warranty->text(1), QStringLiteral("2027.10.13."));
-    QCOMPARE(warranty->text(2), QStringLiteral("1 év a vásárlástól, a vételár szerint"));
+    // A deadline a block: what and its day, then its rule and where it stands.
+    const auto deadline = [&](int i) {
+        auto* label = pane.findChild<QLabel*>(QStringLiteral("deadline%1").arg(i));
+        return label ? label->text() : QString();
+    };
+    QCOMPARE(deadline(0),
+             QStringLiteral("Válasz az ügyfélnek: 2026.12.30.\n5 munkanap a bejelentéstől – teljesítve 2026.12.22."));
+    QVERIFY(deadline(1).startsWith(QStringLiteral("Javítás vagy csere: 2027.01.05.\n15 nap a bejelentéstől – ")));
+    // Bought 2026.10.13 and claimed in December: no quick replacement; the
+    // day is the last of the right, three working days after the purchase.
+    QCOMPARE(deadline(2), QStringLiteral("Csere 3 munkanapon belüli hibánál: 2026.10.16.\n"
+                                         "a vásárlástól 3 munkanapon belül bejelentett hiba – nem"));
+    QVERIFY(deadline(3).startsWith(
+        QStringLiteral("Kötelező jótállás vége: 2027.10.13.\n1 év a vásárlástól, a vételár szerint – ")));
+    // The record is kept three years from the drop-off, as the line says.
+    QCOMPARE(deadline(4), QStringLiteral("Iratmegőrzés: 2029.12.21.\n3 év az átvételtől"));
+    QCOMPARE(deadline(5), QString());
+    // Every line is whole in the pane, at the board's narrowest pane.
+    w->resize(1024, 740);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    for (int i = 0; i < 5; ++i) {
+        auto* label = pane.findChild<QLabel*>(QStringLiteral("deadline%1").arg(i));
+        QTRY_VERIFY(label->height() >= label->heightForWidth(label->width()));
+        QVERIFY(label->mapTo(&pane, QPoint(label->width(), 0)).x() <= pane.width());
+    }
 
     auto* history = pane.findChild<QTreeWidget*>("history");
     QCOMPARE(history->topLevelItemCount(), 3);
@@ -465,7 +510,7 @@ void BoardWindowTest::stepsRunFromTheKeyboard() {
     const std::size_t before = folder.entries().size();
     bool focused = false;
     whenDialogUp([&](StepDialog& dialog) {
-        focused = dialog.focusWidget() == dialog.findChild<QLineEdit*>("note");
+        focused = dialog.focusWidget() == dialog.findChild<TextBox*>("note");
         QTest::keyClicks(dialog.focusWidget(), "Visszahivast kert");
         QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
     });
@@ -485,7 +530,7 @@ void BoardWindowTest::stepsRunFromTheKeyboard() {
     });
     pane.stepButton(EntryKind::SentToService)->setFocus();
     QTest::keyClick(pane.stepButton(EntryKind::SentToService), Qt::Key_Space);
-    QCOMPARE(fields, (QStringList{"service", "reference"}));
+    QCOMPARE(fields, (QStringList{"services", "reference"}));
     QCOMPARE(folder.entries().size(), before + 1);
 }
 
@@ -497,9 +542,14 @@ void BoardWindowTest::aJournalOfAnotherCaseFileIsRefusedInWords() {
     QVERIFY(tamarek::testing::writeCaseFile(pathText(folder.caseFile()), {tamarek::testing::caseRecord(other)}));
     auto w = folder.window();
     QVERIFY(w->problemLabel()->isVisibleTo(w.get()));
-    QVERIFY(w->problemLabel()->text().startsWith(QStringLiteral("Az ügyek naplója nem használható")));
-    QCOMPARE(w->table().rowCount(), 0);
+    QVERIFY(w->problemLabel()->text().startsWith(QStringLiteral(
+        "Az ügyek naplója (garanciális_ügyek.naplo) nem használható, ezért az ügyek állapota nem ismert")));
+    // The case is shown, its state unknown, and no step is taken.
+    QCOMPARE(w->table().rowCount(), 1);
+    QCOMPARE(cell(w->table(), 0, Column::State), QStringLiteral("ismeretlen"));
+    w->selectCase(0);
     QVERIFY(!w->pane().stepButton(EntryKind::Note)->isEnabled());
+    QVERIFY(w->pane().whyText().contains(QStringLiteral("lépés nem rögzíthető")));
 }
 
 QTEST_MAIN(BoardWindowTest)
