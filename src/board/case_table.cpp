@@ -113,6 +113,7 @@ void CaseTable::readAll() {
                 trouble_ = caseFileTrouble(caseFile_);
             return;
         }
+        journalLook_ = lookAtJournal();
         const std::vector<caselife::CaseDigest> digests = caselife::caseDigests(caseFile_);
         caselife::CaseLives folded = caselife::CaseLives::fold(caselife::JournalReader(caseFile_), digests);
         lives_.resize(folded.size());
@@ -151,6 +152,16 @@ void CaseTable::readAll() {
     }
 }
 
+CaseTable::JournalLook CaseTable::lookAtJournal() const {
+    std::error_code error;
+    const std::filesystem::path journal = caselife::journalPathFor(caseFile_);
+    JournalLook look;
+    look.size = std::filesystem::file_size(journal, error);
+    if (error) return {};
+    look.time = std::filesystem::last_write_time(journal, error);
+    return look;
+}
+
 void CaseTable::reload() {
     beginResetModel();
     readAll();
@@ -168,6 +179,10 @@ bool CaseTable::readAdded() {
         std::uint8_t detail;
         std::int32_t day;
     };
+    // A journal is only added to: one that changed without growing was
+    // written over, and is read whole.
+    const JournalLook look = lookAtJournal();
+    if (look.time != journalLook_.time && look.size <= journalLook_.size) return false;
     std::vector<Added> added;
     bool correction = false;
     caselife::JournalScan scan;
@@ -217,6 +232,7 @@ bool CaseTable::readAdded() {
         if (a.position < oldCount) summarize(a.position, r.view(), +1);
     }
     journalEnd_ = scan.end;
+    journalLook_ = look;
     if (now > oldCount) {
         std::int64_t at = oldCount;
         TCaseRecord buffer;

@@ -152,6 +152,11 @@ private:
     };
     using SortKey = std::array<char, 16>;
 
+    struct JournalLook {
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type time{};
+    };
+    JournalLook lookAtJournal() const;
     bool passes(std::int64_t position) const;
     bool passesRecord(const RecordView& r) const;
     bool needsRecords() const;
@@ -176,6 +181,7 @@ private:
     std::vector<Summary> summaries_;
     BoardCounts counts_;
     std::int64_t journalEnd_ = 0;  // where the last read of the journal ended
+    JournalLook journalLook_;      // its size and time before that read
     bool journalSeen_ = false;     // the journal was there at a read
     JournalTrouble trouble_;
     BoardFilter filter_ = BoardFilter::Open;

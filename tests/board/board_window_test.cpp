@@ -4,11 +4,15 @@
 #include "board_fixture.h"
 
 #include "board/case_pane.h"
+#include "board/journal_trouble.h"
 #include "board/step_dialog.h"
+#include "caselife/journal.h"
 #include "store/case_file.h"
+#include "store/errors.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -117,6 +121,13 @@ private slots:
     void aCaseSavedAtTheDeskAndAnEntryFromAnotherBoardShowWithinASecond();
     void stepsRunFromTheKeyboard();
     void aJournalOfAnotherCaseFileIsRefusedInWords();
+    void aChangeReadsOnlyWhatWasAddedIntoRows();
+    void aMissingEmptiedOrDamagedJournalOrFolderIsSaidAndStopsTheSteps_data();
+    void aMissingEmptiedOrDamagedJournalOrFolderIsSaidAndStopsTheSteps();
+    void theCloseSaysAReplacementIsDueAndWhy();
+    void theAltKeyOfADisabledStepSaysWhy();
+    void aProblemInTheDialogIsWholeAndErrorsAreHungarian();
+    void notesTakeSeveralLinesAndServicesAreOffered();
 };
 
 void BoardWindowTest::rowsAreNewestFirstWithStatesDeadlinesAndMarks() {
@@ -550,6 +561,223 @@ void BoardWindowTest::aJournalOfAnotherCaseFileIsRefusedInWords() {
     w->selectCase(0);
     QVERIFY(!w->pane().stepButton(EntryKind::Note)->isEnabled());
     QVERIFY(w->pane().whyText().contains(QStringLiteral("lépés nem rögzíthető")));
+}
+
+void BoardWindowTest::aChangeReadsOnlyWhatWasAddedIntoRows() {
+    BoardFolder folder;
+    auto w = folder.window();
+    chooseFilter(*w, BoardFilter::All);
+    int resets = 0;
+    QList<int> inserted;
+    connect(&w->table(), &QAbstractItemModel::modelReset, this, [&] { ++resets; });
+    connect(&w->table(), &QAbstractItemModel::rowsInserted, this,
+            [&](const QModelIndex&, int first, int last) { inserted << first << last; });
+    // Two cases saved at the desk come in as two rows at the top.
+    CaseFile desk;
+    desk.bind(folder.caseFile());
+    desk.open();
+    TCaseRecord buffer;
+    for (int i = 0; i < 2; ++i) {
+        CaseFields c;
+        c.name = QStringLiteral("Új Ügyfél %1").arg(i);
+        c.sorszam = 106 + i;
+        desk.append(buffer, [&](TCaseRecord& r) { r = tamarek::testing::caseRecord(c); });
+    }
+    desk.close();
+    w->update();
+    QCOMPARE(::serials(w->table()), (QStringList{"107", "106", "105", "104", "103", "102", "101"}));
+    QCOMPARE(inserted, (QList<int>{0, 0, 0, 0}));
+    // An entry of this board's moves the case out of the open view and
+    // changes the counts, with no reset either.
+    chooseFilter(*w, BoardFilter::Open);
+    resets = 0;
+    w->selectCase(kDueToday);
+    QVERIFY(runDialog(w->pane(), EntryKind::Closed, [](StepDialog& d) {
+        pick(d, "settlement", int(caselife::Settlement::Rejected));
+        type(d, "reason", QStringLiteral("Nem hiba"));
+    }));
+    QCOMPARE(::serials(w->table()), (QStringList{"107", "106", "104", "103", "101"}));
+    QCOMPARE(resets, 0);
+    QVERIFY(w->countsLabel()->text().contains(QStringLiteral("lezárt: 2")));
+    QCOMPARE(w->pane().findChild<QLabel*>("caseTitle")->text(),
+             QStringLiteral("102. ügy – Nagy Éva – Lezárva – elutasítva"));
+    // A correction may change a case's whole past: the closing undone.
+    folder.add(kDueToday, caselife::NewEntry::correction(static_cast<std::uint32_t>(folder.entries().size() - 1),
+                                                         QStringLiteral("Tévedés")));
+    w->update();
+    QCOMPARE(::serials(w->table()), (QStringList{"107", "106", "104", "103", "102", "101"}));
+    QVERIFY(w->countsLabel()->text().contains(QStringLiteral("lezárt: 1")));
+}
+
+void BoardWindowTest::aMissingEmptiedOrDamagedJournalOrFolderIsSaidAndStopsTheSteps_data() {
+    using Harm = std::function<void(const BoardFolder&)>;
+    QTest::addColumn<Harm>("harm");
+    QTest::addColumn<QString>("banner");
+    QTest::addColumn<QString>("state");  // of the closed case
+    const auto journal = [](const BoardFolder& f) { return caselife::journalPathFor(f.caseFile()); };
+    QTest::newRow("journal deleted") << Harm([=](const BoardFolder& f) { std::filesystem::remove(journal(f)); })
+                                     << "Az ügyek naplója (garanciális_ügyek.naplo) eltűnt a munkamappából"
+                                     << "ismeretlen";
+    QTest::newRow("journal emptied") << Harm([=](const BoardFolder& f) { std::filesystem::resize_file(journal(f), 0); })
+                                     << "Az ügyek naplója (garanciális_ügyek.naplo) kiürült"
+                                     << "ismeretlen";
+    QTest::newRow("24 bytes overwritten in the middle") << Harm([=](const BoardFolder& f) {
+        QFile file(pathText(journal(f)));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        file.seek(file.size() / 2);
+        file.write(QByteArray(24, 'x'));
+    }) << "Az ügyek naplója (garanciális_ügyek.naplo) sérült"
+                                                        << "";
+    QTest::newRow("the folder moved away") << Harm([](const BoardFolder& f) {
+        std::filesystem::rename(textPath(f.path()), textPath(f.path() + QStringLiteral(".elvitt")));
+    }) << "A munkamappa"
+                                           << "";
+}
+
+void BoardWindowTest::aMissingEmptiedOrDamagedJournalOrFolderIsSaidAndStopsTheSteps() {
+    QFETCH(std::function<void(const BoardFolder&)>, harm);
+    QFETCH(QString, banner);
+    QFETCH(QString, state);
+    BoardFolder folder;
+    auto w = folder.window();
+    chooseFilter(*w, BoardFilter::All);
+    QVERIFY(w->problemLabel()->isHidden());
+    harm(folder);
+    // The watch sees the change by itself.
+    QTRY_VERIFY_WITH_TIMEOUT(w->problemLabel()->text().startsWith(banner), 2000);
+    QVERIFY(w->problemLabel()->isVisibleTo(w.get()));
+    QVERIFY(w->problemLabel()->text().contains(QStringLiteral("mentés")) ||
+            w->problemLabel()->text().contains(QStringLiteral("meghajtót")));
+    if (!state.isEmpty()) {
+        const int row = *w->table().rowOf(kClosed);
+        QCOMPARE(cell(w->table(), row, Column::State), state);
+        QCOMPARE(cell(w->table(), *w->table().rowOf(kOverdue), Column::State), state);
+        QVERIFY(cell(w->table(), *w->table().rowOf(kOverdue), Column::State, Qt::BackgroundRole).isEmpty());
+    }
+    // No step is taken, and none starts a new journal.
+    if (w->table().caseCount() > 0) {
+        w->selectCase(kOverdue);
+        QVERIFY(!w->pane().stepButton(EntryKind::Note)->isEnabled());
+        QVERIFY(!w->pane().runStep(EntryKind::Note));
+        QVERIFY(w->pane().whyText().contains(QStringLiteral("lépés nem rögzíthető")));
+        if (state == QStringLiteral("ismeretlen"))
+            QVERIFY(!std::filesystem::exists(caselife::journalPathFor(folder.caseFile())) ||
+                    std::filesystem::file_size(caselife::journalPathFor(folder.caseFile())) == 0);
+    } else {
+        QCOMPARE(w->table().rowCount(), 0);
+        std::filesystem::rename(textPath(folder.path() + QStringLiteral(".elvitt")), textPath(folder.path()));
+        QTRY_VERIFY_WITH_TIMEOUT(w->problemLabel()->isHidden(), 2000);
+        QCOMPARE(w->table().caseCount(), 5);
+    }
+}
+
+void BoardWindowTest::theCloseSaysAReplacementIsDueAndWhy() {
+    BoardFolder folder;
+    // Bought on Monday 28 December 2026, claimed for a replacement on the
+    // Wednesday: within three working days.
+    CaseFile desk;
+    desk.bind(folder.caseFile());
+    desk.open();
+    TCaseRecord buffer;
+    CaseFields c;
+    c.name = QStringLiteral("Csere Csaba");
+    c.sorszam = 1002;
+    c.vasarlasido = QStringLiteral("2026.12.28");
+    c.datum = day(2026, 12, 30);
+    c.fogyigeny = QStringLiteral("Csere");
+    desk.append(buffer, [&](TCaseRecord& r) { r = tamarek::testing::caseRecord(c); });
+    desk.close();
+    auto w = folder.window();
+    w->selectCase(5);
+    QString notice, hint;
+    QVERIFY(runDialog(
+        w->pane(), EntryKind::Closed,
+        [&](StepDialog& d) {
+            notice = d.notice();
+            pick(d, "settlement", int(caselife::Settlement::Repaired));
+            hint = d.findChild<QLabel*>("reasonHint")->text();
+        },
+        [](StepDialog& d) {
+            type(d, "reason", QStringLiteral("Az ügyfél a javítást választotta"));
+            d.accept();
+        }));
+    QCOMPARE(notice, QStringLiteral("Cserét kell adni: az ügyfél cserét kér, és a hibát a vásárlástól számított 3 "
+                                    "munkanapon belül jelentette be (vásárlás: 2026.12.28., bejelentés: 2026.12.30., a "
+                                    "cserejog utolsó napja: 2026.12.31.). Más rendezéshez írja be az indoklást."));
+    QVERIFY(hint.startsWith(QStringLiteral("Az indoklás kötelező")));
+    // A case with no such right has no notice.
+    w->selectCase(kReady);
+    QVERIFY(w->pane().replacementNotice().isEmpty());
+}
+
+void BoardWindowTest::theAltKeyOfADisabledStepSaysWhy() {
+    BoardFolder folder;
+    auto w = folder.window();
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    w->selectCase(kOverdue);
+    // Under the buttons, without a mouse over them.
+    auto* why = w->pane().findChild<QLabel*>("stepsWhy");
+    QVERIFY(why->isVisible());
+    QCOMPARE(why->text(), QStringLiteral("Visszajött a szervizből: A termék nincs a szervizben.\n"
+                                         "Bejegyzés helyesbítése: Az ügynek nincs helyesbíthető bejegyzése."));
+    // Alt+V, the key of the disabled "Vissza a szervizből…", points there.
+    QTest::keyClick(w.get(), Qt::Key_V, Qt::AltModifier);
+    QTRY_VERIFY(why->text().contains(QStringLiteral("<b>Visszajött a szervizből: A termék nincs a szervizben.</b>")));
+    QCOMPARE(w->pane().findChild<QLabel*>("caseTitle")->text(), QStringLiteral("101. ügy – Kovács Dani – Nyitott"));
+}
+
+void BoardWindowTest::aProblemInTheDialogIsWholeAndErrorsAreHungarian() {
+    BoardFolder folder;
+    auto w = folder.window();
+    w->selectCase(kDueToday);
+    QString problem;
+    bool whole = false;
+    runDialog(
+        w->pane(), EntryKind::Closed, [](StepDialog& d) { pick(d, "settlement", int(caselife::Settlement::Rejected)); },
+        [&](StepDialog& d) {
+            d.show();
+            d.accept();
+            QCoreApplication::processEvents();
+            auto* label = d.findChild<QLabel*>("problem");
+            problem = label->text();
+            QTRY_VERIFY(label->height() >= label->heightForWidth(label->width()));
+            whole = label->geometry().bottom() <= d.height() && label->geometry().top() >= 0;
+        });
+    QCOMPARE(problem, QStringLiteral("Az elutasításhoz indoklás kell."));
+    QVERIFY(whole);
+    // The case file's errors, in the clerk's language.
+    QCOMPARE(hungarianError(IoError(IoError::FileNotFound)), QStringLiteral("A fájl nem található."));
+    QCOMPARE(hungarianError(IoError(IoError::AccessDenied)),
+             QStringLiteral("A fájlhoz nincs hozzáférés (csak olvasható, vagy más zárolja)."));
+    QCOMPARE(hungarianError(IoError(IoError::DiskFull)), QStringLiteral("Megtelt a lemez."));
+    QCOMPARE(hungarianError(Error(QStringLiteral("Saját szöveg"))), QStringLiteral("Saját szöveg"));
+}
+
+void BoardWindowTest::notesTakeSeveralLinesAndServicesAreOffered() {
+    BoardFolder folder;
+    auto w = folder.window();
+    w->selectCase(kOverdue);
+    QVERIFY(runDialog(w->pane(), EntryKind::Note, [](StepDialog& d) {
+        auto* box = d.findChild<TextBox*>("note");
+        box->setFocus();
+        QTest::keyClicks(box, "Elso sor");
+        QTest::keyClick(box, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(box, "masodik sor");
+    }));
+    QCOMPARE(folder.entries().back().first, QStringLiteral("Elso sor\nmasodik sor"));
+    QStringList offered;
+    runDialog(
+        w->pane(), EntryKind::SentToService,
+        [&](StepDialog& d) {
+            auto* list = d.findChild<QComboBox*>("services");
+            for (int i = 0; i < list->count(); ++i) offered << list->itemText(i);
+            list->setCurrentIndex(1);
+        },
+        [](StepDialog& d) { d.accept(); });
+    QCOMPARE(offered, (QStringList{"Elektro Szerviz", "Hűtő Kft."}));
+    QCOMPARE(folder.entries().back().first, QStringLiteral("Hűtő Kft."));
 }
 
 QTEST_MAIN(BoardWindowTest)
