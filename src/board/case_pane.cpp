@@ -151,7 +151,7 @@ CasePane::CasePane(CaseTable& table, QWidget* parent) : QWidget(parent), table_(
         b->setAutoDefault(false);
         const EntryKind kind = kSteps[i];
         connect(b, &QPushButton::clicked, this, [this, kind] { runStep(kind); });
-        buttons->addWidget(b, static_cast<int>(i / 3), static_cast<int>(i % 3));
+        buttons->addWidget(b, static_cast<int>(i / 2), static_cast<int>(i % 2));
         steps_[i] = b;
     }
     // Why the steps that cannot be taken now cannot, in view for the
@@ -173,7 +173,7 @@ CasePane::CasePane(CaseTable& table, QWidget* parent) : QWidget(parent), table_(
     recordButton_->setObjectName(QStringLiteral("settlementRecord"));
     recordButton_->setAutoDefault(false);
     connect(recordButton_, &QPushButton::clicked, this, &CasePane::showRecord);
-    buttons->addWidget(recordButton_, 2, 0, 1, 3);
+    buttons->addWidget(recordButton_, 3, 0, 1, 2);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(title_);

@@ -239,8 +239,9 @@ bool CaseTable::readAdded() {
         file_.seek(oldCount);
         file_.scan(buffer, [&](const RecordView& r) {
             if (at >= now) return;
-            if (sortColumn_ >= 0) keys_.push_back(keyOf(at, r));
-            summarize(at++, r, +1);
+            summarize(at, r, +1);
+            if (sortColumn_ >= 0 && keys_.size() == static_cast<std::size_t>(at)) keys_.push_back(keyOf(at, r));
+            ++at;
         });
     }
 
@@ -256,8 +257,20 @@ bool CaseTable::readAdded() {
         return passesRecord(r.view());
     };
     for (const std::int64_t p : changed) {
-        const std::optional<int> row = rowOf(p);
+        std::optional<int> row = rowOf(p);
         const bool show = shows(p);
+        // Sorted by what changed, the row moves to its new place.
+        if (sortColumn_ >= 0 && static_cast<std::size_t>(p) < keys_.size()) {
+            const TCaseRecord r = record(p);
+            const SortKey key = keyOf(p, r.view());
+            if (key != keys_[static_cast<std::size_t>(p)] && row) {
+                beginRemoveRows({}, *row, *row);
+                visible_.erase(visible_.begin() + *row);
+                endRemoveRows();
+                row.reset();
+            }
+            keys_[static_cast<std::size_t>(p)] = key;
+        }
         if (row && show) {
             emit dataChanged(index(*row, 0), index(*row, kColumnCount - 1));
         } else if (row) {

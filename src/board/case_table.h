@@ -133,6 +133,7 @@ public:
     // that was there is missing.
     QString stateTextOf(std::int64_t position) const;
     caselife::CaseDeadlines deadlines(std::int64_t position) const;
+    std::int32_t nextDue(std::int64_t position) const { return summaries_[static_cast<std::size_t>(position)].nextDue; }
     caselife::Urgency urgency(std::int64_t position) const {
         return summaries_[static_cast<std::size_t>(position)].urgency;
     }

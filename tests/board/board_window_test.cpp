@@ -3,6 +3,7 @@
 // a case saved at the desk showing up by itself.
 #include "board_fixture.h"
 
+#include "board/board_text.h"
 #include "board/case_pane.h"
 #include "board/journal_trouble.h"
 #include "board/step_dialog.h"
@@ -12,13 +13,21 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QSet>
+#include <QSettings>
+#include <QSplitter>
+#include <QStatusBar>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -107,6 +116,7 @@ void pick(StepDialog& d, const char* field, int data) {
 class BoardWindowTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void rowsAreNewestFirstWithStatesDeadlinesAndMarks();
     void eachFilterShowsItsCases_data();
     void eachFilterShowsItsCases();
@@ -128,7 +138,20 @@ private slots:
     void theAltKeyOfADisabledStepSaysWhy();
     void aProblemInTheDialogIsWholeAndErrorsAreHungarian();
     void notesTakeSeveralLinesAndServicesAreOffered();
+    void aClickOnAHeaderSortsByItAndTheLateOnesOpenMostOverdueFirst();
+    void filtersByClaimServiceClerkAndDates_data();
+    void filtersByClaimServiceClerkAndDates();
+    void theWindowFitsTheScreenAndKeepsItsSizeColumnsAndSplitter();
+    void theTableIsExportedAsShown();
+
+private:
+    QTemporaryDir config_;
 };
+
+void BoardWindowTest::initTestCase() {
+    // The window's settings go to a folder of the test's own.
+    qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
+}
 
 void BoardWindowTest::rowsAreNewestFirstWithStatesDeadlinesAndMarks() {
     BoardFolder folder;
@@ -778,6 +801,176 @@ void BoardWindowTest::notesTakeSeveralLinesAndServicesAreOffered() {
         [](StepDialog& d) { d.accept(); });
     QCOMPARE(offered, (QStringList{"Elektro Szerviz", "Hűtő Kft."}));
     QCOMPARE(folder.entries().back().first, QStringLiteral("Hűtő Kft."));
+}
+
+void BoardWindowTest::aClickOnAHeaderSortsByItAndTheLateOnesOpenMostOverdueFirst() {
+    BoardFolder folder;
+    auto w = folder.window();
+    chooseFilter(*w, BoardFilter::All);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QHeaderView* header = w->view()->horizontalHeader();
+    const auto click = [&](Column c) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(int(c)) + 5, header->height() / 2));
+    };
+    click(Column::Name);
+    // "Kiss Béla", "Kovács Dani", "Nagy Éva", "Szabó Péter", "Tóth Anna".
+    QCOMPARE(::serials(w->table()), (QStringList{"105", "101", "102", "103", "104"}));
+    click(Column::Name);
+    QCOMPARE(::serials(w->table()), (QStringList{"104", "103", "102", "101", "105"}));
+    click(Column::Serial);
+    QCOMPARE(::serials(w->table()), (QStringList{"101", "102", "103", "104", "105"}));
+    // The case in the pane stays in the pane.
+    w->selectCase(kReady);
+    click(Column::Date);
+    QCOMPARE(w->pane().shownCase(), std::optional<std::int64_t>(kReady));
+
+    // Another late case, later than the first: the late ones open with the
+    // most overdue on top.
+    CaseFile desk;
+    desk.bind(folder.caseFile());
+    desk.open();
+    TCaseRecord buffer;
+    CaseFields c;
+    c.name = QStringLiteral("Késő Kálmán");
+    c.sorszam = 106;
+    c.datum = day(2026, 12, 1);
+    desk.append(buffer, [&](TCaseRecord& r) { r = tamarek::testing::caseRecord(c); });
+    desk.close();
+    w->update();
+    chooseFilter(*w, BoardFilter::Overdue);
+    QCOMPARE(header->sortIndicatorSection(), int(Column::DaysLeft));
+    QCOMPARE(::serials(w->table()), (QStringList{"101", "106"}));
+    QCOMPARE(cell(w->table(), 0, Column::DaysLeft), QStringLiteral("LEJÁRT (25 napja)"));
+    QCOMPARE(cell(w->table(), 1, Column::DaysLeft), QStringLiteral("LEJÁRT (14 napja)"));
+    // A case saved while sorted goes to its place.
+    c.name = QStringLiteral("Legkésőbb Lili");
+    c.sorszam = 107;
+    c.datum = day(2026, 11, 2);
+    desk.open();
+    desk.append(buffer, [&](TCaseRecord& r) { r = tamarek::testing::caseRecord(c); });
+    desk.close();
+    w->update();
+    QCOMPARE(::serials(w->table()), (QStringList{"107", "101", "106"}));
+}
+
+void BoardWindowTest::filtersByClaimServiceClerkAndDates_data() {
+    using Set = std::function<void(BoardWindow&)>;
+    QTest::addColumn<Set>("set");
+    QTest::addColumn<QStringList>("serials");
+    const auto choose = [](QComboBox* box, const QString& text) {
+        if (auto* lazy = qobject_cast<LazyBox*>(box)) lazy->fill();
+        QVERIFY2(box->findText(text) >= 0, qPrintable(text));
+        box->setCurrentIndex(box->findText(text));
+    };
+    QTest::newRow("claim") << Set([=](BoardWindow& w) { choose(w.claimFilter(), QStringLiteral("Csere")); })
+                           << QStringList{"104"};
+    QTest::newRow("service") << Set([=](BoardWindow& w) { choose(w.partnerFilter(), QStringLiteral("Hűtő Kft.")); })
+                             << QStringList{"104"};
+    QTest::newRow("clerk") << Set([=](BoardWindow& w) { choose(w.clerkFilter(), QStringLiteral("Tóth Béla")); })
+                           << QStringList{"101"};
+    QTest::newRow("drop-off from, to") << Set([](BoardWindow& w) {
+        w.fromDay()->setDate(QDate(2026, 12, 15));
+        w.toDay()->setDate(QDate(2026, 12, 21));
+    }) << QStringList{"104", "102"};
+    QTest::newRow("drop-off from") << Set([](BoardWindow& w) { w.fromDay()->setDate(QDate(2026, 12, 22)); })
+                                   << QStringList{"103"};
+    QTest::newRow("next deadline to") << Set([=](BoardWindow& w) {
+        choose(w.dateOfFilter(), QStringLiteral("következő határidő"));
+        w.toDay()->setDate(QDate(2026, 12, 22));
+    }) << QStringList{"102", "101"};
+    QTest::newRow("two at once") << Set([=](BoardWindow& w) {
+        choose(w.claimFilter(), QStringLiteral("Szervizbe átvétel"));
+        choose(w.partnerFilter(), QStringLiteral("Elektro Szerviz"));
+    }) << QStringList{"103"};
+    QTest::newRow("back to any") << Set([=](BoardWindow& w) {
+        choose(w.claimFilter(), QStringLiteral("Csere"));
+        choose(w.claimFilter(), QStringLiteral("mind"));
+    }) << QStringList{"105", "104", "103", "102", "101"};
+}
+
+void BoardWindowTest::filtersByClaimServiceClerkAndDates() {
+    QFETCH(std::function<void(BoardWindow&)>, set);
+    QFETCH(QStringList, serials);
+    BoardFolder folder;
+    folder.add(kOverdue, caselife::NewEntry::note(QStringLiteral("Visszahív")), kToday);
+    caselife::appendEntry(folder.caseFile(), kOverdue, caselife::NewEntry::note(QStringLiteral("Megvan")),
+                          stampOn(kToday, QStringLiteral("Tóth Béla")));
+    auto w = folder.window();
+    chooseFilter(*w, BoardFilter::All);
+    set(*w);
+    QCOMPARE(::serials(w->table()), serials);
+    QVERIFY(w->countsLabel()->text().endsWith(QStringLiteral("a táblában: %1").arg(serials.size())));
+}
+
+void BoardWindowTest::theWindowFitsTheScreenAndKeepsItsSizeColumnsAndSplitter() {
+    BoardFolder folder;
+    {
+        auto w = folder.window();
+        const QRect free = w->screen()->availableGeometry();
+        QVERIFY(w->width() <= free.width() && w->height() <= free.height());
+        // At 1024 × 768 nothing is pushed off: the window keeps that size,
+        // and the pane's steps and the status bar are on it.
+        w->resize(1024, 768);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QCOMPARE(w->size(), QSize(1024, 768));
+        QVERIFY(w->minimumSizeHint().width() <= 1024 && w->minimumSizeHint().height() <= 768);
+        for (const EntryKind k : kSteps) {
+            QPushButton* b = w->pane().stepButton(k);
+            QVERIFY(b->isVisibleTo(w.get()));
+            const QRect at(b->mapTo(w.get(), QPoint(0, 0)), b->size());
+            QVERIFY2(w->rect().contains(at), qPrintable(b->text()));
+        }
+        QVERIFY(w->rect().contains(QRect(w->countsLabel()->mapTo(w.get(), QPoint(0, 0)), QSize(1, 1))));
+        // Spare width goes to the name, the product and the state.
+        QHeaderView* header = w->view()->horizontalHeader();
+        std::vector<int> narrow;
+        for (int c = 0; c < kColumnCount; ++c) narrow.push_back(header->sectionSize(c));
+        w->resize(1600, 900);
+        QTRY_VERIFY(header->sectionSize(int(Column::Name)) > narrow[int(Column::Name)]);
+        for (int c = 0; c < kColumnCount; ++c) {
+            const bool grows = c == int(Column::Name) || c == int(Column::Product) || c == int(Column::State);
+            QCOMPARE(header->sectionSize(c) > narrow[c], grows);
+        }
+
+        // What the clerk set is there at the next start.
+        w->resize(1200, 700);
+        header->resizeSection(int(Column::Phone), 170);
+        w->splitter()->setSizes({500, 680});
+        QCoreApplication::processEvents();
+        QVERIFY(w->close());
+    }
+    auto again = folder.window();
+    again->show();
+    QVERIFY(QTest::qWaitForWindowExposed(again.get()));
+    QCOMPARE(again->size(), QSize(1200, 700));
+    QCOMPARE(again->view()->horizontalHeader()->sectionSize(int(Column::Phone)), 170);
+    QVERIFY(std::abs(again->splitter()->sizes().front() - 500) <= 2);
+    QSettings(QStringLiteral("Tamarek"), kBoardTitle).clear();
+}
+
+void BoardWindowTest::theTableIsExportedAsShown() {
+    BoardFolder folder;
+    auto w = folder.window();
+    w->table().sort(int(Column::Name), Qt::AscendingOrder);  // the open ones, by name
+    const QString file = folder.path() + QStringLiteral("/ügyek.xlsx");
+    QVERIFY(w->exportTo(file));
+    QProcess unzip;
+    unzip.start(QStringLiteral(TAMAREK_UNZIP),
+                {QStringLiteral("-p"), file, QStringLiteral("xl/worksheets/sheet1.xml")});
+    QVERIFY(unzip.waitForFinished(30000));
+    const QString sheet = QString::fromUtf8(unzip.readAllStandardOutput());
+    // The serials of the first column, row by row, and the state after the case's own columns.
+    QStringList exported;
+    static const QRegularExpression serial(QStringLiteral(R"(<c r="A\d+"[^>]*><v>(\d+)</v>)"));
+    for (const QRegularExpressionMatch& m : serial.globalMatch(sheet)) exported << m.captured(1);
+    QCOMPARE(exported, (QStringList{"101", "102", "103", "104"}));
+    QVERIFY(sheet.contains(QStringLiteral("Állapot")));
+    QVERIFY(sheet.contains(QStringLiteral("Szervizben")));
+    QVERIFY(sheet.contains(QStringLiteral("LEJÁRT (25 napja)")));
+    QVERIFY(w->statusBar()->currentMessage().contains(QStringLiteral("4 ügye")));
 }
 
 QTEST_MAIN(BoardWindowTest)
