@@ -10,6 +10,7 @@
 #include "store/path_text.h"
 
 #include <QApplication>
+#include <QEvent>
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -104,8 +105,7 @@ BoardWindow::BoardWindow(std::filesystem::path caseFile, caselife::CaseRules rul
     header->setMinimumSectionSize(48);
     const int widths[kColumnCount] = {62, 84, 140, 110, 130, 120, 150, 130, 130};
     for (int c = 0; c < kColumnCount; ++c) view_->setColumnWidth(c, widths[c]);
-    for (const Column c : {Column::Name, Column::Product, Column::State})
-        header->setSectionResizeMode(static_cast<int>(c), QHeaderView::Stretch);
+    view_->viewport()->installEventFilter(this);
     // A click on a header sorts by it; the file's order, newest first, until then.
     header->setSortIndicator(-1, Qt::AscendingOrder);
     header->setSortIndicatorShown(true);
@@ -156,7 +156,6 @@ BoardWindow::BoardWindow(std::filesystem::path caseFile, caselife::CaseRules rul
     narrow->addWidget(new QLabel(QStringLiteral("–")));
     narrow->addWidget(to_);
     narrow->addStretch(1);
-    narrow->addWidget(exportButton_);
 
     pane_ = new CasePane(*table_);
     auto* paneScroll = new QScrollArea;
@@ -170,6 +169,7 @@ BoardWindow::BoardWindow(std::filesystem::path caseFile, caselife::CaseRules rul
     top->addSpacing(16);
     top->addWidget(searchLabel);
     top->addWidget(search_, 1);
+    top->addWidget(exportButton_);
     auto* splitter = new QSplitter;
     splitter->addWidget(view_);
     splitter->addWidget(paneScroll);
@@ -212,8 +212,11 @@ BoardWindow::BoardWindow(std::filesystem::path caseFile, caselife::CaseRules rul
         if (shown) selectCase(*shown);
         showCounts();
     });
-    for (QComboBox* box : {claim_, static_cast<QComboBox*>(partner_), static_cast<QComboBox*>(clerk_), dateOf_})
+    for (QComboBox* box : {claim_, static_cast<QComboBox*>(partner_), static_cast<QComboBox*>(clerk_), dateOf_}) {
+        box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        box->setMinimumContentsLength(box == dateOf_ ? 12 : 10);
         connect(box, &QComboBox::currentIndexChanged, this, &BoardWindow::narrow);
+    }
     for (QDateEdit* edit : {from_, to_}) connect(edit, &QDateEdit::dateChanged, this, &BoardWindow::narrow);
     connect(exportButton_, &QPushButton::clicked, this, [this] {
         const QString file = QFileDialog::getSaveFileName(this, QStringLiteral("A tábla exportálása"),
@@ -259,6 +262,28 @@ BoardWindow::BoardWindow(std::filesystem::path caseFile, caselife::CaseRules rul
 }
 
 BoardWindow::~BoardWindow() = default;
+
+bool BoardWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view_->viewport() && event->type() == QEvent::Resize) fitColumns();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void BoardWindow::fitColumns() {
+    // The name, the product and the state share the width the other
+    // columns leave; on a narrow screen they keep their own and the table
+    // scrolls.
+    constexpr std::array<std::pair<Column, int>, 3> kWide = {
+        {{Column::Name, 140}, {Column::Product, 130}, {Column::State, 150}}};
+    QHeaderView* header = view_->horizontalHeader();
+    int spare = view_->viewport()->width();
+    for (int c = 0; c < kColumnCount; ++c) {
+        const bool wide = std::any_of(kWide.begin(), kWide.end(), [c](const auto& w) { return int(w.first) == c; });
+        if (!wide) spare -= header->sectionSize(c);
+    }
+    for (const auto& [column, base] : kWide) spare -= base;
+    const int share = std::max(0, spare) / 3;
+    for (const auto& [column, base] : kWide) header->resizeSection(static_cast<int>(column), base + share);
+}
 
 void BoardWindow::closeEvent(QCloseEvent* event) {
     QSettings settings = boardSettings();

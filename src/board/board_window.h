@@ -87,6 +87,8 @@ public:
 
 private:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void fitColumns();
     void read(bool everything);
     void narrow();
     void search();
