@@ -77,7 +77,7 @@ BoardWindow::BoardWindow(std::filesystem::path caseFile, caselife::CaseRules rul
     filterLabel->setBuddy(filter_);
     search_ = new QLineEdit;
     search_->setObjectName(QStringLiteral("search"));
-    search_->setPlaceholderText(QStringLiteral("ügyszám, név, telefonszám vagy cikkszám"));
+    search_->setPlaceholderText(QStringLiteral("ügyszám, név, telefonszám, cikkszám, termék vagy cím"));
     search_->setClearButtonEnabled(true);
     auto* searchLabel = new QLabel(QStringLiteral("&Keresés:"));
     searchLabel->setBuddy(search_);

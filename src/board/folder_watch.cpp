@@ -36,7 +36,6 @@ FolderWatch::FolderWatch(std::filesystem::path caseFile, QObject* parent)
       watcher_(new QFileSystemWatcher(this)), timer_(new QTimer(this)) {
     processStop();
     settle();
-    watcher_->addPath(pathText(caseFile_.parent_path().empty() ? std::filesystem::path(".") : caseFile_.parent_path()));
     watchFiles();
     connect(watcher_, &QFileSystemWatcher::fileChanged, this, &FolderWatch::look);
     connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &FolderWatch::look);
@@ -59,9 +58,13 @@ void FolderWatch::settle() {
     entries_ = lookAt(journal_);
 }
 
-// A file that is replaced or made anew drops out of the watcher's list;
-// it is put back at each look.
+// A file or a folder that is replaced, moved away or made anew drops out
+// of the watcher's list; it is put back at each look.
 void FolderWatch::watchFiles() {
+    const std::filesystem::path folder = caseFile_.parent_path().empty() ? "." : caseFile_.parent_path();
+    std::error_code error;
+    if (watcher_->directories().isEmpty() && std::filesystem::is_directory(folder, error))
+        watcher_->addPath(pathText(folder));
     const QStringList watched = watcher_->files();
     for (const std::filesystem::path& file : {caseFile_, journal_}) {
         const QString name = pathText(file);
