@@ -191,11 +191,17 @@ double typeSearch(board::BoardWindow& window, const QString& text) {
         typed += c;
         window.searchField()->setText(typed);
         t.restart();
-        pause(20);  // a fast typist's pace between keys
+        pause(25);  // a fast typist's pace between keys
     }
-    const bool shown = waitFor(window.table(), &QAbstractItemModel::modelReset, 5000);
+    // A pause longer than the board's between two keys (a busy machine)
+    // searches for what was typed so far: only the search for the whole
+    // text counts.
+    bool shown = false;
+    while (window.table().search() != text.trimmed() &&
+           (shown = waitFor(window.table(), &QAbstractItemModel::modelReset, 5000))) {
+    }
     window.view()->viewport()->repaint();
-    return shown ? ms(t) : -1;
+    return shown || window.table().search() == text.trimmed() ? ms(t) : -1;
 }
 
 // The clerk's own step: its entry written, as the dialog writes it, and the
@@ -258,9 +264,10 @@ int measure(const std::filesystem::path& folder, int seconds) {
     const TCaseRecord middle = window.table().record(window.table().caseCount() / 2);
     const QString searches[] = {QString::number(middle.sorszam()), middle.text(field::name).left(6),
                                 middle.text(field::telsz), middle.text(field::sku), QStringLiteral("nincs ilyen név")};
-    for (const QString& s : searches)
-        std::printf("search %-20s %7.1f ms (%d rows)\n", qPrintable(s), typeSearch(window, s),
-                    window.table().rowCount());
+    for (const QString& s : searches) {
+        const double took = typeSearch(window, s);
+        std::printf("search %-20s %7.1f ms (%d rows)\n", qPrintable(s), took, window.table().rowCount());
+    }
     window.searchField()->clear();
     waitFor(window.table(), &QAbstractItemModel::modelReset, 2000);
 

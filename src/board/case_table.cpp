@@ -116,8 +116,7 @@ void CaseTable::readAll() {
         journalLook_ = lookAtJournal();
         const std::vector<caselife::CaseDigest> digests = caselife::caseDigests(caseFile_);
         caselife::CaseLives folded = caselife::CaseLives::fold(caselife::JournalReader(caseFile_), digests);
-        lives_.resize(folded.size());
-        for (std::size_t i = 0; i < folded.size(); ++i) lives_[i] = folded[i];
+        lives_ = folded.release();
         journalEnd_ = folded.journal().end;
         trouble_ = journalTrouble(caseFile_, folded.journal(), journalSeen_);
         journalSeen_ = journalSeen_ || folded.journal().exists;

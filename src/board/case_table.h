@@ -93,6 +93,7 @@ public:
     void setSearch(const QString& text);
     void setNarrow(const NarrowFilter& narrow);
     BoardFilter filter() const { return filter_; }
+    const QString& search() const { return search_; }
     const NarrowFilter& narrow() const { return narrow_; }
 
     const JournalTrouble& trouble() const { return trouble_; }

@@ -45,16 +45,21 @@ QByteArray phoneDigits(const QString& text) {
     return digits.size() >= 3 ? digits : QByteArray();
 }
 
+// Folds as it compares, without a folded copy of the field: a search runs
+// this on four fields of every case of the file.
 bool fieldHolds(const RecordView& record, const CaseField& f, std::string_view needle) {
     const std::span<const std::uint8_t> raw = record.rawText(f);
-    if (raw.size() < needle.size()) return false;
-    // A field is at most a few hundred bytes: folded on the stack, as the
-    // search runs over every case of the file.
-    char folded[256];
-    const std::size_t n = std::min(raw.size(), sizeof folded);
+    const std::size_t n = needle.size();
+    if (raw.size() < n) return false;
     const std::array<std::uint8_t, 256>& table = folding();
-    for (std::size_t i = 0; i < n; ++i) folded[i] = static_cast<char>(table[raw[i]]);
-    return std::string_view(folded, n).find(needle) != std::string_view::npos;
+    const auto first = static_cast<std::uint8_t>(needle.front());
+    for (std::size_t i = 0; i + n <= raw.size(); ++i) {
+        if (table[raw[i]] != first) continue;
+        std::size_t j = 1;
+        while (j < n && table[raw[i + j]] == static_cast<std::uint8_t>(needle[j])) ++j;
+        if (j == n) return true;
+    }
+    return false;
 }
 
 }  // namespace
