@@ -75,7 +75,7 @@ public:
     bool exportTo(const QString& file);
 
     // The pause in the typing after which the search runs.
-    static constexpr int kSearchPause = 40;  // ms
+    static constexpr int kSearchPause = 30;  // ms
 
     // Reads the files again, keeping the filter, the search and the case shown.
     void reload();

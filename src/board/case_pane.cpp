@@ -5,6 +5,7 @@
 #include "board/journal_trouble.h"
 #include "board/settlement_record.h"
 #include "board/step_dialog.h"
+#include "caselife/journal.h"
 #include "casetext/convert.h"
 #include "store/errors.h"
 
@@ -204,7 +205,7 @@ void CasePane::showCase(std::optional<std::int64_t> position) {
             record_ = table_.record(*position_);
             history_ = caseHistory(table_.caseFile(), *position_, record_.view());
         } catch (const Error& e) {
-            problem_->setText(e.text());
+            problem_->setText(hungarianError(e));
             problem_->show();
         }
     }
@@ -373,6 +374,17 @@ bool CasePane::runStep(EntryKind kind) {
     StepDialog dialog(kind, table_.caseFile(), *position_, record_, history_, this);
     if (kind == EntryKind::Closed) dialog.setNotice(replacementNotice());
     if (kind == EntryKind::SentToService) dialog.setSuggestions(table_.partners());
+    // A journal that goes missing while the dialog is open is not made anew.
+    const std::filesystem::path journal = caselife::journalPathFor(table_.caseFile());
+    const bool hadJournal = std::filesystem::exists(journal);
+    dialog.setGuard([this, journal, hadJournal]() -> std::optional<QString> {
+        std::error_code error;
+        if ((hadJournal && !std::filesystem::exists(journal, error)) || table_.trouble().refusesSteps())
+            return QStringLiteral(
+                "Az ügyek naplója közben eltűnt vagy megsérült, ezért a lépés nem került rögzítésre. "
+                "Lásd a tábla fölötti figyelmeztetést.");
+        return std::nullopt;
+    });
     if (dialog.exec() != QDialog::Accepted) return false;
     emit entryWritten();
     return true;
@@ -383,7 +395,7 @@ void CasePane::showRecord() {
     try {
         showSettlementRecord(settlementParameters(record_, history_, table_.today()), this);
     } catch (const Error& e) {
-        QMessageBox::warning(this, QStringLiteral("Jegyzőkönyv"), e.text());
+        QMessageBox::warning(this, QStringLiteral("Jegyzőkönyv"), hungarianError(e));
     }
 }
 

@@ -439,7 +439,8 @@ void CaseTable::resort() {
             ++at;
         });
     }
-    std::stable_sort(visible_.begin(), visible_.end(), [this](std::int64_t a, std::int64_t b) { return before(a, b); });
+    // A total order (the newest first among equal keys): no stable sort, and no buffer of its own.
+    std::sort(visible_.begin(), visible_.end(), [this](std::int64_t a, std::int64_t b) { return before(a, b); });
 }
 
 void CaseTable::sort(int column, Qt::SortOrder order) {

@@ -265,6 +265,9 @@ QString StepDialog::problem() const {
 void StepDialog::accept() {
     QString problem;
     const std::optional<NewEntry> e = entry(problem);
+    if (e && guard_) {
+        if (const std::optional<QString> refused = guard_()) return showProblem(*refused);
+    }
     if (e) {
         try {
             caselife::appendEntry(caseFile_, position_, *e, caselife::EntryStamp::now());

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 #include <QPlainTextEdit>
@@ -52,6 +53,9 @@ public:
     // replacement due at a close); nothing: none.
     void setNotice(const QString& notice);
     QString notice() const;
+    // Asked just before the entry is written: why it must not be (the
+    // journal went missing while the dialog was open); nothing: it may.
+    void setGuard(std::function<std::optional<QString>()> guard) { guard_ = std::move(guard); }
     // The services cases went to before, offered in the service's field.
     void setSuggestions(const QStringList& partners);
 
@@ -73,6 +77,7 @@ private:
     QLineEdit* second_ = nullptr;
     QComboBox* partners_ = nullptr;
     QLabel* notice_ = nullptr;
+    std::function<std::optional<QString>()> guard_;
     QComboBox* choice_ = nullptr;
     QLabel* reasonHint_ = nullptr;
     QLabel* problem_ = nullptr;

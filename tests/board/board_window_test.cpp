@@ -134,6 +134,7 @@ private slots:
     void aChangeReadsOnlyWhatWasAddedIntoRows();
     void aMissingEmptiedOrDamagedJournalOrFolderIsSaidAndStopsTheSteps_data();
     void aMissingEmptiedOrDamagedJournalOrFolderIsSaidAndStopsTheSteps();
+    void aJournalGoneWhileTheDialogIsOpenIsNotMadeAnew();
     void theCloseSaysAReplacementIsDueAndWhy();
     void theAltKeyOfADisabledStepSaysWhy();
     void aProblemInTheDialogIsWholeAndErrorsAreHungarian();
@@ -692,6 +693,27 @@ void BoardWindowTest::aMissingEmptiedOrDamagedJournalOrFolderIsSaidAndStopsTheSt
         QTRY_VERIFY_WITH_TIMEOUT(w->problemLabel()->isHidden(), 2000);
         QCOMPARE(w->table().caseCount(), 5);
     }
+}
+
+void BoardWindowTest::aJournalGoneWhileTheDialogIsOpenIsNotMadeAnew() {
+    BoardFolder folder;
+    auto w = folder.window();
+    w->selectCase(kOverdue);
+    const std::filesystem::path journal = caselife::journalPathFor(folder.caseFile());
+    QString problem;
+    const bool written = runDialog(
+        w->pane(), EntryKind::Note,
+        [&](StepDialog& d) {
+            type(d, "note", QStringLiteral("Visszahív"));
+            std::filesystem::remove(journal);
+        },
+        [&](StepDialog& d) {
+            d.accept();
+            problem = d.problem();
+        });
+    QVERIFY(!written);
+    QVERIFY(problem.startsWith(QStringLiteral("Az ügyek naplója közben eltűnt vagy megsérült")));
+    QVERIFY(!std::filesystem::exists(journal));
 }
 
 void BoardWindowTest::theCloseSaysAReplacementIsDueAndWhy() {
