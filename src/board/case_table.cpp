@@ -50,6 +50,15 @@ std::array<char, 16> textKey(std::span<const std::uint8_t> raw) {
     return key;
 }
 
+// Makes room for `n`: a few thousand cases more than there are at the first
+// read, then an eighth more, so that a desk's save does not copy a vector of
+// a million cases into one twice its size.
+template <typename T>
+void grow(std::vector<T>& v, std::size_t n, const T& value = T{}) {
+    if (n > v.capacity()) v.reserve(n + n / 8 + 4096);
+    v.resize(n, value);
+}
+
 }  // namespace
 
 QString filterText(BoardFilter filter) {
@@ -133,6 +142,9 @@ void CaseTable::readAll() {
         file_.openForReading();
         // A case saved between the fold and this read waits for the next
         // read: only the cases the fold saw are summed up.
+        // Room for the cases the desks save from now on.
+        lives_.reserve(lives_.size() + 4096);
+        summaries_.reserve(lives_.size() + 4096);
         summaries_.resize(lives_.size());
         std::int64_t at = 0;
         TCaseRecord buffer;
@@ -206,12 +218,14 @@ bool CaseTable::readAdded() {
         if (a.position < 0 || a.position >= now) return false;
 
     // The new cases.
-    lives_.resize(static_cast<std::size_t>(now));
-    summaries_.resize(static_cast<std::size_t>(now));
+    const auto n = static_cast<std::size_t>(now);
+    grow(lives_, n);
+    grow(summaries_, n);
     if (tags_) {
-        tags_->partnerOf.resize(static_cast<std::size_t>(now), 0);
-        tags_->clerksOf.resize(static_cast<std::size_t>(now), 0);
+        grow(tags_->partnerOf, n, std::uint16_t{0});
+        grow(tags_->clerksOf, n, std::uint64_t{0});
     }
+    if (sortColumn_ >= 0 && keys_.capacity() < n) keys_.reserve(n + n / 8 + 4096);
     std::vector<std::int64_t> changed;
     // Apply the entries before the new cases are summed up: an entry may be
     // about a case saved since the last read.
