@@ -207,7 +207,10 @@ double typeSearch(board::BoardWindow& window, const QString& text) {
 // The clerk's own step: its entry written, as the dialog writes it, and the
 // table and the pane showing it.
 double ownStep(board::BoardWindow& window, const std::filesystem::path& caseFile) {
+    // The case is in the pane, as when the clerk takes a step: its history
+    // is read again with the table.
     const std::int64_t position = window.table().positionAt(0);
+    window.selectCase(position);
     QElapsedTimer t;
     t.start();
     caselife::appendEntry(caseFile, position, caselife::NewEntry::note(QStringLiteral("Visszahívást kért")),
