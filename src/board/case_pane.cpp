@@ -113,6 +113,7 @@ CasePane::CasePane(CaseTable& table, QWidget* parent) : QWidget(parent), table_(
     big.setPointSizeF(big.pointSizeF() * 1.3);
     big.setBold(true);
     title_->setFont(big);
+    title_->setWordWrap(true);  // a long name and state never widen the pane
     problem_ = new QLabel;
     problem_->setObjectName(QStringLiteral("paneProblem"));
     problem_->setStyleSheet(QStringLiteral("color: #b00000;"));

@@ -364,7 +364,7 @@ bool CaseTable::passes(std::int64_t position) const {
 }
 
 bool CaseTable::needsRecords() const {
-    return !FoldedQuery(search_).empty() || !narrow_.claim.isEmpty() ||
+    return !query_.empty() || !narrow_.claim.isEmpty() ||
            (narrow_.dateOf == NarrowFilter::DateOf::DropOff &&
             (narrow_.fromDay != caselife::kNoDay || narrow_.toDay != caselife::kNoDay));
 }
@@ -378,7 +378,7 @@ bool CaseTable::passesRecord(const RecordView& r) const {
         if (narrow_.fromDay != caselife::kNoDay && *day < narrow_.fromDay) return false;
         if (narrow_.toDay != caselife::kNoDay && *day > narrow_.toDay) return false;
     }
-    return FoldedQuery(search_).matches(r);
+    return query_.matches(r);
 }
 
 void CaseTable::refilter() {
@@ -391,7 +391,7 @@ void CaseTable::refilter() {
     } else if (file_.isOpen()) {
         // One read of the case file in blocks, as the desk's find does; the
         // matches come in file order and are shown newest first.
-        const FoldedQuery search(search_);
+        const FoldedQuery& search = query_;
         std::int64_t at = 0;
         TCaseRecord buffer;
         file_.seek(0);
@@ -482,6 +482,7 @@ void CaseTable::setSearch(const QString& text) {
     if (text.trimmed() == search_) return;
     beginResetModel();
     search_ = text.trimmed();
+    query_ = FoldedQuery(search_);
     refilter();
     endResetModel();
 }

@@ -20,6 +20,7 @@
 #include "caselife/case_rules.h"
 #include "caselife/deadlines.h"
 #include "caselife/working_calendar.h"
+#include "casetext/folded_search.h"
 #include "store/case_file.h"
 #include "store/case_record.h"
 
@@ -188,6 +189,7 @@ private:
     JournalTrouble trouble_;
     BoardFilter filter_ = BoardFilter::Open;
     QString search_;
+    FoldedQuery query_{QString()};  // the search, folded once
     NarrowFilter narrow_;
     int sortColumn_ = -1;
     Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
