@@ -13,6 +13,7 @@
 #include "case_file_generator.h"
 
 #include "board/board_window.h"
+#include "board/case_pane.h"
 #include "caselife/case_life.h"
 #include "caselife/journal.h"
 #include "caselife/journal_io.h"
@@ -286,6 +287,18 @@ int measure(const std::filesystem::path& folder, int seconds) {
 
     const std::filesystem::path caseFile = folder / kCaseFileName;
     std::printf("own step shown: %.1f ms\n", ownStep(window, caseFile));
+    {
+        // A correction of that step: its case is folded again.
+        const std::int64_t position = *window.pane().shownCase();
+        const std::uint32_t note = window.pane().history().entries.back().sequence;
+        QElapsedTimer c;
+        c.start();
+        caselife::appendEntry(caseFile, position, caselife::NewEntry::correction(note, QStringLiteral("Tévedés")),
+                              caselife::EntryStamp::now());
+        window.update();
+        window.view()->viewport()->repaint();
+        std::printf("own correction shown: %.1f ms\n", ms(c));
+    }
     std::printf("a desk's save shown: %.1f ms\n", deskSave(window, caseFile, 0));
 
     // A clerk's session: a desk saves now and then, the clerk takes steps,

@@ -1,6 +1,7 @@
 #include "board/case_table.h"
 
 #include "board/board_text.h"
+#include "board/case_history.h"
 #include "caselife/case_digest.h"
 #include "caselife/journal.h"
 #include "caselife/journal_reader.h"
@@ -195,12 +196,10 @@ bool CaseTable::readAdded() {
     const JournalLook look = lookAtJournal();
     if (look.time != journalLook_.time && look.size <= journalLook_.size) return false;
     std::vector<Added> added;
-    bool correction = false;
     caselife::JournalScan scan;
     const caselife::JournalReader reader(caseFile_);
     scan = reader.scan(
         [&](const caselife::EntryView& e) {
-            if (e.kind() == EntryKind::Correction) correction = true;
             added.push_back({e.casePosition(), e.caseDigest(), e.kind(), e.detail(), e.localDay()});
             if (tags_) tag(e.casePosition(), e);
         },
@@ -208,7 +207,7 @@ bool CaseTable::readAdded() {
     // A journal that is gone, emptied, replaced by a shorter one, or damaged
     // is read whole, and its trouble said.
     if (!scan.exists || scan.end < journalEnd_ || scan.damaged > 0 || scan.brokenAt || scan.endRecovered ||
-        correction || (!journalSeen_ && scan.exists))
+        (!journalSeen_ && scan.exists))
         return false;
 
     const std::int64_t oldCount = caseCount();
@@ -226,7 +225,7 @@ bool CaseTable::readAdded() {
         grow(tags_->clerksOf, n, std::uint64_t{0});
     }
     if (sortColumn_ >= 0 && keys_.capacity() < n) keys_.reserve(n + n / 8 + 4096);
-    std::vector<std::int64_t> changed;
+    std::vector<std::int64_t> changed, refold;
     // Apply the entries before the new cases are summed up: an entry may be
     // about a case saved since the last read.
     for (const Added& a : added) {
@@ -241,8 +240,26 @@ bool CaseTable::readAdded() {
             changed.push_back(a.position);
         }
         ++life.entries;
+        if (a.kind == EntryKind::Correction) refold.push_back(a.position);
         life.apply(a.kind, a.detail, a.day);
         if (a.position < oldCount) summarize(a.position, r.view(), +1);
+    }
+    // A correction may change its case's whole past: the case is folded
+    // again from its history, without what is voided.
+    std::sort(refold.begin(), refold.end());
+    refold.erase(std::unique(refold.begin(), refold.end()), refold.end());
+    for (const std::int64_t p : refold) {
+        CaseLife& life = lives_[static_cast<std::size_t>(p)];
+        const TCaseRecord r = record(p);
+        if (p < oldCount) summarize(p, r.view(), -1);
+        const CaseHistory history = caseHistory(caseFile_, p, r.view(), scan.end);
+        CaseLife again;
+        again.otherCase = life.otherCase;
+        again.entries = life.entries;
+        for (const HistoryEntry& e : history.entries)
+            if (!e.voidedBy) again.apply(e.kind, e.detail, e.day);
+        life = again;
+        if (p < oldCount) summarize(p, r.view(), +1);
     }
     journalEnd_ = scan.end;
     journalLook_ = look;

@@ -11,8 +11,9 @@
 // After the first read, a change reads only what was added: the cases
 // saved since (records are only appended) and the journal's entries past
 // where the last read ended. New cases come to the view as inserted rows.
-// Anything else (a case file that shrank, a journal that was replaced, a
-// correction, which may change a case's whole past) reads everything again.
+// A correction folds its case again from the case's history. Anything else
+// (a case file that shrank, a journal that was replaced, emptied, damaged or
+// written over) reads everything again.
 #pragma once
 
 #include "board/journal_trouble.h"

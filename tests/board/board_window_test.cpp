@@ -631,6 +631,22 @@ void BoardWindowTest::aChangeReadsOnlyWhatWasAddedIntoRows() {
     w->update();
     QCOMPARE(::serials(w->table()), (QStringList{"107", "106", "104", "103", "102", "101"}));
     QVERIFY(w->countsLabel()->text().contains(QStringLiteral("lezárt: 1")));
+    QCOMPARE(cell(w->table(), *w->table().rowOf(kDueToday), Column::State), QStringLiteral("Nyitott"));
+    QCOMPARE(resets, 0);
+    // What a full read folds agrees with what was read piece by piece.
+    const QStringList states = [&] {
+        QStringList out;
+        for (int r = 0; r < w->table().rowCount(); ++r)
+            out << cell(w->table(), r, Column::State) + cell(w->table(), r, Column::DaysLeft);
+        return out;
+    }();
+    const QString counts = w->countsLabel()->text();
+    w->reload();
+    QStringList again;
+    for (int r = 0; r < w->table().rowCount(); ++r)
+        again << cell(w->table(), r, Column::State) + cell(w->table(), r, Column::DaysLeft);
+    QCOMPARE(again, states);
+    QCOMPARE(w->countsLabel()->text(), counts);
 }
 
 void BoardWindowTest::aMissingEmptiedOrDamagedJournalOrFolderIsSaidAndStopsTheSteps_data() {
