@@ -3,12 +3,17 @@
 //                                           of ENTRIES steps over its cases
 //   board_bench shop FOLDER                 a small shop's last weeks, to
 //                                           look at (docs/case-board.png)
-//   board_bench measure FOLDER              the window up with its table
-//                                           filled, each filter, searches,
-//                                           and the peak memory, printed
+//   board_bench measure FOLDER [SECONDS]    the window up with its table
+//                                           filled, each filter, searches
+//                                           after the typing pauses, sorts,
+//                                           the clerk's own step and a desk's
+//                                           save shown, then a session of
+//                                           SECONDS (120) of all of these, and
+//                                           the peak memory, printed
 #include "case_file_generator.h"
 
 #include "board/board_window.h"
+#include "board/case_pane.h"
 #include "caselife/case_life.h"
 #include "caselife/journal.h"
 #include "caselife/journal_io.h"
@@ -19,10 +24,12 @@
 #include <QComboBox>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QRandomGenerator>
 #include <QTableView>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -158,7 +165,84 @@ long peakKb() {
 
 double ms(QElapsedTimer& t) { return static_cast<double>(t.nsecsElapsed()) / 1e6; }
 
-int measure(const std::filesystem::path& folder) {
+// Lets the window run for `ms` milliseconds.
+void pause(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Waits for the model's signal (at most `bound` ms); true when it came.
+template <typename Signal>
+bool waitFor(board::CaseTable& table, Signal signal, int bound) {
+    QEventLoop loop;
+    QTimer::singleShot(bound, &loop, [&] { loop.exit(1); });
+    QObject::connect(&table, signal, &loop, [&] { loop.exit(0); });
+    return loop.exec() == 0;
+}
+
+// Types `text` a letter at a time, as quickly as a clerk, and returns the
+// time from the last keystroke to the table drawn with the matches.
+double typeSearch(board::BoardWindow& window, const QString& text) {
+    window.searchField()->clear();
+    pause(board::BoardWindow::kSearchPause * 3);
+    QString typed;
+    QElapsedTimer t;
+    for (const QChar c : text) {
+        typed += c;
+        window.searchField()->setText(typed);
+        t.restart();
+        pause(25);  // a fast typist's pace between keys
+    }
+    // A pause longer than the board's between two keys (a busy machine)
+    // searches for what was typed so far: only the search for the whole
+    // text counts.
+    bool shown = false;
+    while (window.table().search() != text.trimmed() &&
+           (shown = waitFor(window.table(), &QAbstractItemModel::modelReset, 5000))) {
+    }
+    window.view()->viewport()->repaint();
+    return shown || window.table().search() == text.trimmed() ? ms(t) : -1;
+}
+
+// The clerk's own step: its entry written, as the dialog writes it, and the
+// table and the pane showing it.
+double ownStep(board::BoardWindow& window, const std::filesystem::path& caseFile) {
+    // The case is in the pane, as when the clerk takes a step: its history
+    // is read again with the table.
+    const std::int64_t position = window.table().positionAt(0);
+    window.selectCase(position);
+    QElapsedTimer t;
+    t.start();
+    caselife::appendEntry(caseFile, position, caselife::NewEntry::note(QStringLiteral("Visszahívást kért")),
+                          caselife::EntryStamp::now());
+    window.update();  // what the pane's entryWritten does
+    window.view()->viewport()->repaint();
+    return ms(t);
+}
+
+// A desk's save, timed from its end to the row in the table.
+double deskSave(board::BoardWindow& window, const std::filesystem::path& caseFile, int i) {
+    CaseFile desk;
+    desk.bind(caseFile);
+    desk.open();
+    TCaseRecord buffer;
+    desk.append(buffer, [&](TCaseRecord& r) {
+        r = TCaseRecord();
+        r.setText(field::name, QStringLiteral("Új Ügyfél %1").arg(i));
+        r.setText(field::fogyigeny, QStringLiteral("Csere"));
+        r.setDatum(kToday);
+        r.setSorszam(2'000'000 + i);
+    });
+    desk.close();
+    QElapsedTimer t;
+    t.start();
+    const bool shown = waitFor(window.table(), &QAbstractItemModel::rowsInserted, 5000);
+    window.view()->viewport()->repaint();
+    return shown ? ms(t) : -1;
+}
+
+int measure(const std::filesystem::path& folder, int seconds) {
     const caselife::CaseRules rules = caselife::CaseRules::load(caselife::dataFile(caselife::kRulesFileName, folder));
     const caselife::WorkingCalendar calendar = caselife::WorkingCalendar::load(
         caselife::dataFile(caselife::kWorkingDaysFileName, folder));
@@ -179,17 +263,81 @@ int measure(const std::filesystem::path& folder) {
                     window.table().rowCount());
     }
     // A serial, part of a name, a phone number and a SKU of a case in the
-    // middle of the file, and a name no case has.
+    // middle of the file, and a name no case has: typed a letter at a time,
+    // timed from the last keystroke to the table showing the matches.
     const TCaseRecord middle = window.table().record(window.table().caseCount() / 2);
     const QString searches[] = {QString::number(middle.sorszam()), middle.text(field::name).left(6),
                                 middle.text(field::telsz), middle.text(field::sku), QStringLiteral("nincs ilyen név")};
     for (const QString& s : searches) {
-        t.restart();
-        window.searchField()->setText(s);
-        window.view()->viewport()->repaint();
-        std::printf("search %-20s %7.1f ms (%d rows)\n", qPrintable(s), ms(t), window.table().rowCount());
+        const double took = typeSearch(window, s);
+        std::printf("search %-20s %7.1f ms (%d rows)\n", qPrintable(s), took, window.table().rowCount());
     }
     window.searchField()->clear();
+    waitFor(window.table(), &QAbstractItemModel::modelReset, 2000);
+
+    for (const board::Column c : {board::Column::Name, board::Column::DaysLeft, board::Column::Serial}) {
+        t.restart();
+        window.view()->sortByColumn(static_cast<int>(c), Qt::AscendingOrder);
+        window.view()->viewport()->repaint();
+        std::printf("sort by %-19s %7.1f ms\n",
+                    qPrintable(window.table().headerData(static_cast<int>(c), Qt::Horizontal).toString()), ms(t));
+    }
+    window.view()->sortByColumn(-1, Qt::AscendingOrder);
+    window.filterBox()->setCurrentIndex(window.filterBox()->findData(static_cast<int>(board::BoardFilter::Open)));
+
+    const std::filesystem::path caseFile = folder / kCaseFileName;
+    std::printf("own step shown: %.1f ms\n", ownStep(window, caseFile));
+    {
+        // A correction of that step: its case is folded again.
+        const std::int64_t position = *window.pane().shownCase();
+        const std::uint32_t note = window.pane().history().entries.back().sequence;
+        QElapsedTimer c;
+        c.start();
+        caselife::appendEntry(caseFile, position, caselife::NewEntry::correction(note, QStringLiteral("Tévedés")),
+                              caselife::EntryStamp::now());
+        window.update();
+        window.view()->viewport()->repaint();
+        std::printf("own correction shown: %.1f ms\n", ms(c));
+    }
+    std::printf("a desk's save shown: %.1f ms\n", deskSave(window, caseFile, 0));
+
+    // A clerk's session: a desk saves now and then, the clerk takes steps,
+    // searches and changes the view.
+    QElapsedTimer session;
+    session.start();
+    double worstStep = 0, worstSave = 0, worstSearch = 0;
+    int steps = 0, saves = 0, searched = 0;
+    QRandomGenerator random(5);
+    while (session.elapsed() < seconds * 1000LL) {
+        switch (random.bounded(4)) {
+        case 0:
+            worstStep = std::max(worstStep, ownStep(window, caseFile));
+            ++steps;
+            break;
+        case 1:
+            worstSave = std::max(worstSave, deskSave(window, caseFile, saves));
+            ++saves;
+            break;
+        case 2: {
+            const TCaseRecord r = window.table().record(
+                static_cast<std::int64_t>(random.bounded(static_cast<quint64>(window.table().caseCount()))));
+            worstSearch = std::max(worstSearch, typeSearch(window, r.text(field::name).left(5)));
+            ++searched;
+            window.searchField()->clear();
+            waitFor(window.table(), &QAbstractItemModel::modelReset, 2000);
+            break;
+        }
+        default:
+            window.filterBox()->setCurrentIndex(
+                static_cast<int>(random.bounded(static_cast<quint32>(std::size(board::kFilters)))));
+            break;
+        }
+        pause(200);
+    }
+    std::printf(
+        "session of %d s: %d steps (slowest %.1f ms), %d desk saves (slowest %.1f ms), %d searches "
+        "(slowest %.1f ms)\n",
+        seconds, steps, worstStep, saves, worstSave, searched, worstSearch);
     std::printf("peak memory: %ld MB\n", peakKb() / 1024);
     return 0;
 }
@@ -199,8 +347,9 @@ int measure(const std::filesystem::path& folder) {
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     if (argc == 5 && std::strcmp(argv[1], "make") == 0) return make(argv[2], std::atoll(argv[3]), std::atoll(argv[4]));
-    if (argc == 3 && std::strcmp(argv[1], "measure") == 0) return measure(argv[2]);
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "measure") == 0)
+        return measure(argv[2], argc == 4 ? std::atoi(argv[3]) : 120);
     if (argc == 3 && std::strcmp(argv[1], "shop") == 0) return shop(argv[2]);
-    std::fprintf(stderr, "usage: board_bench make FOLDER CASES ENTRIES | shop FOLDER | measure FOLDER\n");
+    std::fprintf(stderr, "usage: board_bench make FOLDER CASES ENTRIES | shop FOLDER | measure FOLDER [SECONDS]\n");
     return 2;
 }

@@ -106,12 +106,13 @@ QString problemText(caselife::EntryProblem problem) {
     return {};
 }
 
-std::optional<QString> damageText(const caselife::JournalScan& s) {
+std::optional<QString> damageText(const caselife::JournalScan& s, const QString& name) {
     if (!s.isDamaged()) return std::nullopt;
     if (s.shortFile)
         return QStringLiteral(
-                   "Az ügyek naplója sérült: %1 bájt hosszú, rövidebb a fejlécénél, egyetlen bejegyzése "
+                   "Az ügyek naplója (%1) sérült: %2 bájt hosszú, rövidebb a fejlécénél, egyetlen bejegyzése "
                    "sem olvasható.")
+            .arg(name)
             .arg(s.fileSize);
     QStringList parts;
     if (s.missingFrom)
@@ -131,9 +132,9 @@ std::optional<QString> damageText(const caselife::JournalScan& s) {
             << QStringLiteral("%1 ép bejegyzés a fejléc szerinti vég (%2. bájt) után").arg(s.entriesPastEnd).arg(s.end);
     if (s.endRecovered) parts << QStringLiteral("a fejléc szerinti vég nem olvasható");
     return QStringLiteral(
-               "Az ügyek naplója sérült: %1; az ott álló bejegyzések nem számítanak bele az ügyekbe. "
+               "Az ügyek naplója (%1) sérült: %2; az ott álló bejegyzések nem számítanak bele az ügyekbe. "
                "Részletek: tamarek-cases check.")
-        .arg(parts.join(QStringLiteral("; ")));
+        .arg(name, parts.join(QStringLiteral("; ")));
 }
 
 }  // namespace tamarek::board

@@ -6,6 +6,8 @@
 
 #include "board/case_table.h"
 
+#include <QComboBox>
+#include <QDate>
 #include <QMainWindow>
 
 #include <cstdint>
@@ -14,8 +16,10 @@
 #include <memory>
 #include <optional>
 
-class QComboBox;
+class QDateEdit;
 class QLabel;
+class QPushButton;
+class QSplitter;
 class QLineEdit;
 class QTableView;
 class QTimer;
@@ -24,6 +28,23 @@ namespace tamarek::board {
 
 class CasePane;
 class FolderWatch;
+
+// A selector whose names are read only when the clerk first opens it (the
+// services and the clerks are a read of the whole journal).
+class LazyBox : public QComboBox {
+    Q_OBJECT
+public:
+    explicit LazyBox(std::function<QStringList()> fill) : fill_(std::move(fill)) {}
+    void fill();
+    void showPopup() override;
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    std::function<QStringList()> fill_;
+    bool filled_ = false;
+};
 
 class BoardWindow : public QMainWindow {
     Q_OBJECT
@@ -39,27 +60,61 @@ public:
     QLineEdit* searchField() const { return search_; }
     QLabel* countsLabel() const { return counts_; }
     QLabel* problemLabel() const { return problem_; }
+    QComboBox* claimFilter() const { return claim_; }
+    LazyBox* partnerFilter() const { return partner_; }
+    LazyBox* clerkFilter() const { return clerk_; }
+    QComboBox* dateOfFilter() const { return dateOf_; }
+    QDateEdit* fromDay() const { return from_; }
+    QDateEdit* toDay() const { return to_; }
+    QSplitter* splitter() const { return splitter_; }
+    // The day a date field shows as "bármikor".
+    inline static const QDate kAnyDay = QDate(2000, 1, 1);
+
+    // Writes the table as shown to a workbook; false (after saying why) when
+    // it cannot.
+    bool exportTo(const QString& file);
+
+    // The pause in the typing after which the search runs.
+    static constexpr int kSearchPause = 30;  // ms
 
     // Reads the files again, keeping the filter, the search and the case shown.
     void reload();
+    // Reads what was added to them since.
+    void update();
     // Shows the case in the table (when the filter and search hold it) and
     // in the pane, whose history is read again with `refresh`.
     void selectCase(std::int64_t position, bool refresh = false);
 
 private:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void fitColumns();
+    void read(bool everything);
+    void narrow();
+    void search();
     void showSelected();
     void showCounts();
+    void showTrouble();
 
     CaseTable* table_;
     QTableView* view_;
     CasePane* pane_;
     QComboBox* filter_;
     QLineEdit* search_;
+    QComboBox* claim_;
+    LazyBox* partner_;
+    LazyBox* clerk_;
+    QComboBox* dateOf_;
+    QDateEdit* from_;
+    QDateEdit* to_;
+    QPushButton* exportButton_;
+    QSplitter* splitter_;
     QLabel* problem_;
     QLabel* counts_;
     QLabel* calendarNote_;
     QTimer* paneTimer_;
-    std::unique_ptr<FolderWatch> watch_;
+    QTimer* searchTimer_;
+    FolderWatch* watch_;
 };
 
 }  // namespace tamarek::board

@@ -40,29 +40,32 @@ const HistoryEntry* CaseHistory::closing() const {
     return found;
 }
 
-CaseHistory caseHistory(const std::filesystem::path& caseFile, std::int64_t position, const RecordView& record) {
+CaseHistory caseHistory(const std::filesystem::path& caseFile, std::int64_t position, const RecordView& record,
+                        std::optional<std::int64_t> endAt) {
     const caselife::CaseDigest digest = caselife::digestOf(record);
     CaseHistory history;
     const caselife::JournalReader reader(caseFile);
     std::uint32_t last = 0;
     bool any = false;
-    reader.scan([&](const caselife::EntryView& e) {
-        last = e.sequence();
-        any = true;
-        if (e.casePosition() != position || !(e.caseDigest() == digest)) return;
-        HistoryEntry h;
-        h.sequence = e.sequence();
-        h.utcMillis = e.utcMillis();
-        h.offsetMinutes = e.offsetMinutes();
-        h.day = e.localDay();
-        h.clerk = e.clerk();
-        h.kind = e.kind();
-        h.detail = e.detail();
-        h.voids = e.voids();
-        h.first = e.first();
-        h.second = e.second();
-        history.entries.push_back(std::move(h));
-    });
+    reader.scan(
+        [&](const caselife::EntryView& e) {
+            last = e.sequence();
+            any = true;
+            if (e.casePosition() != position || !(e.caseDigest() == digest)) return;
+            HistoryEntry h;
+            h.sequence = e.sequence();
+            h.utcMillis = e.utcMillis();
+            h.offsetMinutes = e.offsetMinutes();
+            h.day = e.localDay();
+            h.clerk = e.clerk();
+            h.kind = e.kind();
+            h.detail = e.detail();
+            h.voids = e.voids();
+            h.first = e.first();
+            h.second = e.second();
+            history.entries.push_back(std::move(h));
+        },
+        {std::nullopt, endAt});
     history.nextSequence = any ? last + 1 : 0;
     // A correction voids one earlier entry of the same case that is not
     // itself a correction, as the fold counts it.

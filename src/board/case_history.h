@@ -43,7 +43,9 @@ struct CaseHistory {
     const HistoryEntry* closing() const;
 };
 
-// Throws JournalError for a journal that is another case file's.
-CaseHistory caseHistory(const std::filesystem::path& caseFile, std::int64_t position, const RecordView& record);
+// Throws JournalError for a journal that is another case file's. With
+// `endAt`, the entries up to where an earlier read of the journal ended.
+CaseHistory caseHistory(const std::filesystem::path& caseFile, std::int64_t position, const RecordView& record,
+                        std::optional<std::int64_t> endAt = std::nullopt);
 
 }  // namespace tamarek::board

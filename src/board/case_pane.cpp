@@ -2,8 +2,10 @@
 
 #include "board/board_text.h"
 #include "board/case_table.h"
+#include "board/journal_trouble.h"
 #include "board/settlement_record.h"
 #include "board/step_dialog.h"
+#include "caselife/journal.h"
 #include "casetext/convert.h"
 #include "store/errors.h"
 
@@ -14,6 +16,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -61,7 +64,10 @@ QString buttonText(EntryKind kind) {
 
 // Why the step cannot be taken now; nothing when it can. The journal's
 // rules, in the board's words.
-std::optional<QString> stepRefusal(EntryKind kind, CaseState state, const CaseHistory& history) {
+std::optional<QString> stepRefusal(EntryKind kind, CaseState state, const CaseHistory& history,
+                                   const JournalTrouble& trouble) {
+    if (trouble.refusesSteps())
+        return QStringLiteral("Amíg az ügyfájl vagy a napló nincs rendben, lépés nem rögzíthető (lásd fent).");
     if (kind == EntryKind::Correction && history.correctable().empty())
         return QStringLiteral("Az ügynek nincs helyesbíthető bejegyzése.");
     if (const auto problem = caselife::stepProblem(kind, state)) return problemText(*problem);
@@ -92,6 +98,7 @@ CasePane::CasePane(CaseTable& table, QWidget* parent) : QWidget(parent), table_(
     big.setPointSizeF(big.pointSizeF() * 1.3);
     big.setBold(true);
     title_->setFont(big);
+    title_->setWordWrap(true);  // a long name and state never widen the pane
     problem_ = new QLabel;
     problem_->setObjectName(QStringLiteral("paneProblem"));
     problem_->setStyleSheet(QStringLiteral("color: #b00000;"));
@@ -109,13 +116,14 @@ CasePane::CasePane(CaseTable& table, QWidget* parent) : QWidget(parent), table_(
         fields_[i] = value;
     }
 
-    deadlines_ = new QTreeWidget;
+    // A deadline a block: what and when on its first line, then the rule
+    // and where it stands, wrapped to the pane's width so that every word
+    // is in view.
+    deadlines_ = new QWidget;
     deadlines_->setObjectName(QStringLiteral("deadlines"));
-    deadlines_->setHeaderLabels(
-        {QStringLiteral("Határidő"), QStringLiteral("Dátum"), QStringLiteral("Szabály"), QStringLiteral("Állás")});
-    deadlines_->setRootIsDecorated(false);
-    deadlines_->setWordWrap(true);
-    deadlines_->setFocusPolicy(Qt::NoFocus);
+    auto* deadlineLines = new QVBoxLayout(deadlines_);
+    deadlineLines->setContentsMargins(0, 0, 0, 0);
+    deadlineLines->setSpacing(2);
     entries_ = new QTreeWidget;
     entries_->setObjectName(QStringLiteral("history"));
     entries_->setHeaderLabels({QStringLiteral("#"), QStringLiteral("Időpont"), QStringLiteral("Munkatárs"),
@@ -130,22 +138,38 @@ CasePane::CasePane(CaseTable& table, QWidget* parent) : QWidget(parent), table_(
         b->setAutoDefault(false);
         const EntryKind kind = kSteps[i];
         connect(b, &QPushButton::clicked, this, [this, kind] { runStep(kind); });
-        buttons->addWidget(b, static_cast<int>(i / 3), static_cast<int>(i % 3));
+        buttons->addWidget(b, static_cast<int>(i / 2), static_cast<int>(i % 2));
         steps_[i] = b;
+    }
+    // Why the steps that cannot be taken now cannot, in view for the
+    // keyboard as for the mouse; an Alt key of such a step points here.
+    why_ = new QLabel;
+    why_->setObjectName(QStringLiteral("stepsWhy"));
+    why_->setWordWrap(true);
+    why_->setStyleSheet(QStringLiteral("color: #5a4000;"));
+    for (std::size_t i = 0; i < kSteps.size(); ++i) {
+        const QString text = buttonText(kSteps[i]);
+        const qsizetype amp = text.indexOf(QLatin1Char('&'));
+        auto* key = new QShortcut(QKeySequence(QStringLiteral("Alt+") + text.at(amp + 1).toUpper()), this);
+        key->setContext(Qt::WindowShortcut);
+        key->setEnabled(false);
+        connect(key, &QShortcut::activated, this, [this, i] { explainStep(i); });
+        refusedKeys_[i] = key;
     }
     recordButton_ = new QPushButton(QStringLiteral("&Jegyzőkönyv…"));
     recordButton_->setObjectName(QStringLiteral("settlementRecord"));
     recordButton_->setAutoDefault(false);
     connect(recordButton_, &QPushButton::clicked, this, &CasePane::showRecord);
-    buttons->addWidget(recordButton_, 2, 0, 1, 3);
+    buttons->addWidget(recordButton_, 3, 0, 1, 2);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(title_);
     layout->addWidget(problem_);
     layout->addLayout(buttons);
+    layout->addWidget(why_);
     layout->addWidget(fieldBox);
     layout->addWidget(new QLabel(QStringLiteral("Határidők")));
-    layout->addWidget(deadlines_, 1);
+    layout->addWidget(deadlines_);
     layout->addWidget(new QLabel(QStringLiteral("Előzmények")));
     layout->addWidget(entries_, 2);
     showCase(std::nullopt);
@@ -167,7 +191,7 @@ void CasePane::showCase(std::optional<std::int64_t> position) {
             record_ = table_.record(*position_);
             history_ = caseHistory(table_.caseFile(), *position_, record_.view());
         } catch (const Error& e) {
-            problem_->setText(e.text());
+            problem_->setText(hungarianError(e));
             problem_->show();
         }
     }
@@ -175,7 +199,7 @@ void CasePane::showCase(std::optional<std::int64_t> position) {
 }
 
 void CasePane::fill() {
-    deadlines_->clear();
+    for (QLabel* l : deadlines_->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) delete l;
     entries_->clear();
     if (!position_) {
         title_->setText(QStringLiteral("Nincs kiválasztott ügy"));
@@ -184,12 +208,15 @@ void CasePane::fill() {
             b->setEnabled(false);
             b->setToolTip(QStringLiteral("Válasszon ki egy ügyet a táblázatban."));
         }
+        for (QShortcut* k : refusedKeys_) k->setEnabled(true);
+        why_->setText(QStringLiteral("Nincs kiválasztott ügy: válasszon ki egy ügyet a táblázatban."));
+        why_->show();
         recordButton_->setEnabled(false);
         return;
     }
     const RecordView r = record_.view();
-    const caselife::CaseLife& life = table_.life(*position_);
-    title_->setText(QStringLiteral("%1. ügy – %2 – %3").arg(r.sorszam()).arg(r.text(field::name), stateText(life)));
+    title_->setText(
+        QStringLiteral("%1. ügy – %2 – %3").arg(r.sorszam()).arg(r.text(field::name), table_.stateTextOf(*position_)));
     for (std::size_t i = 0; i < kShownFields.size(); ++i) {
         const CaseField& f = kShownFields[i].field;
         QString text;
@@ -207,11 +234,20 @@ void CasePane::fill() {
     const caselife::CaseRules& rules = table_.rules();
     const caselife::CaseDeadlines d = table_.deadlines(*position_);
     auto addDeadline = [&](const QString& what, std::int32_t day, const QString& rule, const QString& state) {
-        auto* item = new QTreeWidgetItem(deadlines_, {what, dayText(day), rule, state});
+        const QString when = day == caselife::kNoDay ? QStringLiteral("–") : dayText(day);
+        auto* line = new QLabel(QStringLiteral("%1: %2\n%3")
+                                    .arg(what, when, state.isEmpty() ? rule : rule + QStringLiteral(" – ") + state));
+        line->setObjectName(QStringLiteral("deadline%1").arg(deadlines_->layout()->count()));
+        line->setWordWrap(true);
+        line->setTextFormat(Qt::PlainText);
+        line->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        QString look = QStringLiteral("padding: 3px; border-bottom: 1px solid #dddddd;");
         if (state.startsWith(QStringLiteral("LEJÁRT")))
-            for (int c = 0; c < 4; ++c) item->setBackground(c, QColor(255, 204, 204));
+            look += QStringLiteral("background: #ffcccc;");
         else if (state.startsWith(QStringLiteral("MA")))
-            for (int c = 0; c < 4; ++c) item->setBackground(c, QColor(255, 236, 170));
+            look += QStringLiteral("background: #ffecaa;");
+        line->setStyleSheet(look);
+        deadlines_->layout()->addWidget(line);
     };
     if (d.answer)
         addDeadline(QStringLiteral("Válasz az ügyfélnek"), d.answer->due,
@@ -220,14 +256,16 @@ void CasePane::fill() {
     if (d.repair)
         addDeadline(QStringLiteral("Javítás vagy csere"), d.repair->due,
                     QStringLiteral("%1 nap a bejelentéstől").arg(rules.repairDays), deadlineState(*d.repair, today));
-    if (d.quickReplacement)
+    const QString quick = QStringLiteral("Csere %1 munkanapon belüli hibánál").arg(rules.quickReplacementWorkingDays);
+    if (d.purchaseDay && d.quickReplacement)
+        // The date is the last day of the right.
         addDeadline(
-            QStringLiteral("Csere 3 munkanapon belüli hibánál"), d.purchaseDay.value_or(caselife::kNoDay),
+            quick, table_.calendar().workingDaysAfter(*d.purchaseDay, rules.quickReplacementWorkingDays),
             QStringLiteral("a vásárlástól %1 munkanapon belül bejelentett hiba").arg(rules.quickReplacementWorkingDays),
             *d.quickReplacement ? QStringLiteral("igen: cserét kell adni, ha az ügyfél kéri") : QStringLiteral("nem"));
     else
-        addDeadline(QStringLiteral("Csere 3 munkanapon belüli hibánál"), caselife::kNoDay,
-                    QStringLiteral("a vásárlás napja vagy a vételár nem olvasható"), QStringLiteral("ismeretlen"));
+        addDeadline(quick, caselife::kNoDay, QStringLiteral("a vásárlás napja vagy a vételár nem olvasható"),
+                    QStringLiteral("ismeretlen"));
     switch (d.warranty) {
     case caselife::Warranty::Ends:
         addDeadline(QStringLiteral("Kötelező jótállás vége"), d.warrantyEnd,
@@ -248,8 +286,7 @@ void CasePane::fill() {
     }
     if (d.keepUntil != caselife::kNoDay)
         addDeadline(QStringLiteral("Iratmegőrzés"), d.keepUntil,
-                    QStringLiteral("%1 évig a lezárástól").arg(rules.keepRecordsYears), QString());
-    for (int c = 0; c < 3; ++c) deadlines_->resizeColumnToContents(c);
+                    QStringLiteral("%1 év az átvételtől").arg(rules.keepRecordsYears), QString());
 
     for (const HistoryEntry& e : history_.entries) {
         auto* item = new QTreeWidgetItem(
@@ -271,19 +308,69 @@ void CasePane::fill() {
 
 void CasePane::setStepsEnabled() {
     const CaseState state = table_.life(*position_).state;
+    QStringList why;
     for (std::size_t i = 0; i < kSteps.size(); ++i) {
-        const std::optional<QString> refusal = stepRefusal(kSteps[i], state, history_);
+        const std::optional<QString> refusal = stepRefusal(kSteps[i], state, history_, table_.trouble());
         steps_[i]->setEnabled(!refusal);
         steps_[i]->setToolTip(refusal ? *refusal : stepTitle(kSteps[i]));
+        refusedKeys_[i]->setEnabled(bool(refusal));
+        if (refusal) why << QStringLiteral("%1: %2").arg(stepTitle(kSteps[i]), *refusal);
     }
+    if (table_.trouble().refusesSteps()) why = {*stepRefusal(kSteps[0], state, history_, table_.trouble())};
+    why_->setText(why.join(QLatin1Char('\n')));
+    why_->setVisible(!why.isEmpty());
     recordButton_->setEnabled(true);
     recordButton_->setToolTip(QStringLiteral("A rendezésről szóló jegyzőkönyv nyomtatása vagy mentése PDF-be"));
+}
+
+void CasePane::explainStep(std::size_t step) {
+    // The line of this step stands out for a moment, in bold.
+    const QString title = stepTitle(kSteps[step]);
+    QStringList lines = why_->text().split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        line = line.toHtmlEscaped();
+        if (line.startsWith(title) || lines.size() == 1) line = QStringLiteral("<b>%1</b>").arg(line);
+    }
+    why_->setText(lines.join(QStringLiteral("<br>")));
+    why_->show();
+}
+
+QString CasePane::whyText() const { return why_->text(); }
+
+QString CasePane::replacementNotice() const {
+    if (!position_) return {};
+    const caselife::CaseDeadlines d = table_.deadlines(*position_);
+    if (!d.quickReplacement || !*d.quickReplacement || !d.purchaseDay) return {};
+    const int days = table_.rules().quickReplacementWorkingDays;
+    const std::optional<int> received = storedDay(record_.view().datum());
+    return QStringLiteral(
+               "Cserét kell adni: az ügyfél cserét kér, és a hibát a vásárlástól számított %1 munkanapon "
+               "belül jelentette be (vásárlás: %2, bejelentés: %3, a cserejog utolsó napja: %4). Más "
+               "rendezéshez írja be az indoklást.")
+        .arg(days)
+        .arg(dayText(*d.purchaseDay), received ? dayText(*received) : QString(),
+             dayText(table_.calendar().workingDaysAfter(*d.purchaseDay, days)));
 }
 
 bool CasePane::runStep(EntryKind kind) {
     QPushButton* button = stepButton(kind);
     if (!position_ || !button || !button->isEnabled()) return false;
+    // The journal may have gone since the buttons were set.
+    if (table_.trouble().refusesSteps()) return false;
     StepDialog dialog(kind, table_.caseFile(), *position_, record_, history_, this);
+    if (kind == EntryKind::Closed) dialog.setNotice(replacementNotice());
+    if (kind == EntryKind::SentToService) dialog.setSuggestions(table_.partners());
+    // A journal that goes missing while the dialog is open is not made anew.
+    const std::filesystem::path journal = caselife::journalPathFor(table_.caseFile());
+    const bool hadJournal = std::filesystem::exists(journal);
+    dialog.setGuard([this, journal, hadJournal]() -> std::optional<QString> {
+        std::error_code error;
+        if ((hadJournal && !std::filesystem::exists(journal, error)) || table_.trouble().refusesSteps())
+            return QStringLiteral(
+                "Az ügyek naplója közben eltűnt vagy megsérült, ezért a lépés nem került rögzítésre. "
+                "Lásd a tábla fölötti figyelmeztetést.");
+        return std::nullopt;
+    });
     if (dialog.exec() != QDialog::Accepted) return false;
     emit entryWritten();
     return true;
@@ -294,7 +381,7 @@ void CasePane::showRecord() {
     try {
         showSettlementRecord(settlementParameters(record_, history_, table_.today()), this);
     } catch (const Error& e) {
-        QMessageBox::warning(this, QStringLiteral("Jegyzőkönyv"), e.text());
+        QMessageBox::warning(this, QStringLiteral("Jegyzőkönyv"), hungarianError(e));
     }
 }
 

@@ -16,6 +16,7 @@
 
 class QLabel;
 class QPushButton;
+class QShortcut;
 class QTreeWidget;
 
 namespace tamarek::board {
@@ -43,6 +44,12 @@ public:
     QPushButton* recordButton() const { return recordButton_; }
     const CaseHistory& history() const { return history_; }
 
+    // Why the steps that cannot be taken now cannot, as shown under the buttons.
+    QString whyText() const;
+    // What the close dialog says of a replacement the law makes due;
+    // nothing when none is.
+    QString replacementNotice() const;
+
     // Opens the step's dialog; true when an entry was written.
     bool runStep(caselife::EntryKind kind);
     void showRecord();
@@ -54,6 +61,7 @@ signals:
 private:
     void fill();
     void setStepsEnabled();
+    void explainStep(std::size_t step);
 
     CaseTable& table_;
     std::optional<std::int64_t> position_;
@@ -62,9 +70,11 @@ private:
     QLabel* title_;
     QLabel* problem_;
     std::array<QLabel*, 11> fields_{};
-    QTreeWidget* deadlines_;
+    QWidget* deadlines_;
     QTreeWidget* entries_;
     std::array<QPushButton*, kSteps.size()> steps_{};
+    std::array<QShortcut*, kSteps.size()> refusedKeys_{};
+    QLabel* why_;
     QPushButton* recordButton_;
 };
 

@@ -1,10 +1,11 @@
 #include "board/folder_watch.h"
 
 #include "caselife/journal.h"
-#include "headoffice/file_watch.h"
 #include "headoffice/stop_signal.h"
+#include "store/path_text.h"
 
-#include <QMetaObject>
+#include <QFileSystemWatcher>
+#include <QTimer>
 
 #include <system_error>
 
@@ -26,41 +27,59 @@ FolderWatch::Look FolderWatch::lookAt(const std::filesystem::path& file) {
     look.size = std::filesystem::file_size(file, error);
     if (error) return {};
     look.time = std::filesystem::last_write_time(file, error);
+    look.exists = true;
     return look;
 }
 
 FolderWatch::FolderWatch(std::filesystem::path caseFile, QObject* parent)
-    : QObject(parent), caseFile_(std::move(caseFile)) {
+    : QObject(parent), caseFile_(std::move(caseFile)), journal_(caselife::journalPathFor(caseFile_)),
+      watcher_(new QFileSystemWatcher(this)), timer_(new QTimer(this)) {
     processStop();
-    // The first look is taken here, not in the thread, so that a change
-    // made while the thread starts is seen as one.
-    thread_ = std::thread([this, cases = lookAt(caseFile_), entries = lookAt(caselife::journalPathFor(caseFile_))] {
-        run(cases, entries);
-    });
-}
-
-FolderWatch::~FolderWatch() {
-    quitting_.store(true);
-    thread_.join();
-}
-
-void FolderWatch::run(Look cases, Look entries) {
-    const std::filesystem::path journal = caselife::journalPathFor(caseFile_);
-    headoffice::FileWatch watch(caseFile_);
-    const headoffice::StopSignal& stop = processStop();
-    while (!quitting_.load()) {
-        watch.waitForChange(kPeriodicCheck, stop);
-        if (stop.requested()) {
-            QMetaObject::invokeMethod(this, &FolderWatch::stopRequested, Qt::QueuedConnection);
+    settle();
+    watchFiles();
+    connect(watcher_, &QFileSystemWatcher::fileChanged, this, &FolderWatch::look);
+    connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &FolderWatch::look);
+    timer_->setInterval(kPeriodicCheck);
+    connect(timer_, &QTimer::timeout, this, [this] {
+        if (processStop().requested()) {
+            timer_->stop();
+            emit stopRequested();
             return;
         }
-        const Look nowCases = lookAt(caseFile_);
-        const Look nowEntries = lookAt(journal);
-        if (nowCases == cases && nowEntries == entries) continue;
-        cases = nowCases;
-        entries = nowEntries;
-        QMetaObject::invokeMethod(this, &FolderWatch::changed, Qt::QueuedConnection);
+        look();
+    });
+    timer_->start();
+}
+
+FolderWatch::~FolderWatch() = default;
+
+void FolderWatch::settle() {
+    cases_ = lookAt(caseFile_);
+    entries_ = lookAt(journal_);
+}
+
+// A file or a folder that is replaced, moved away or made anew drops out
+// of the watcher's list; it is put back at each look.
+void FolderWatch::watchFiles() {
+    const std::filesystem::path folder = caseFile_.parent_path().empty() ? "." : caseFile_.parent_path();
+    std::error_code error;
+    if (watcher_->directories().isEmpty() && std::filesystem::is_directory(folder, error))
+        watcher_->addPath(pathText(folder));
+    const QStringList watched = watcher_->files();
+    for (const std::filesystem::path& file : {caseFile_, journal_}) {
+        const QString name = pathText(file);
+        if (!watched.contains(name) && lookAt(file).exists) watcher_->addPath(name);
     }
+}
+
+void FolderWatch::look() {
+    watchFiles();
+    const Look nowCases = lookAt(caseFile_);
+    const Look nowEntries = lookAt(journal_);
+    if (nowCases == cases_ && nowEntries == entries_) return;
+    cases_ = nowCases;
+    entries_ = nowEntries;
+    emit changed();
 }
 
 }  // namespace tamarek::board

@@ -1,18 +1,19 @@
-// Noticing that a desk saved a case or another board added an entry: the
-// head office's file watch on the case file's folder (a change notification
-// where the system has one), waited on in a thread of its own, and a look at
-// the two files' sizes and times every few hundred milliseconds, for a
-// folder on a network share where notifications do not arrive. `changed` is
-// emitted in the window's thread when the case file or its journal differs
+// Noticing that a desk saved a case or another board added an entry: a
+// QFileSystemWatcher on the case file, its journal and their folder (a
+// change notification where the system has one), and a look at the two
+// files' sizes and times every few hundred milliseconds, for a folder on a
+// network share where notifications do not arrive. Both run in the window's
+// thread; `changed` is emitted when the case file or its journal differs
 // from the last look.
 #pragma once
 
 #include <QObject>
 
-#include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <thread>
+
+class QFileSystemWatcher;
+class QTimer;
 
 namespace tamarek::board {
 
@@ -22,7 +23,12 @@ public:
     static constexpr std::chrono::milliseconds kPeriodicCheck{300};
 
     explicit FolderWatch(std::filesystem::path caseFile, QObject* parent = nullptr);
-    ~FolderWatch() override;  // stops the thread (within one periodic check)
+    ~FolderWatch() override;
+
+    // Takes the look that later ones are compared with. The window calls it
+    // just before it reads the files, so that a change it reads anyway is
+    // not reported again, and a change made while it reads is.
+    void settle();
 
 signals:
     void changed();
@@ -34,14 +40,19 @@ private:
     struct Look {
         std::uintmax_t size = 0;
         std::filesystem::file_time_type time{};
+        bool exists = false;
         bool operator==(const Look&) const = default;
     };
     static Look lookAt(const std::filesystem::path& file);
-    void run(Look cases, Look entries);
+    void look();
+    void watchFiles();
 
     std::filesystem::path caseFile_;
-    std::atomic<bool> quitting_{false};
-    std::thread thread_;
+    std::filesystem::path journal_;
+    Look cases_;
+    Look entries_;
+    QFileSystemWatcher* watcher_;
+    QTimer* timer_;
 };
 
 }  // namespace tamarek::board

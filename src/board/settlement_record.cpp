@@ -2,6 +2,7 @@
 
 #include "board/board_text.h"
 #include "casetext/convert.h"
+#include "casetext/purchase_text.h"
 #include "report/preview_window.h"
 #include "report/report_generator.h"
 #include "report/report_project.h"
@@ -10,6 +11,15 @@
 namespace tamarek::board {
 
 using caselife::EntryKind;
+
+const report::PreviewWords kRecordWords{QStringLiteral("Jegyzőkönyv – nyomtatási kép"),
+                                        QStringLiteral("Jegyzőkönyv nyomtatása"), QStringLiteral("A jegyzőkönyv")};
+
+QString priceText(std::int64_t forints) {
+    QString digits = QString::number(forints < 0 ? -forints : forints);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3) digits.insert(at, QLatin1Char(' '));
+    return (forints < 0 ? QStringLiteral("-") : QString()) + digits + QStringLiteral(" Ft");
+}
 
 report::ReportParameters settlementParameters(const TCaseRecord& record, const CaseHistory& history, int today) {
     report::ReportParameters p;
@@ -20,6 +30,9 @@ report::ReportParameters settlementParameters(const TCaseRecord& record, const C
     const std::optional<int> received = storedDay(record.datum());
     p.set(QStringLiteral("datum"), received ? dayText(*received) : QString());
     p.set(QStringLiteral("sorszam"), QString::number(record.sorszam()));
+    // A price that reads as a sum is printed as one; any other as typed.
+    if (const std::optional<std::int64_t> price = readPrice(record.view()))
+        p.set(QStringLiteral("ar"), priceText(*price));
 
     QStringList steps;
     if (received) steps << QStringLiteral("%1  A hiba bejelentése, a termék átvétele").arg(dayText(*received));
@@ -55,10 +68,12 @@ void showSettlementRecord(const report::ReportParameters& params, QWidget* paren
     std::vector<report::RenderedPage> pages;
     {
         report::StatusWindow status(parent, {});
+        status.setWindowTitle(QStringLiteral("Jegyzőkönyv készítése"));
         if (!status.generate(generator, pages)) return;
     }
     report::PreviewWindow preview(std::move(pages),
-                                  active.name + QLatin1Char(' ') + params.value(QStringLiteral("sorszam")), parent);
+                                  active.name + QLatin1Char(' ') + params.value(QStringLiteral("sorszam")), parent, {},
+                                  kRecordWords);
     preview.showModal();
 }
 

@@ -11,6 +11,7 @@
 #pragma once
 
 #include "board/case_history.h"
+#include "report/preview_window.h"
 #include "report/rendered_page.h"
 #include "report/report_parameters.h"
 #include "report/report_project.h"
@@ -25,6 +26,11 @@ class QWidget;
 namespace tamarek::board {
 
 using report::kSettlementFileName;
+
+// The record's preview and output windows name it in Hungarian.
+extern const report::PreviewWords kRecordWords;
+// A sum as the record prints it: "129 990 Ft".
+QString priceText(std::int64_t forints);
 
 report::ReportParameters settlementParameters(const TCaseRecord& record, const CaseHistory& history, int today);
 

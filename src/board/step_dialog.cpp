@@ -1,15 +1,18 @@
 #include "board/step_dialog.h"
 
 #include "board/board_text.h"
+#include "board/journal_trouble.h"
 #include "caselife/journal_writer.h"
 #include "store/errors.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 namespace tamarek::board {
@@ -43,6 +46,29 @@ QLineEdit* lineEdit(const QString& name) {
 
 }  // namespace
 
+TextBox::TextBox(const QString& name, int maxLength) : maxLength_(maxLength) {
+    setObjectName(name);
+    setTabChangesFocus(true);
+    // Three lines high to begin with.
+    setMinimumHeight(fontMetrics().lineSpacing() * 3 + 12);
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        const QString t = toPlainText();
+        if (t.size() <= maxLength_) return;
+        QSignalBlocker block(this);
+        setPlainText(t.left(maxLength_));
+        moveCursor(QTextCursor::End);
+    });
+}
+
+void TextBox::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !(event->modifiers() & Qt::ShiftModifier)) {
+        event->ignore();  // the dialog's default button takes it
+        return;
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
 StepDialog::StepDialog(EntryKind kind, std::filesystem::path caseFile, std::int64_t position, const TCaseRecord& record,
                        const CaseHistory& history, QWidget* parent)
     : QDialog(parent), kind_(kind), caseFile_(std::move(caseFile)), position_(position), record_(record) {
@@ -52,21 +78,28 @@ StepDialog::StepDialog(EntryKind kind, std::filesystem::path caseFile, std::int6
     case EntryKind::SentToService:
         first_ = lineEdit(QStringLiteral("service"));
         second_ = lineEdit(QStringLiteral("reference"));
-        form->addRow(QStringLiteral("&Szerviz neve:"), first_);
+        // The services used before are a list to pick from; a new one is typed.
+        partners_ = new QComboBox;
+        partners_->setObjectName(QStringLiteral("services"));
+        partners_->setEditable(true);
+        partners_->setInsertPolicy(QComboBox::NoInsert);
+        partners_->setLineEdit(first_);
+        partners_->setCurrentIndex(-1);
+        form->addRow(QStringLiteral("&Szerviz neve:"), partners_);
         form->addRow(QStringLiteral("&Munkalapszám:"), second_);
         break;
     case EntryKind::BackFromService:
-        first_ = lineEdit(QStringLiteral("note"));
-        form->addRow(QStringLiteral("&Megjegyzés (nem kötelező):"), first_);
+        firstBox_ = new TextBox(QStringLiteral("note"));
+        form->addRow(QStringLiteral("&Megjegyzés (nem kötelező):"), firstBox_);
         break;
     case EntryKind::CustomerTold:
         choice_ = new QComboBox;
         choice_->setObjectName(QStringLiteral("how"));
         for (std::uint8_t h = 1; h <= caselife::kLastToldBy; ++h)
             choice_->addItem(toldByText(static_cast<ToldBy>(h)), h);
-        first_ = lineEdit(QStringLiteral("what"));
+        firstBox_ = new TextBox(QStringLiteral("what"));
         form->addRow(QStringLiteral("&Hogyan:"), choice_);
-        form->addRow(QStringLiteral("&Mit közöltünk:"), first_);
+        form->addRow(QStringLiteral("&Mit közöltünk:"), firstBox_);
         break;
     case EntryKind::Closed: {
         choice_ = new QComboBox;
@@ -76,19 +109,19 @@ StepDialog::StepDialog(EntryKind kind, std::filesystem::path caseFile, std::int6
         // What the customer asked for comes first: the usual settlement.
         if (const auto claimed = caselife::claimedSettlement(record.view()))
             choice_->setCurrentIndex(static_cast<int>(*claimed) - 1);
-        first_ = lineEdit(QStringLiteral("reason"));
+        firstBox_ = new TextBox(QStringLiteral("reason"));
         reasonHint_ = new QLabel;
         reasonHint_->setObjectName(QStringLiteral("reasonHint"));
         reasonHint_->setWordWrap(true);
         form->addRow(QStringLiteral("&Rendezés:"), choice_);
-        form->addRow(QStringLiteral("&Indoklás:"), first_);
+        form->addRow(QStringLiteral("&Indoklás:"), firstBox_);
         form->addRow(QString(), reasonHint_);
         connect(choice_, &QComboBox::currentIndexChanged, this, &StepDialog::updateReasonHint);
         break;
     }
     case EntryKind::Note:
-        first_ = lineEdit(QStringLiteral("note"));
-        form->addRow(QStringLiteral("&Megjegyzés:"), first_);
+        firstBox_ = new TextBox(QStringLiteral("note"));
+        form->addRow(QStringLiteral("&Megjegyzés:"), firstBox_);
         break;
     case EntryKind::Correction:
         choice_ = new QComboBox;
@@ -101,9 +134,9 @@ StepDialog::StepDialog(EntryKind kind, std::filesystem::path caseFile, std::int6
             correctable_.push_back(e->sequence);
         }
         choice_->setCurrentIndex(choice_->count() - 1);  // most often the last entry is the mistaken one
-        first_ = lineEdit(QStringLiteral("why"));
+        firstBox_ = new TextBox(QStringLiteral("why"));
         form->addRow(QStringLiteral("&Bejegyzés:"), choice_);
-        form->addRow(QStringLiteral("&Miért hibás:"), first_);
+        form->addRow(QStringLiteral("&Miért hibás:"), firstBox_);
         break;
     }
     problem_ = new QLabel;
@@ -119,7 +152,17 @@ StepDialog::StepDialog(EntryKind kind, std::filesystem::path caseFile, std::int6
     connect(buttons, &QDialogButtonBox::accepted, this, &StepDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &StepDialog::reject);
 
+    notice_ = new QLabel;
+    notice_->setObjectName(QStringLiteral("notice"));
+    notice_->setWordWrap(true);
+    notice_->setStyleSheet(QStringLiteral("background: #fff4cc; border: 1px solid #d8b84a; padding: 6px;"));
+    notice_->hide();
+
     auto* layout = new QVBoxLayout(this);
+    // The dialog grows with a problem or a notice shown in it, never
+    // clipping their lines.
+    layout->setSizeConstraint(QLayout::SetMinAndMaxSize);
+    layout->addWidget(notice_);
     layout->addLayout(form);
     layout->addWidget(problem_);
     layout->addWidget(buttons);
@@ -129,6 +172,37 @@ StepDialog::StepDialog(EntryKind kind, std::filesystem::path caseFile, std::int6
         choice_->setFocus();
     else if (first_)
         first_->setFocus();
+    else if (firstBox_)
+        firstBox_->setFocus();
+    setMinimumWidth(460);
+}
+
+QString StepDialog::firstText() const {
+    if (first_) return first_->text();
+    if (firstBox_) return firstBox_->text();
+    return {};
+}
+
+void StepDialog::setNotice(const QString& notice) {
+    notice_->setText(notice);
+    notice_->setVisible(!notice.isEmpty());
+}
+
+QString StepDialog::notice() const { return notice_->isHidden() ? QString() : notice_->text(); }
+
+void StepDialog::setSuggestions(const QStringList& partners) {
+    if (!partners_) return;
+    const QString typed = first_->text();
+    partners_->clear();
+    partners_->addItems(partners);
+    partners_->setCurrentIndex(-1);
+    first_->setText(typed);
+}
+
+void StepDialog::showProblem(const QString& problem) {
+    problem_->setText(problem);
+    problem_->show();
+    adjustSize();
 }
 
 void StepDialog::updateReasonHint() {
@@ -141,7 +215,7 @@ void StepDialog::updateReasonHint() {
 }
 
 std::optional<NewEntry> StepDialog::entry(QString& problem) const {
-    const QString first = first_ ? first_->text().trimmed() : QString();
+    const QString first = firstText().trimmed();
     const QString second = second_ ? second_->text().trimmed() : QString();
     NewEntry e;
     switch (kind_) {
@@ -176,6 +250,9 @@ QString StepDialog::problem() const {
 void StepDialog::accept() {
     QString problem;
     const std::optional<NewEntry> e = entry(problem);
+    if (e && guard_) {
+        if (const std::optional<QString> refused = guard_()) return showProblem(*refused);
+    }
     if (e) {
         try {
             caselife::appendEntry(caseFile_, position_, *e, caselife::EntryStamp::now());
@@ -184,11 +261,10 @@ void StepDialog::accept() {
         } catch (const caselife::EntryRefused& refused) {
             problem = QStringLiteral("A bejegyzés nem került a naplóba: %1").arg(problemText(refused.problem()));
         } catch (const Error& error) {
-            problem = QStringLiteral("A bejegyzés nem került a naplóba: %1").arg(error.text());
+            problem = QStringLiteral("A bejegyzés nem került a naplóba: %1").arg(hungarianError(error));
         }
     }
-    problem_->setText(problem);
-    problem_->show();
+    showProblem(problem);
 }
 
 }  // namespace tamarek::board

@@ -12,13 +12,33 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
+
+#include <QPlainTextEdit>
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 
 namespace tamarek::board {
+
+// A box for a message or a note of several lines: Enter confirms the
+// dialog as in every other field, Shift+Enter starts a new line, Tab goes
+// on to the next field; it holds no more than `maxLength` characters.
+class TextBox : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit TextBox(const QString& name, int maxLength = 500);
+    QString text() const { return toPlainText(); }
+    void setText(const QString& text) { setPlainText(text); }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    int maxLength_;
+};
 
 class StepDialog : public QDialog {
     Q_OBJECT
@@ -29,6 +49,15 @@ public:
     // The entry the fields make now, or the reason it cannot be written.
     std::optional<caselife::NewEntry> entry(QString& problem) const;
     QString problem() const;
+    // A line above the fields on what the law asks of this step (the
+    // replacement due at a close); nothing: none.
+    void setNotice(const QString& notice);
+    QString notice() const;
+    // Asked just before the entry is written: why it must not be (the
+    // journal went missing while the dialog was open); nothing: it may.
+    void setGuard(std::function<std::optional<QString>()> guard) { guard_ = std::move(guard); }
+    // The services cases went to before, offered in the service's field.
+    void setSuggestions(const QStringList& partners);
 
     void accept() override;  // writes the entry; stays open when it cannot
 
@@ -40,8 +69,15 @@ private:
     std::int64_t position_;
     TCaseRecord record_;
     std::vector<std::uint32_t> correctable_;
-    QLineEdit* first_ = nullptr;
+    QString firstText() const;
+    void showProblem(const QString& problem);
+
+    QLineEdit* first_ = nullptr;   // a line, or
+    TextBox* firstBox_ = nullptr;  // a box of several lines
     QLineEdit* second_ = nullptr;
+    QComboBox* partners_ = nullptr;
+    QLabel* notice_ = nullptr;
+    std::function<std::optional<QString>()> guard_;
     QComboBox* choice_ = nullptr;
     QLabel* reasonHint_ = nullptr;
     QLabel* problem_ = nullptr;

@@ -126,6 +126,9 @@ public:
 
     std::size_t size() const { return lives_.size(); }
     const CaseLife& operator[](std::size_t position) const { return lives_[position]; }
+    // The lives, handed over without a copy, for a reader that keeps them
+    // up to date itself (the case board); this is then empty.
+    std::vector<CaseLife> release() { return std::move(lives_); }
 
     // The second read of the journal: its entries, damage and tail.
     const JournalScan& journal() const { return scan_; }

@@ -35,11 +35,11 @@ const QString kPngFilter = QStringLiteral("PNG-képek, oldalanként egy (*.png)"
 }  // namespace
 
 PreviewWindow::PreviewWindow(std::vector<RenderedPage> pages, QString documentName, QWidget* parent,
-                             ReceiptWindowHook hook)
+                             ReceiptWindowHook hook, PreviewWords words)
     : QDialog(parent), pages_(std::move(pages)), documentName_(std::move(documentName)), hook_(std::move(hook)),
-      view_(new PageView), pageLabel_(new QLabel(this)), zoomLabel_(new QLabel(this)) {
+      words_(std::move(words)), view_(new PageView), pageLabel_(new QLabel(this)), zoomLabel_(new QLabel(this)) {
     setObjectName(QStringLiteral("reportPreview"));
-    setWindowTitle(kTitle);
+    setWindowTitle(words_.title);
     setModal(true);
     setSizeGripEnabled(true);
 
@@ -54,11 +54,11 @@ PreviewWindow::PreviewWindow(std::vector<RenderedPage> pages, QString documentNa
         a->setToolTip(key.isEmpty() ? tip : QStringLiteral("%1 (%2)").arg(tip, key.toString(QKeySequence::NativeText)));
         return a;
     };
-    add(QStyle::SP_FileDialogDetailedView, QStringLiteral("Nyomtatás..."), QStringLiteral("A nyugta nyomtatása"),
-        QKeySequence::Print, &PreviewWindow::print)
+    add(QStyle::SP_FileDialogDetailedView, QStringLiteral("Nyomtatás..."),
+        QStringLiteral("%1 nyomtatása").arg(words_.document), QKeySequence::Print, &PreviewWindow::print)
         ->setObjectName(QStringLiteral("print"));
     add(QStyle::SP_DialogSaveButton, QStringLiteral("Mentés..."),
-        QStringLiteral("A nyugta mentése PDF-fájlba vagy oldalanként PNG-képekbe"), QKeySequence::Save,
+        QStringLiteral("%1 mentése PDF-fájlba vagy oldalanként PNG-képekbe").arg(words_.document), QKeySequence::Save,
         &PreviewWindow::save)
         ->setObjectName(QStringLiteral("save"));
     bar->addSeparator();
@@ -152,7 +152,7 @@ QStringList PreviewWindow::saveAs(const QString& path) const {
 
 void PreviewWindow::save() {
     QString filter = kPdfFilter;
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("A nyugta mentése"),
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("%1 mentése").arg(words_.document),
                                                 QDir::current().filePath(documentName_ + QStringLiteral(".pdf")),
                                                 kPdfFilter + QStringLiteral(";;") + kPngFilter, &filter);
     if (path.isEmpty()) return;
@@ -161,7 +161,7 @@ void PreviewWindow::save() {
     try {
         saveAs(path);
     } catch (const Error& e) {
-        QMessageBox::warning(this, kTitle, e.text());
+        QMessageBox::warning(this, words_.title, e.text());
     }
 }
 
@@ -169,9 +169,10 @@ void PreviewWindow::print() {
     if (QPrinterInfo::availablePrinters().isEmpty()) {
         // Nothing to choose from: say so and leave the preview as it is;
         // the receipt can still be saved as a PDF.
-        QMessageBox box(QMessageBox::Information, kOutputOptionsTitle,
-                        QStringLiteral("Ehhez a számítógéphez nincs nyomtató telepítve. A nyugta a Mentés gombbal "
-                                       "PDF-fájlként megőrizhető."),
+        QMessageBox box(QMessageBox::Information, words_.outputOptions,
+                        QStringLiteral("Ehhez a számítógéphez nincs nyomtató telepítve. %1 a Mentés gombbal "
+                                       "PDF-fájlként megőrizhető.")
+                            .arg(words_.document),
                         QMessageBox::Ok, this);
         box.setObjectName(QStringLiteral("noPrinter"));
         box.exec();
@@ -181,10 +182,10 @@ void PreviewWindow::print() {
     printer.setDocName(documentName_);
     printer.setPageLayout(pages_.front().pageLayout());
     QPrintDialog dialog(&printer, this);
-    setUpOutputOptions(dialog, pageCount());
+    setUpOutputOptions(dialog, pageCount(), words_.outputOptions);
     if (dialog.exec() != QDialog::Accepted) return;
     if (!printReceipt(printer, pages_, current_))
-        QMessageBox::warning(this, kTitle,
+        QMessageBox::warning(this, words_.title,
                              QStringLiteral("A(z) „%1” nyomtató nem indítható el.").arg(printer.printerName()));
 }
 

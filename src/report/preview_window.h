@@ -17,6 +17,15 @@ namespace tamarek::report {
 
 class PageView;
 
+// How the window and its messages name what it shows. The desk's receipt
+// keeps the titles it has always had; another document (the case board's
+// settlement record) names itself.
+struct PreviewWords {
+    QString title = QStringLiteral("Report Preview");
+    QString outputOptions = QStringLiteral("Output Options");
+    QString document = QStringLiteral("A nyugta");  // the toolbar's tips, the save and print messages
+};
+
 class PreviewWindow : public QDialog {
     Q_OBJECT
 public:
@@ -24,7 +33,7 @@ public:
     static constexpr int kStartZoom = 60;
 
     PreviewWindow(std::vector<RenderedPage> pages, QString documentName, QWidget* parent = nullptr,
-                  ReceiptWindowHook hook = {});
+                  ReceiptWindowHook hook = {}, PreviewWords words = {});
 
     // Shows the window maximized and returns when the clerk closes it.
     void showModal();
@@ -49,6 +58,7 @@ private:
     std::vector<RenderedPage> pages_;
     QString documentName_;
     ReceiptWindowHook hook_;
+    PreviewWords words_;
     int current_ = 0;
     PageView* view_;
     QLabel* pageLabel_;

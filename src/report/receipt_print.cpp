@@ -7,8 +7,8 @@
 
 namespace tamarek::report {
 
-void setUpOutputOptions(QPrintDialog& dialog, int pageCount) {
-    dialog.setWindowTitle(kOutputOptionsTitle);
+void setUpOutputOptions(QPrintDialog& dialog, int pageCount, const QString& title) {
+    dialog.setWindowTitle(title);
     dialog.setOptions(QAbstractPrintDialog::PrintPageRange | QAbstractPrintDialog::PrintCurrentPage |
                       QAbstractPrintDialog::PrintCollateCopies | QAbstractPrintDialog::PrintShowPageSize |
                       QAbstractPrintDialog::PrintToFile);

@@ -16,7 +16,7 @@ inline const QString kOutputOptionsTitle = QStringLiteral("Output Options");
 // The print dialog as the clerk sees it: its title, a page range of all
 // pages, the page shown or from–to, copies and collate. Duplex and the
 // printer's own properties come with the dialog where the printer has them.
-void setUpOutputOptions(QPrintDialog& dialog, int pageCount);
+void setUpOutputOptions(QPrintDialog& dialog, int pageCount, const QString& title = kOutputOptionsTitle);
 
 // The sheets to print, as indices into the pages: the printer's range (the
 // current page for "Current Page" or "Selection"), repeated for copies when

@@ -140,6 +140,15 @@ void addBarcode(RenderedPage& page, const BarcodeItem& bc, const QPointF& origin
     if (!code.bars.empty()) page.ops.push_back(BarsOp{std::move(code.bars)});
 }
 
+// Where an item begins, in dots from the page's top.
+double itemTop(const Item& item, const QPointF& origin) {
+    return std::visit(Overloaded{
+                          [&](const LineItem& l) { return (origin.y() + std::min(l.from.y(), l.to.y())) * kDotsPerMm; },
+                          [&](const auto& boxed) { return toDots(boxed.box, origin).top(); },
+                      },
+                      item);
+}
+
 }  // namespace
 
 QFont layoutFont(const FontStyle& style, double sizePt) {
@@ -229,6 +238,13 @@ void ReportGenerator::planCopy(int copy) {
         }
         y += lines.lineHeight / 2;  // a little air before the next flowing text
     }
+    // The items of the last page need their room on it: a text that went on
+    // past their top leaves them a page of their own.
+    if (!report_.lastPage.empty() && pages.size() > 1) {
+        double top = area.bottom();
+        for (const Item& item : report_.lastPage) top = std::min(top, itemTop(item, origin));
+        if (y > top) pages.push_back(PagePlan{copy, 0, 0, {}});
+    }
 
     for (int k = 0; k < static_cast<int>(pages.size()); ++k) {
         pages[k].pageInCopy = k + 1;
@@ -278,6 +294,17 @@ RenderedPage ReportGenerator::page(int index) const {
         const QRectF area = toDots(report_.continuation.flowArea, origin);
         for (const Segment& seg : plan.segments) drawSegment(seg, area);
     }
+    if (plan.pageInCopy == plan.pagesInCopy)
+        for (const Item& item : report_.lastPage)
+            std::visit(
+                Overloaded{
+                    [&](const TextItem& t) { addFittedText(page, t, toDots(t.box, origin), expand(t.text, plan)); },
+                    [&](const LineItem& l) { addLine(page, l, origin); },
+                    [&](const BoxItem& b) { addBox(page, b, origin); },
+                    [&](const ImageItem& im) { addImage(page, im, origin); },
+                    [&](const BarcodeItem& bc) { addBarcode(page, bc, origin, expand(bc.data, plan, false)); },
+                },
+                item);
     return page;
 }
 

@@ -388,6 +388,8 @@ private:
             const Node area = member(continuation, "flow_area");
             if (area.present() && expectObject(area)) r.continuation.flowArea = box(area);
         }
+        const Node last = member(n, "last_page");
+        if (last.present() && expectObject(last)) r.lastPage = items(last);
         return r;
     }
 

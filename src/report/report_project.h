@@ -110,6 +110,11 @@ struct Report {
     QStringList copies;
     std::vector<Item> items;
     Continuation continuation;
+    // Items that close the report, drawn once on its last page (the first
+    // when it has one page): a notice and the signatures, say. A flowing
+    // text stops above them on that page and goes on to one more page when
+    // it would reach them.
+    std::vector<Item> lastPage;
 };
 
 struct Project {

@@ -65,11 +65,14 @@ inline std::vector<CaseFields> fixtureCases() {
     const QString claims[] = {QStringLiteral("Visszavétel"), QStringLiteral("Visszavétel"),
                               QStringLiteral("Szervizbe átvétel"), QStringLiteral("Csere"),
                               QStringLiteral("Szervizbe átvétel")};
+    const QString products[] = {QStringLiteral("Vasaló"), QStringLiteral("Mixer"), QStringLiteral("Televízió"),
+                                QStringLiteral("Hűtőszekrény"), QStringLiteral("Porszívó")};
     const int received[] = {day(2026, 11, 20), day(2026, 12, 15), kToday, kToday - 1, kToday - 20};
     for (int i = 0; i < 5; ++i) {
         cases[i].name = names[i];
         cases[i].telsz = phones[i];
         cases[i].sku = skus[i];
+        cases[i].megn = products[i];
         cases[i].fogyigeny = claims[i];
         cases[i].datum = received[i];
         cases[i].sorszam = 101 + i;

@@ -5,17 +5,29 @@
 
 #include "board/board_text.h"
 #include "board/case_pane.h"
+#include "board/journal_trouble.h"
 #include "board/step_dialog.h"
+#include "caselife/journal.h"
 #include "store/case_file.h"
+#include "store/errors.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QSet>
+#include <QSettings>
+#include <QSplitter>
+#include <QStatusBar>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -82,6 +94,11 @@ bool runDialog(CasePane& pane, EntryKind kind, const std::function<void(StepDial
 }
 
 void type(StepDialog& d, const char* field, const QString& text) {
+    if (auto* box = d.findChild<TextBox*>(QLatin1String(field))) {
+        box->setFocus();
+        box->setText(text);
+        return;
+    }
     auto* edit = d.findChild<QLineEdit*>(QLatin1String(field));
     QVERIFY(edit);
     edit->setFocus();
@@ -99,13 +116,13 @@ void pick(StepDialog& d, const char* field, int data) {
 class BoardWindowTest : public QObject {
     Q_OBJECT
 private slots:
-    // As the board's main does.
-    void initTestCase() { QVERIFY(tamarek::board::useHungarianLibraryTexts()); }
+    void initTestCase();
     void rowsAreNewestFirstWithStatesDeadlinesAndMarks();
     void eachFilterShowsItsCases_data();
     void eachFilterShowsItsCases();
     void searchMatchesSerialNamePhoneAndSku_data();
     void searchMatchesSerialNamePhoneAndSku();
+    void typingQuicklySearchesOnceItPauses();
     void paneShowsFieldsDeadlinesAndHistory();
     void eachStepsDialogWritesItsEntry_data();
     void eachStepsDialogWritesItsEntry();
@@ -115,7 +132,30 @@ private slots:
     void stepsRunFromTheKeyboard();
     void aJournalOfAnotherCaseFileIsRefusedInWords();
     void aDamagedJournalIsSaidInOneLineAndTheRestShows();
+    void aChangeReadsOnlyWhatWasAddedIntoRows();
+    void aMissingEmptiedOrDamagedJournalOrFolderIsSaidAndStopsTheSteps_data();
+    void aMissingEmptiedOrDamagedJournalOrFolderIsSaidAndStopsTheSteps();
+    void aJournalGoneWhileTheDialogIsOpenIsNotMadeAnew();
+    void theCloseSaysAReplacementIsDueAndWhy();
+    void theAltKeyOfADisabledStepSaysWhy();
+    void aProblemInTheDialogIsWholeAndErrorsAreHungarian();
+    void notesTakeSeveralLinesAndServicesAreOffered();
+    void aClickOnAHeaderSortsByItAndTheLateOnesOpenMostOverdueFirst();
+    void filtersByClaimServiceClerkAndDates_data();
+    void filtersByClaimServiceClerkAndDates();
+    void theWindowFitsTheScreenAndKeepsItsSizeColumnsAndSplitter();
+    void theTableIsExportedAsShown();
+
+private:
+    QTemporaryDir config_;
 };
+
+void BoardWindowTest::initTestCase() {
+    // The window's settings go to a folder of the test's own.
+    qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
+    // As the board's main does.
+    QVERIFY(tamarek::board::useHungarianLibraryTexts());
+}
 
 void BoardWindowTest::rowsAreNewestFirstWithStatesDeadlinesAndMarks() {
     BoardFolder folder;
@@ -187,13 +227,16 @@ void BoardWindowTest::searchMatchesSerialNamePhoneAndSku_data() {
     QTest::addColumn<QStringList>("serials");
     QTest::newRow("serial") << "103" << int(BoardFilter::All) << QStringList{"103"};
     QTest::newRow("serial is whole") << "0103" << int(BoardFilter::All) << QStringList{};
-    QTest::newRow("part of a name, a-z folded") << "szab" << int(BoardFilter::All) << QStringList{"103"};
-    QTest::newRow("accented letters match only themselves")
-        << "NAGY ÉVA" << int(BoardFilter::All) << QStringList{"102"};
-    QTest::newRow("accent not folded") << "nagy éva" << int(BoardFilter::All) << QStringList{};
+    QTest::newRow("part of a name, any case") << "szab" << int(BoardFilter::All) << QStringList{"103"};
+    QTest::newRow("accents and case folded") << "nagy eva" << int(BoardFilter::All) << QStringList{"102"};
+    QTest::newRow("capitals with accents") << "KOVÁCS" << int(BoardFilter::All) << QStringList{"101"};
+    QTest::newRow("an accent typed where there is none") << "tóth ánna" << int(BoardFilter::All) << QStringList{"104"};
+    QTest::newRow("spaces at either end") << "  szabó  " << int(BoardFilter::All) << QStringList{"103"};
     QTest::newRow("phone digits, written otherwise") << "333-44" << int(BoardFilter::All) << QStringList{"103"};
     QTest::newRow("phone digits across the dashes") << "704445" << int(BoardFilter::All) << QStringList{"104"};
     QTest::newRow("SKU, part and any case") << "mix-2" << int(BoardFilter::All) << QStringList{"102"};
+    QTest::newRow("the product") << "hutoszekreny" << int(BoardFilter::All) << QStringList{"104"};
+    QTest::newRow("the address") << "pecs" << int(BoardFilter::All) << QStringList{"105", "104", "103", "102", "101"};
     QTest::newRow("search within the filter") << "kiss" << int(BoardFilter::Open) << QStringList{};
     QTest::newRow("closed found under all") << "kiss" << int(BoardFilter::All) << QStringList{"105"};
     QTest::newRow("blank is every case") << "  " << int(BoardFilter::All)
@@ -207,10 +250,33 @@ void BoardWindowTest::searchMatchesSerialNamePhoneAndSku() {
     BoardFolder folder;
     auto w = folder.window();
     chooseFilter(*w, static_cast<BoardFilter>(filter));
+    w->selectCase(kDueToday);
     w->searchField()->setText(typed);
-    QCOMPARE(::serials(w->table()), serials);
-    // The first match is shown in the pane at once.
-    if (!serials.isEmpty()) QTRY_COMPARE(w->pane().findChild<QLabel*>("field_sorszam")->text(), serials.front());
+    // The search runs once the typing pauses.
+    QTRY_COMPARE(::serials(w->table()), serials);
+    QLabel* shown = w->pane().findChild<QLabel*>("field_sorszam");
+    if (!serials.isEmpty()) {
+        // The first match is shown in the pane.
+        QTRY_COMPARE(shown->text(), serials.front());
+        return;
+    }
+    // Nothing found: the pane is empty and no step can be taken.
+    QTRY_COMPARE(shown->text(), QString());
+    QVERIFY(!w->pane().shownCase());
+    for (const EntryKind k : kSteps) QVERIFY(!w->pane().stepButton(k)->isEnabled());
+    QVERIFY(!w->pane().recordButton()->isEnabled());
+}
+
+void BoardWindowTest::typingQuicklySearchesOnceItPauses() {
+    BoardFolder folder;
+    auto w = folder.window();
+    chooseFilter(*w, BoardFilter::All);
+    int resets = 0;
+    connect(&w->table(), &QAbstractItemModel::modelReset, this, [&] { ++resets; });
+    QTest::keyClicks(w->searchField(), "kovacs");
+    QCOMPARE(resets, 0);
+    QTRY_COMPARE(::serials(w->table()), QStringList{"101"});
+    QCOMPARE(resets, 1);
 }
 
 void BoardWindowTest::paneShowsFieldsDeadlinesAndHistory() {
@@ -237,20 +303,32 @@ void BoardWindowTest::paneShowsFieldsDeadlinesAndHistory() {
         QVERIFY2(label, name);
         QCOMPARE(label->text(), text);
     }
-    auto* deadlines = pane.findChild<QTreeWidget*>("deadlines");
-    QVERIFY(deadlines->topLevelItemCount() >= 4);
-    const QTreeWidgetItem* answer = deadlines->topLevelItem(0);
-    QCOMPARE(answer->text(0), QStringLiteral("Válasz az ügyfélnek"));
-    QCOMPARE(answer->text(1), QStringLiteral("2026.12.30."));
-    QCOMPARE(answer->text(2), QStringLiteral("5 munkanap a bejelentéstől"));
-    QCOMPARE(answer->text(3), QStringLiteral("teljesítve 2026.12.22."));
-    const QTreeWidgetItem* repair = deadlines->topLevelItem(1);
-    QCOMPARE(repair->text(2), QStringLiteral("15 nap a bejelentéstől"));
-    QCOMPARE(repair->text(1), QStringLiteral("2027.01.05."));
-    const QTreeWidgetItem* warranty = deadlines->topLevelItem(3);
-    QCOMPARE(warranty->text(0), QStringLiteral("Kötelező jótállás vége"));
-    QCOMPARE(warranty->text(1), QStringLiteral("2027.10.13."));
-    QCOMPARE(warranty->text(2), QStringLiteral("1 év a vásárlástól, a vételár szerint"));
+    // A deadline a block: what and its day, then its rule and where it stands.
+    const auto deadline = [&](int i) {
+        auto* label = pane.findChild<QLabel*>(QStringLiteral("deadline%1").arg(i));
+        return label ? label->text() : QString();
+    };
+    QCOMPARE(deadline(0),
+             QStringLiteral("Válasz az ügyfélnek: 2026.12.30.\n5 munkanap a bejelentéstől – teljesítve 2026.12.22."));
+    QVERIFY(deadline(1).startsWith(QStringLiteral("Javítás vagy csere: 2027.01.05.\n15 nap a bejelentéstől – ")));
+    // Bought 2026.10.13 and claimed in December: no quick replacement; the
+    // day is the last of the right, three working days after the purchase.
+    QCOMPARE(deadline(2), QStringLiteral("Csere 3 munkanapon belüli hibánál: 2026.10.16.\n"
+                                         "a vásárlástól 3 munkanapon belül bejelentett hiba – nem"));
+    QVERIFY(deadline(3).startsWith(
+        QStringLiteral("Kötelező jótállás vége: 2027.10.13.\n1 év a vásárlástól, a vételár szerint – ")));
+    // The record is kept three years from the drop-off, as the line says.
+    QCOMPARE(deadline(4), QStringLiteral("Iratmegőrzés: 2029.12.21.\n3 év az átvételtől"));
+    QCOMPARE(deadline(5), QString());
+    // Every line is whole in the pane, at the board's narrowest pane.
+    w->resize(1024, 740);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    for (int i = 0; i < 5; ++i) {
+        auto* label = pane.findChild<QLabel*>(QStringLiteral("deadline%1").arg(i));
+        QTRY_VERIFY(label->height() >= label->heightForWidth(label->width()));
+        QVERIFY(label->mapTo(&pane, QPoint(label->width(), 0)).x() <= pane.width());
+    }
 
     auto* history = pane.findChild<QTreeWidget*>("history");
     QCOMPARE(history->topLevelItemCount(), 3);
@@ -472,7 +550,7 @@ void BoardWindowTest::stepsRunFromTheKeyboard() {
     const std::size_t before = folder.entries().size();
     bool focused = false;
     whenDialogUp([&](StepDialog& dialog) {
-        focused = dialog.focusWidget() == dialog.findChild<QLineEdit*>("note");
+        focused = dialog.focusWidget() == dialog.findChild<TextBox*>("note");
         QTest::keyClicks(dialog.focusWidget(), "Visszahivast kert");
         QTest::keyClick(dialog.focusWidget(), Qt::Key_Return);
     });
@@ -492,7 +570,7 @@ void BoardWindowTest::stepsRunFromTheKeyboard() {
     });
     pane.stepButton(EntryKind::SentToService)->setFocus();
     QTest::keyClick(pane.stepButton(EntryKind::SentToService), Qt::Key_Space);
-    QCOMPARE(fields, (QStringList{"service", "reference"}));
+    QCOMPARE(fields, (QStringList{"services", "reference"}));
     QCOMPARE(folder.entries().size(), before + 1);
 }
 
@@ -504,12 +582,441 @@ void BoardWindowTest::aJournalOfAnotherCaseFileIsRefusedInWords() {
     QVERIFY(tamarek::testing::writeCaseFile(pathText(folder.caseFile()), {tamarek::testing::caseRecord(other)}));
     auto w = folder.window();
     QVERIFY(w->problemLabel()->isVisibleTo(w.get()));
-    QVERIFY(w->problemLabel()->text().startsWith(QStringLiteral("Az ügyek naplója nem használható")));
+    QVERIFY(w->problemLabel()->text().startsWith(QStringLiteral(
+        "Az ügyek naplója (garanciális_ügyek.naplo) nem használható, ezért az ügyek állapota nem ismert")));
     // The journal's own words follow, in Hungarian too.
     QVERIFY2(w->problemLabel()->text().contains(QStringLiteral("egy másik ügyfájlhoz tartozik")),
              qPrintable(w->problemLabel()->text()));
-    QCOMPARE(w->table().rowCount(), 0);
+    // The case is shown, its state unknown, and no step is taken.
+    QCOMPARE(w->table().rowCount(), 1);
+    QCOMPARE(cell(w->table(), 0, Column::State), QStringLiteral("ismeretlen"));
+    w->selectCase(0);
     QVERIFY(!w->pane().stepButton(EntryKind::Note)->isEnabled());
+    QVERIFY(w->pane().whyText().contains(QStringLiteral("lépés nem rögzíthető")));
+}
+
+void BoardWindowTest::aChangeReadsOnlyWhatWasAddedIntoRows() {
+    BoardFolder folder;
+    auto w = folder.window();
+    chooseFilter(*w, BoardFilter::All);
+    int resets = 0;
+    QList<int> inserted;
+    connect(&w->table(), &QAbstractItemModel::modelReset, this, [&] { ++resets; });
+    connect(&w->table(), &QAbstractItemModel::rowsInserted, this,
+            [&](const QModelIndex&, int first, int last) { inserted << first << last; });
+    // Two cases saved at the desk come in as two rows at the top.
+    CaseFile desk;
+    desk.bind(folder.caseFile());
+    desk.open();
+    TCaseRecord buffer;
+    for (int i = 0; i < 2; ++i) {
+        CaseFields c;
+        c.name = QStringLiteral("Új Ügyfél %1").arg(i);
+        c.sorszam = 106 + i;
+        desk.append(buffer, [&](TCaseRecord& r) { r = tamarek::testing::caseRecord(c); });
+    }
+    desk.close();
+    w->update();
+    QCOMPARE(::serials(w->table()), (QStringList{"107", "106", "105", "104", "103", "102", "101"}));
+    QCOMPARE(inserted, (QList<int>{0, 0, 0, 0}));
+    // An entry of this board's moves the case out of the open view and
+    // changes the counts, with no reset either.
+    chooseFilter(*w, BoardFilter::Open);
+    resets = 0;
+    w->selectCase(kDueToday);
+    QVERIFY(runDialog(w->pane(), EntryKind::Closed, [](StepDialog& d) {
+        pick(d, "settlement", int(caselife::Settlement::Rejected));
+        type(d, "reason", QStringLiteral("Nem hiba"));
+    }));
+    QCOMPARE(::serials(w->table()), (QStringList{"107", "106", "104", "103", "101"}));
+    QCOMPARE(resets, 0);
+    QVERIFY(w->countsLabel()->text().contains(QStringLiteral("lezárt: 2")));
+    QCOMPARE(w->pane().findChild<QLabel*>("caseTitle")->text(),
+             QStringLiteral("102. ügy – Nagy Éva – Lezárva – elutasítva"));
+    // A correction may change a case's whole past: the closing undone.
+    folder.add(kDueToday, caselife::NewEntry::correction(static_cast<std::uint32_t>(folder.entries().size() - 1),
+                                                         QStringLiteral("Tévedés")));
+    w->update();
+    QCOMPARE(::serials(w->table()), (QStringList{"107", "106", "104", "103", "102", "101"}));
+    QVERIFY(w->countsLabel()->text().contains(QStringLiteral("lezárt: 1")));
+    QCOMPARE(cell(w->table(), *w->table().rowOf(kDueToday), Column::State), QStringLiteral("Nyitott"));
+    QCOMPARE(resets, 0);
+    // What a full read folds agrees with what was read piece by piece.
+    const QStringList states = [&] {
+        QStringList out;
+        for (int r = 0; r < w->table().rowCount(); ++r)
+            out << cell(w->table(), r, Column::State) + cell(w->table(), r, Column::DaysLeft);
+        return out;
+    }();
+    const QString counts = w->countsLabel()->text();
+    w->reload();
+    QStringList again;
+    for (int r = 0; r < w->table().rowCount(); ++r)
+        again << cell(w->table(), r, Column::State) + cell(w->table(), r, Column::DaysLeft);
+    QCOMPARE(again, states);
+    QCOMPARE(w->countsLabel()->text(), counts);
+}
+
+void BoardWindowTest::aMissingEmptiedOrDamagedJournalOrFolderIsSaidAndStopsTheSteps_data() {
+    using Harm = std::function<void(const BoardFolder&)>;
+    QTest::addColumn<Harm>("harm");
+    QTest::addColumn<QString>("banner");
+    QTest::addColumn<QString>("state");  // of the closed case
+    const auto journal = [](const BoardFolder& f) { return caselife::journalPathFor(f.caseFile()); };
+    QTest::newRow("journal deleted") << Harm([=](const BoardFolder& f) { std::filesystem::remove(journal(f)); })
+                                     << "Az ügyek naplója (garanciális_ügyek.naplo) eltűnt a munkamappából"
+                                     << "ismeretlen";
+    QTest::newRow("journal emptied") << Harm([=](const BoardFolder& f) { std::filesystem::resize_file(journal(f), 0); })
+                                     << "Az ügyek naplója (garanciális_ügyek.naplo) kiürült"
+                                     << "ismeretlen";
+    QTest::newRow("24 bytes overwritten in the middle") << Harm([=](const BoardFolder& f) {
+        QFile file(pathText(journal(f)));
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        file.seek(file.size() / 2);
+        file.write(QByteArray(24, 'x'));
+    }) << "Az ügyek naplója (garanciális_ügyek.naplo) sérült"
+                                                        << "";
+    QTest::newRow("the folder moved away") << Harm([](const BoardFolder& f) {
+        std::filesystem::rename(textPath(f.path()), textPath(f.path() + QStringLiteral(".elvitt")));
+    }) << "A munkamappa"
+                                           << "";
+}
+
+void BoardWindowTest::aMissingEmptiedOrDamagedJournalOrFolderIsSaidAndStopsTheSteps() {
+    QFETCH(std::function<void(const BoardFolder&)>, harm);
+    QFETCH(QString, banner);
+    QFETCH(QString, state);
+    BoardFolder folder;
+    auto w = folder.window();
+    chooseFilter(*w, BoardFilter::All);
+    QVERIFY(w->problemLabel()->isHidden());
+    harm(folder);
+    // The watch sees the change by itself.
+    QTRY_VERIFY_WITH_TIMEOUT(w->problemLabel()->text().startsWith(banner), 2000);
+    QVERIFY(w->problemLabel()->isVisibleTo(w.get()));
+    QVERIFY(w->problemLabel()->text().contains(QStringLiteral("mentés")) ||
+            w->problemLabel()->text().contains(QStringLiteral("meghajtót")));
+    if (!state.isEmpty()) {
+        const int row = *w->table().rowOf(kClosed);
+        QCOMPARE(cell(w->table(), row, Column::State), state);
+        QCOMPARE(cell(w->table(), *w->table().rowOf(kOverdue), Column::State), state);
+        QVERIFY(cell(w->table(), *w->table().rowOf(kOverdue), Column::State, Qt::BackgroundRole).isEmpty());
+    }
+    // No step is taken, and none starts a new journal.
+    if (w->table().caseCount() > 0) {
+        w->selectCase(kOverdue);
+        QVERIFY(!w->pane().stepButton(EntryKind::Note)->isEnabled());
+        QVERIFY(!w->pane().runStep(EntryKind::Note));
+        QVERIFY(w->pane().whyText().contains(QStringLiteral("lépés nem rögzíthető")));
+        if (state == QStringLiteral("ismeretlen"))
+            QVERIFY(!std::filesystem::exists(caselife::journalPathFor(folder.caseFile())) ||
+                    std::filesystem::file_size(caselife::journalPathFor(folder.caseFile())) == 0);
+    } else {
+        QCOMPARE(w->table().rowCount(), 0);
+        std::filesystem::rename(textPath(folder.path() + QStringLiteral(".elvitt")), textPath(folder.path()));
+        QTRY_VERIFY_WITH_TIMEOUT(w->problemLabel()->isHidden(), 2000);
+        QCOMPARE(w->table().caseCount(), 5);
+    }
+}
+
+void BoardWindowTest::aJournalGoneWhileTheDialogIsOpenIsNotMadeAnew() {
+    BoardFolder folder;
+    auto w = folder.window();
+    w->selectCase(kOverdue);
+    const std::filesystem::path journal = caselife::journalPathFor(folder.caseFile());
+    QString problem;
+    const bool written = runDialog(
+        w->pane(), EntryKind::Note,
+        [&](StepDialog& d) {
+            type(d, "note", QStringLiteral("Visszahív"));
+            std::filesystem::remove(journal);
+        },
+        [&](StepDialog& d) {
+            d.accept();
+            problem = d.problem();
+        });
+    QVERIFY(!written);
+    QVERIFY(problem.startsWith(QStringLiteral("Az ügyek naplója közben eltűnt vagy megsérült")));
+    QVERIFY(!std::filesystem::exists(journal));
+}
+
+void BoardWindowTest::theCloseSaysAReplacementIsDueAndWhy() {
+    BoardFolder folder;
+    // Bought on Monday 28 December 2026, claimed for a replacement on the
+    // Wednesday: within three working days.
+    CaseFile desk;
+    desk.bind(folder.caseFile());
+    desk.open();
+    TCaseRecord buffer;
+    CaseFields c;
+    c.name = QStringLiteral("Csere Csaba");
+    c.sorszam = 1002;
+    c.vasarlasido = QStringLiteral("2026.12.28");
+    c.datum = day(2026, 12, 30);
+    c.fogyigeny = QStringLiteral("Csere");
+    desk.append(buffer, [&](TCaseRecord& r) { r = tamarek::testing::caseRecord(c); });
+    desk.close();
+    auto w = folder.window();
+    w->selectCase(5);
+    QString notice, hint;
+    QVERIFY(runDialog(
+        w->pane(), EntryKind::Closed,
+        [&](StepDialog& d) {
+            notice = d.notice();
+            pick(d, "settlement", int(caselife::Settlement::Repaired));
+            hint = d.findChild<QLabel*>("reasonHint")->text();
+        },
+        [](StepDialog& d) {
+            type(d, "reason", QStringLiteral("Az ügyfél a javítást választotta"));
+            d.accept();
+        }));
+    QCOMPARE(notice, QStringLiteral("Cserét kell adni: az ügyfél cserét kér, és a hibát a vásárlástól számított 3 "
+                                    "munkanapon belül jelentette be (vásárlás: 2026.12.28., bejelentés: 2026.12.30., a "
+                                    "cserejog utolsó napja: 2026.12.31.). Más rendezéshez írja be az indoklást."));
+    QVERIFY(hint.startsWith(QStringLiteral("Az indoklás kötelező")));
+    // A case with no such right has no notice.
+    w->selectCase(kReady);
+    QVERIFY(w->pane().replacementNotice().isEmpty());
+}
+
+void BoardWindowTest::theAltKeyOfADisabledStepSaysWhy() {
+    BoardFolder folder;
+    auto w = folder.window();
+    w->show();
+    QApplication::setActiveWindow(w.get());
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    w->selectCase(kOverdue);
+    // Under the buttons, without a mouse over them.
+    auto* why = w->pane().findChild<QLabel*>("stepsWhy");
+    QVERIFY(why->isVisible());
+    QCOMPARE(why->text(), QStringLiteral("Visszajött a szervizből: A termék nincs a szervizben.\n"
+                                         "Bejegyzés helyesbítése: Az ügynek nincs helyesbíthető bejegyzése."));
+    // Alt+V, the key of the disabled "Vissza a szervizből…", points there.
+    QTest::keyClick(w.get(), Qt::Key_V, Qt::AltModifier);
+    QTRY_VERIFY(why->text().contains(QStringLiteral("<b>Visszajött a szervizből: A termék nincs a szervizben.</b>")));
+    QCOMPARE(w->pane().findChild<QLabel*>("caseTitle")->text(), QStringLiteral("101. ügy – Kovács Dani – Nyitott"));
+}
+
+void BoardWindowTest::aProblemInTheDialogIsWholeAndErrorsAreHungarian() {
+    BoardFolder folder;
+    auto w = folder.window();
+    w->selectCase(kDueToday);
+    QString problem;
+    bool whole = false;
+    runDialog(
+        w->pane(), EntryKind::Closed, [](StepDialog& d) { pick(d, "settlement", int(caselife::Settlement::Rejected)); },
+        [&](StepDialog& d) {
+            d.show();
+            d.accept();
+            QCoreApplication::processEvents();
+            auto* label = d.findChild<QLabel*>("problem");
+            problem = label->text();
+            QTRY_VERIFY(label->height() >= label->heightForWidth(label->width()));
+            whole = label->geometry().bottom() <= d.height() && label->geometry().top() >= 0;
+        });
+    QCOMPARE(problem, QStringLiteral("Az elutasításhoz indoklás kell."));
+    QVERIFY(whole);
+    // The case file's errors, in the clerk's language.
+    QCOMPARE(hungarianError(IoError(IoError::FileNotFound)), QStringLiteral("A fájl nem található."));
+    QCOMPARE(hungarianError(IoError(IoError::AccessDenied)),
+             QStringLiteral("A fájlhoz nincs hozzáférés (csak olvasható, vagy más zárolja)."));
+    QCOMPARE(hungarianError(IoError(IoError::DiskFull)), QStringLiteral("Megtelt a lemez."));
+    QCOMPARE(hungarianError(Error(QStringLiteral("Saját szöveg"))), QStringLiteral("Saját szöveg"));
+}
+
+void BoardWindowTest::notesTakeSeveralLinesAndServicesAreOffered() {
+    BoardFolder folder;
+    auto w = folder.window();
+    w->selectCase(kOverdue);
+    QVERIFY(runDialog(w->pane(), EntryKind::Note, [](StepDialog& d) {
+        auto* box = d.findChild<TextBox*>("note");
+        box->setFocus();
+        QTest::keyClicks(box, "Elso sor");
+        QTest::keyClick(box, Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(box, "masodik sor");
+    }));
+    QCOMPARE(folder.entries().back().first, QStringLiteral("Elso sor\nmasodik sor"));
+    QStringList offered;
+    runDialog(
+        w->pane(), EntryKind::SentToService,
+        [&](StepDialog& d) {
+            auto* list = d.findChild<QComboBox*>("services");
+            for (int i = 0; i < list->count(); ++i) offered << list->itemText(i);
+            list->setCurrentIndex(1);
+        },
+        [](StepDialog& d) { d.accept(); });
+    QCOMPARE(offered, (QStringList{"Elektro Szerviz", "Hűtő Kft."}));
+    QCOMPARE(folder.entries().back().first, QStringLiteral("Hűtő Kft."));
+}
+
+void BoardWindowTest::aClickOnAHeaderSortsByItAndTheLateOnesOpenMostOverdueFirst() {
+    BoardFolder folder;
+    auto w = folder.window();
+    chooseFilter(*w, BoardFilter::All);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QHeaderView* header = w->view()->horizontalHeader();
+    const auto click = [&](Column c) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(int(c)) + 5, header->height() / 2));
+    };
+    click(Column::Name);
+    // "Kiss Béla", "Kovács Dani", "Nagy Éva", "Szabó Péter", "Tóth Anna".
+    QCOMPARE(::serials(w->table()), (QStringList{"105", "101", "102", "103", "104"}));
+    click(Column::Name);
+    QCOMPARE(::serials(w->table()), (QStringList{"104", "103", "102", "101", "105"}));
+    click(Column::Serial);
+    QCOMPARE(::serials(w->table()), (QStringList{"101", "102", "103", "104", "105"}));
+    // The case in the pane stays in the pane.
+    w->selectCase(kReady);
+    click(Column::Date);
+    QCOMPARE(w->pane().shownCase(), std::optional<std::int64_t>(kReady));
+
+    // Another late case, later than the first: the late ones open with the
+    // most overdue on top.
+    CaseFile desk;
+    desk.bind(folder.caseFile());
+    desk.open();
+    TCaseRecord buffer;
+    CaseFields c;
+    c.name = QStringLiteral("Késő Kálmán");
+    c.sorszam = 106;
+    c.datum = day(2026, 12, 1);
+    desk.append(buffer, [&](TCaseRecord& r) { r = tamarek::testing::caseRecord(c); });
+    desk.close();
+    w->update();
+    chooseFilter(*w, BoardFilter::Overdue);
+    QCOMPARE(header->sortIndicatorSection(), int(Column::DaysLeft));
+    QCOMPARE(::serials(w->table()), (QStringList{"101", "106"}));
+    QCOMPARE(cell(w->table(), 0, Column::DaysLeft), QStringLiteral("LEJÁRT (25 napja)"));
+    QCOMPARE(cell(w->table(), 1, Column::DaysLeft), QStringLiteral("LEJÁRT (14 napja)"));
+    // A case saved while sorted goes to its place.
+    c.name = QStringLiteral("Legkésőbb Lili");
+    c.sorszam = 107;
+    c.datum = day(2026, 11, 2);
+    desk.open();
+    desk.append(buffer, [&](TCaseRecord& r) { r = tamarek::testing::caseRecord(c); });
+    desk.close();
+    w->update();
+    QCOMPARE(::serials(w->table()), (QStringList{"107", "101", "106"}));
+}
+
+void BoardWindowTest::filtersByClaimServiceClerkAndDates_data() {
+    using Set = std::function<void(BoardWindow&)>;
+    QTest::addColumn<Set>("set");
+    QTest::addColumn<QStringList>("serials");
+    const auto choose = [](QComboBox* box, const QString& text) {
+        if (auto* lazy = qobject_cast<LazyBox*>(box)) lazy->fill();
+        QVERIFY2(box->findText(text) >= 0, qPrintable(text));
+        box->setCurrentIndex(box->findText(text));
+    };
+    QTest::newRow("claim") << Set([=](BoardWindow& w) { choose(w.claimFilter(), QStringLiteral("Csere")); })
+                           << QStringList{"104"};
+    QTest::newRow("service") << Set([=](BoardWindow& w) { choose(w.partnerFilter(), QStringLiteral("Hűtő Kft.")); })
+                             << QStringList{"104"};
+    QTest::newRow("clerk") << Set([=](BoardWindow& w) { choose(w.clerkFilter(), QStringLiteral("Tóth Béla")); })
+                           << QStringList{"101"};
+    QTest::newRow("drop-off from, to") << Set([](BoardWindow& w) {
+        w.fromDay()->setDate(QDate(2026, 12, 15));
+        w.toDay()->setDate(QDate(2026, 12, 21));
+    }) << QStringList{"104", "102"};
+    QTest::newRow("drop-off from") << Set([](BoardWindow& w) { w.fromDay()->setDate(QDate(2026, 12, 22)); })
+                                   << QStringList{"103"};
+    QTest::newRow("next deadline to") << Set([=](BoardWindow& w) {
+        choose(w.dateOfFilter(), QStringLiteral("következő határidő"));
+        w.toDay()->setDate(QDate(2026, 12, 22));
+    }) << QStringList{"102", "101"};
+    QTest::newRow("two at once") << Set([=](BoardWindow& w) {
+        choose(w.claimFilter(), QStringLiteral("Szervizbe átvétel"));
+        choose(w.partnerFilter(), QStringLiteral("Elektro Szerviz"));
+    }) << QStringList{"103"};
+    QTest::newRow("back to any") << Set([=](BoardWindow& w) {
+        choose(w.claimFilter(), QStringLiteral("Csere"));
+        choose(w.claimFilter(), QStringLiteral("mind"));
+    }) << QStringList{"105", "104", "103", "102", "101"};
+}
+
+void BoardWindowTest::filtersByClaimServiceClerkAndDates() {
+    QFETCH(std::function<void(BoardWindow&)>, set);
+    QFETCH(QStringList, serials);
+    BoardFolder folder;
+    folder.add(kOverdue, caselife::NewEntry::note(QStringLiteral("Visszahív")), kToday);
+    caselife::appendEntry(folder.caseFile(), kOverdue, caselife::NewEntry::note(QStringLiteral("Megvan")),
+                          stampOn(kToday, QStringLiteral("Tóth Béla")));
+    auto w = folder.window();
+    chooseFilter(*w, BoardFilter::All);
+    set(*w);
+    QCOMPARE(::serials(w->table()), serials);
+    QVERIFY(w->countsLabel()->text().endsWith(QStringLiteral("a táblában: %1").arg(serials.size())));
+}
+
+void BoardWindowTest::theWindowFitsTheScreenAndKeepsItsSizeColumnsAndSplitter() {
+    BoardFolder folder;
+    {
+        auto w = folder.window();
+        const QRect free = w->screen()->availableGeometry();
+        QVERIFY(w->width() <= free.width() && w->height() <= free.height());
+        // At 1024 × 768 nothing is pushed off: the window keeps that size,
+        // and the pane's steps and the status bar are on it.
+        w->resize(1024, 768);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QCOMPARE(w->size(), QSize(1024, 768));
+        QVERIFY(w->minimumSizeHint().width() <= 1024 && w->minimumSizeHint().height() <= 768);
+        for (const EntryKind k : kSteps) {
+            QPushButton* b = w->pane().stepButton(k);
+            QVERIFY(b->isVisibleTo(w.get()));
+            const QRect at(b->mapTo(w.get(), QPoint(0, 0)), b->size());
+            QVERIFY2(w->rect().contains(at), qPrintable(b->text()));
+        }
+        QVERIFY(w->rect().contains(QRect(w->countsLabel()->mapTo(w.get(), QPoint(0, 0)), QSize(1, 1))));
+        // Spare width goes to the name, the product and the state.
+        QHeaderView* header = w->view()->horizontalHeader();
+        std::vector<int> narrow;
+        for (int c = 0; c < kColumnCount; ++c) narrow.push_back(header->sectionSize(c));
+        w->resize(1600, 900);
+        QTRY_VERIFY(header->sectionSize(int(Column::Name)) > narrow[int(Column::Name)]);
+        for (int c = 0; c < kColumnCount; ++c) {
+            const bool grows = c == int(Column::Name) || c == int(Column::Product) || c == int(Column::State);
+            QCOMPARE(header->sectionSize(c) > narrow[c], grows);
+        }
+
+        // What the clerk set is there at the next start.
+        w->resize(1200, 700);
+        header->resizeSection(int(Column::Phone), 170);
+        w->splitter()->setSizes({500, 680});
+        QCoreApplication::processEvents();
+        QVERIFY(w->close());
+    }
+    auto again = folder.window();
+    again->show();
+    QVERIFY(QTest::qWaitForWindowExposed(again.get()));
+    QCOMPARE(again->size(), QSize(1200, 700));
+    QCOMPARE(again->view()->horizontalHeader()->sectionSize(int(Column::Phone)), 170);
+    QVERIFY(std::abs(again->splitter()->sizes().front() - 500) <= 2);
+    QSettings(QStringLiteral("Tamarek"), kBoardTitle).clear();
+}
+
+void BoardWindowTest::theTableIsExportedAsShown() {
+    BoardFolder folder;
+    auto w = folder.window();
+    w->table().sort(int(Column::Name), Qt::AscendingOrder);  // the open ones, by name
+    const QString file = folder.path() + QStringLiteral("/ügyek.xlsx");
+    QVERIFY(w->exportTo(file));
+    QProcess unzip;
+    unzip.start(QStringLiteral(TAMAREK_UNZIP),
+                {QStringLiteral("-p"), file, QStringLiteral("xl/worksheets/sheet1.xml")});
+    QVERIFY(unzip.waitForFinished(30000));
+    const QString sheet = QString::fromUtf8(unzip.readAllStandardOutput());
+    // The serials of the first column, row by row, and the state after the case's own columns.
+    QStringList exported;
+    static const QRegularExpression serial(QStringLiteral(R"(<c r="A\d+"[^>]*><v>(\d+)</v>)"));
+    for (const QRegularExpressionMatch& m : serial.globalMatch(sheet)) exported << m.captured(1);
+    QCOMPARE(exported, (QStringList{"101", "102", "103", "104"}));
+    QVERIFY(sheet.contains(QStringLiteral("Állapot")));
+    QVERIFY(sheet.contains(QStringLiteral("Szervizben")));
+    QVERIFY(sheet.contains(QStringLiteral("LEJÁRT (25 napja)")));
+    QVERIFY(w->statusBar()->currentMessage().contains(QStringLiteral("4 ügye")));
 }
 
 void BoardWindowTest::aDamagedJournalIsSaidInOneLineAndTheRestShows() {
@@ -524,8 +1031,8 @@ void BoardWindowTest::aDamagedJournalIsSaidInOneLineAndTheRestShows() {
     f.close();
     auto w = folder.window();
     QVERIFY(w->problemLabel()->isVisibleTo(w.get()));
-    QVERIFY2(w->problemLabel()->text().startsWith(QStringLiteral("Az ügyek naplója sérült: 1 sérült szakasz, az első a "
-                                                                 "64. és a ")),
+    QVERIFY2(w->problemLabel()->text().startsWith(QStringLiteral("Az ügyek naplója (garanciális_ügyek.naplo) sérült: 1 "
+                                                                 "sérült szakasz, az első a 64. és a ")),
              qPrintable(w->problemLabel()->text()));
     // The shipped calendar knows 2026: deadlines from 22 December 2026 run
     // into 2027, which the board says once.

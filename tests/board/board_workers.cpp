@@ -58,7 +58,7 @@ int boardWindow(const std::filesystem::path& caseFile, int n, const QString& tag
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<StepDialog*>(QApplication::activeModalWidget());
             if (!dialog) return;
-            dialog->findChild<QLineEdit*>(QStringLiteral("note"))->setText(text);
+            dialog->findChild<TextBox*>(QStringLiteral("note"))->setText(text);
             QTest::keyClick(dialog, Qt::Key_Return);
             if (dialog->isVisible()) dialog->reject();
         });

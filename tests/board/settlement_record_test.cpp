@@ -9,7 +9,10 @@
 #include "report/preview_window.h"
 #include "report/report_project.h"
 
+#include <QAction>
 #include <QTest>
+
+#include <cmath>
 
 using namespace tamarek;
 using namespace tamarek::board;
@@ -20,6 +23,10 @@ class SettlementRecordTest : public QObject {
 private slots:
     void holdsEveryFieldOfTheRecord_data();
     void holdsEveryFieldOfTheRecord();
+    void aLongRecordGoesOnToMorePagesAndLosesNothing();
+    void thePriceIsPrintedAsASum_data();
+    void thePriceIsPrintedAsASum();
+    void itsWindowsAreTitledInHungarian();
 };
 
 void SettlementRecordTest::holdsEveryFieldOfTheRecord_data() {
@@ -91,6 +98,114 @@ void SettlementRecordTest::holdsEveryFieldOfTheRecord() {
         QVERIFY2(text.contains(w), qPrintable(QStringLiteral("missing \"%1\" in: %2").arg(w, text)));
     QVERIFY(!text.contains(QStringLiteral("téves")));
     QVERIFY(!text.contains(QStringLiteral("Kicserélve")));
+}
+
+void SettlementRecordTest::aLongRecordGoesOnToMorePagesAndLosesNothing() {
+    BoardFolder folder;
+    using caselife::NewEntry;
+    // Twelve steps of about 150 characters, and a reason of 1,236.
+    QStringList said;
+    for (int i = 0; i < 12; ++i) {
+        said << QStringLiteral(
+                    "%1. értesítés: a szerviz jelezte, hogy az alkatrész még nem érkezett meg a "
+                    "gyártótól, ezért a javítás várhatóan a következő hét közepéig elhúzódik, kérjük türelmét")
+                    .arg(i + 1);
+        folder.add(kOverdue, NewEntry::customerTold(caselife::ToldBy::Phone, said.back()), day(2026, 11, 21) + i);
+    }
+    QString reason;
+    while (reason.size() < 1236)
+        reason += QStringLiteral("A termék burkolatán ütés nyoma látható, a hibát nem gyártási hiba okozta. ");
+    reason.truncate(1236);
+    folder.add(kOverdue, NewEntry::closed(caselife::Settlement::Rejected, reason), day(2026, 12, 4));
+
+    const TCaseRecord record = tamarek::testing::caseRecord(fixtureCases()[kOverdue]);
+    const CaseHistory history = caseHistory(folder.caseFile(), kOverdue, record.view());
+    const auto pages = settlementPages(settlementParameters(record, history, kToday),
+                                       QStringLiteral(TAMAREK_SHARE_DIR "/Jegyzokonyv.rav"));
+    QVERIFY(pages.size() >= 2);
+    // No text is set smaller than 8 pt.
+    const int smallest = static_cast<int>(std::lround(8 * report::kDotsPerInch / 72));
+    for (const report::RenderedPage& page : pages)
+        for (const report::PageOp& op : page.ops)
+            if (const auto* text = std::get_if<report::TextOp>(&op)) QVERIFY(text->font.pixelSize() >= smallest);
+
+    const QString pdf = folder.path() + QStringLiteral("/hosszu.pdf");
+    report::PreviewWindow(pages, QStringLiteral("Jegyzőkönyv 101")).saveAs(pdf);
+    const int count = report::testing::pdfPageCount(pdf);
+    QCOMPARE(count, int(pages.size()));
+    const QString all = report::testing::pdfText(pdf).simplified();
+    QVERIFY2(!all.isEmpty(), "pdftotext read nothing");
+    for (const QString& s : said) QVERIFY2(all.contains(s), qPrintable(s));
+    QVERIFY(all.contains(reason.simplified()));
+    QVERIFY(all.contains(QStringLiteral("2026.12.04. Lezárva: Elutasítva")));
+    for (int p = 1; p <= count; ++p) {
+        const QString text = report::testing::pdfText(pdf, p, p).simplified();
+        // Each page names the case and its place among the pages.
+        QVERIFY2(text.contains(QStringLiteral("%1. oldal, összesen %2").arg(p).arg(count)), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("Ügyszám: 101")));
+        if (p > 1) QVERIFY(text.contains(QStringLiteral("JEGYZŐKÖNYV – folytatás")));
+        // The notice and the signatures stand whole on the last page only.
+        const bool last = p == count;
+        QCOMPARE(text.contains(QStringLiteral("Tájékoztatás a békéltető testületről")), last);
+        QCOMPARE(text.contains(QStringLiteral("a vállalkozás képviselőjének aláírása")), last);
+        if (last)
+            QVERIFY(
+                text.contains(QStringLiteral("Vállalkozásunk székhelye szerint illetékes: Mintavárosi Békéltető "
+                                             "Testület, 1234 Mintaváros, Kamara utca 2.")));
+        // No two words on top of each other.
+        const std::vector<report::testing::PdfWord> words = report::testing::pdfWords(pdf, p);
+        QVERIFY(!words.empty());
+        for (std::size_t a = 0; a < words.size(); ++a)
+            for (std::size_t b = a + 1; b < words.size(); ++b) {
+                const QRectF overlap = words[a]
+                                           .box.adjusted(0.3, 0.3, -0.3, -0.3)
+                                           .intersected(words[b].box.adjusted(0.3, 0.3, -0.3, -0.3));
+                QVERIFY2(
+                    overlap.isEmpty(),
+                    qPrintable(QStringLiteral("page %1: \"%2\" over \"%3\"").arg(p).arg(words[a].text, words[b].text)));
+            }
+    }
+}
+
+void SettlementRecordTest::thePriceIsPrintedAsASum_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("printed");
+    QTest::newRow("figures") << "129990"
+                             << "129 990 Ft";
+    QTest::newRow("with Ft") << "24.990,- Ft"
+                             << "24 990 Ft";
+    QTest::newRow("small") << "990"
+                           << "990 Ft";
+    QTest::newRow("a million") << "1299990"
+                               << "1 299 990 Ft";
+    QTest::newRow("not a sum") << "kb. 20 ezer"
+                               << "kb. 20 ezer";
+}
+
+void SettlementRecordTest::thePriceIsPrintedAsASum() {
+    QFETCH(QString, typed);
+    QFETCH(QString, printed);
+    CaseFields c = fixtureCases()[kOverdue];
+    c.ar = typed;
+    const TCaseRecord record = tamarek::testing::caseRecord(c);
+    QCOMPARE(settlementParameters(record, {}, kToday).value(QStringLiteral("ar")), printed);
+}
+
+void SettlementRecordTest::itsWindowsAreTitledInHungarian() {
+    QCOMPARE(kRecordWords.title, QStringLiteral("Jegyzőkönyv – nyomtatási kép"));
+    QCOMPARE(kRecordWords.outputOptions, QStringLiteral("Jegyzőkönyv nyomtatása"));
+    // The preview says "jegyzőkönyv" where the receipt's says "nyugta".
+    report::PreviewWindow preview({report::RenderedPage{}}, QStringLiteral("Jegyzőkönyv 101"), nullptr, {},
+                                  kRecordWords);
+    QCOMPARE(preview.windowTitle(), kRecordWords.title);
+    QStringList tips;
+    for (const QAction* a : preview.findChildren<QAction*>()) tips << a->toolTip();
+    QVERIFY(tips.join(' ').contains(QStringLiteral("A jegyzőkönyv nyomtatása")));
+    QVERIFY(tips.join(' ').contains(QStringLiteral("A jegyzőkönyv mentése")));
+    QVERIFY(!tips.join(' ').contains(QStringLiteral("nyugta")));
+    // The receipt's keeps its own.
+    report::PreviewWindow receipt({report::RenderedPage{}}, QStringLiteral("Nyugta"));
+    QCOMPARE(receipt.windowTitle(), QStringLiteral("Report Preview"));
 }
 
 QTEST_MAIN(SettlementRecordTest)

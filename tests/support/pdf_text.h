@@ -51,10 +51,12 @@ struct PdfWord {
     QRectF box;
 };
 
-// Every word of `pdf` with its box (pdftotext -bbox); empty when pdftotext
-// cannot be run.
-inline std::vector<PdfWord> pdfWords(const QString& pdf) {
-    const QString html = detail::runPdfToText({QStringLiteral("-bbox")}, pdf);
+// Every word of `pdf`, or of its page `page` (from 1), with its box
+// (pdftotext -bbox); empty when pdftotext cannot be run.
+inline std::vector<PdfWord> pdfWords(const QString& pdf, int page = 0) {
+    QStringList args{QStringLiteral("-bbox")};
+    if (page > 0) args << "-f" << QString::number(page) << "-l" << QString::number(page);
+    const QString html = detail::runPdfToText(args, pdf);
     static const QRegularExpression word(
         QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
     std::vector<PdfWord> words;
