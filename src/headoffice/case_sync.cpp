@@ -39,8 +39,8 @@ constexpr std::size_t kIncomingBatch = 4 * 1024 * 1024;
 // pieces as they are made.
 class RowSender {
 public:
-    RowSender(DatabaseConnection& db, std::string_view desk, RowTable table, Route route)
-        : db_(db), desk_(desk), table_(table), route_(route), rows_(desk) {
+    RowSender(DatabaseConnection& db, std::string_view desk, RowTable table, Route route, const StopRequested& stop)
+        : db_(db), desk_(desk), table_(table), route_(route), stop_(stop), rows_(desk) {
         if (route_ == Route::ThroughIncoming) db_.run(createIncomingSql(table_).c_str());
         begin();
     }
@@ -49,6 +49,9 @@ public:
     void rowDone() {
         if (rows_.pending() < kCopyChunk) return;
         send();
+        // Between two chunks, as psql cancels a COPY: the caller abandons
+        // the transaction, and the server drops what it took of it.
+        if (stop_ && stop_()) throw SyncStopped("stopped while sending");
         if (route_ == Route::ThroughIncoming && batch_ >= kIncomingBatch) {
             endBatch();
             db_.run(truncateSql().c_str());
@@ -91,6 +94,7 @@ private:
     std::string desk_;
     RowTable table_;
     Route route_;
+    const StopRequested& stop_;
     CaseCopyEncoder rows_;
     std::size_t batch_ = 0;  // bytes sent in this COPY
 };
@@ -205,8 +209,8 @@ std::int64_t requireContinuation(const std::string& desk, const DeskState& state
 // COPYs every whole record from the file's position on; returns the
 // position after the last one sent. The last record sent is left in `buffer`.
 std::int64_t sendRecords(DatabaseConnection& db, const std::string& desk, Route route, CaseFile& file,
-                         TCaseRecord& buffer) {
-    RowSender rows(db, desk, RowTable::Cases, route);
+                         TCaseRecord& buffer, const StopRequested& stop) {
+    RowSender rows(db, desk, RowTable::Cases, route, stop);
     std::int64_t position = file.position();
     file.scan(buffer, [&](const RecordView& r) {
         rows.rows().addRow(position++, r);
@@ -223,7 +227,7 @@ std::int64_t sendRecords(DatabaseConnection& db, const std::string& desk, Route 
 // its deadlines. The database's view adds what the journal says
 // (docs/head-office.md).
 void sendDeadlines(DatabaseConnection& db, const std::string& desk, Route route, CaseFile& file, std::int64_t from,
-                   std::int64_t to, const std::filesystem::path& caseFile) {
+                   std::int64_t to, const std::filesystem::path& caseFile, const StopRequested& stop) {
     std::optional<caselife::LifeData> data;
     try {
         data = caselife::loadLifeData(caseFile);
@@ -235,7 +239,7 @@ void sendDeadlines(DatabaseConnection& db, const std::string& desk, Route route,
     const caselife::CaseRules& rules = data->rules;
     const caselife::WorkingCalendar& calendar = data->calendar;
     const caselife::CaseLife noLife;
-    RowSender sender(db, desk, RowTable::Deadlines, route);
+    RowSender sender(db, desk, RowTable::Deadlines, route, stop);
     CaseCopyEncoder& rows = sender.rows();
     std::int64_t position = from;
     TCaseRecord buffer;
@@ -310,7 +314,7 @@ struct JournalSent {
 // the entries held, and the last entry held is still there, byte for byte.
 // Only confirmed entries are read; a write under way waits for the next sync.
 JournalSent sendJournal(DatabaseConnection& db, const std::string& desk, const DeskState& state, CaseFile& file,
-                        std::int64_t caseCount, const std::filesystem::path& caseFile) {
+                        std::int64_t caseCount, const std::filesystem::path& caseFile, const StopRequested& stop) {
     const caselife::JournalReader journal(caseFile);
     JournalSent sent{state.eventsSent, state.eventsEnd, {}};
     caselife::JournalReader::Range range;
@@ -340,7 +344,7 @@ JournalSent sendJournal(DatabaseConnection& db, const std::string& desk, const D
                     waiting = true;
                     return;
                 }
-                if (!sender) sender.emplace(db, desk, RowTable::Events, state.route);
+                if (!sender) sender.emplace(db, desk, RowTable::Events, state.route, stop);
                 CaseCopyEncoder& rows = sender->rows();
                 rows.beginRow(15);
                 rows.putDesk();
@@ -409,7 +413,8 @@ std::string describe(const SyncResult& result, const std::string& desk) {
            (result.journalDamage.empty() ? std::string() : "\n" + result.journalDamage);
 }
 
-SyncResult syncCases(DatabaseConnection& db, const std::string& desk, const std::filesystem::path& caseFile) {
+SyncResult syncCases(DatabaseConnection& db, const std::string& desk, const std::filesystem::path& caseFile,
+                     const StopRequested& stop) {
     // Opened before the transaction, so a missing file costs the server nothing.
     CaseFile file;
     file.bind(caseFile);
@@ -420,12 +425,13 @@ SyncResult syncCases(DatabaseConnection& db, const std::string& desk, const std:
         TCaseRecord buffer;
         const std::int64_t count = requireContinuation(desk, state, file, buffer);
         std::int64_t held = state.sent;
-        if (count > state.sent) held = sendRecords(db, desk, state.route, file, buffer);
+        if (count > state.sent) held = sendRecords(db, desk, state.route, file, buffer, stop);
         // Deadlines lag the cases only in tables migrated from a version
         // without them: then this desk's first sync sends all of them.
         if (afterCasesSent) afterCasesSent();
-        if (held > state.deadlinesSent) sendDeadlines(db, desk, state.route, file, state.deadlinesSent, held, caseFile);
-        const JournalSent journal = sendJournal(db, desk, state, file, held, caseFile);
+        if (held > state.deadlinesSent)
+            sendDeadlines(db, desk, state.route, file, state.deadlinesSent, held, caseFile, stop);
+        const JournalSent journal = sendJournal(db, desk, state, file, held, caseFile, stop);
         file.close();
         // The bookkeeping follows from the rows held, and the database works
         // it out itself, so no sync can set it to anything else.

@@ -42,6 +42,17 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A stop asked for (SIGTERM, Ctrl+C, the service manager's stop) while a
+// sync was sending: the sync abandoned its transaction between two chunks of
+// rows, so the database holds what it held before it.
+class SyncStopped : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Asked between chunks of rows; true when the sync is to stop.
+using StopRequested = std::function<bool()>;
+
 struct SyncResult {
     std::int64_t sent = 0;         // rows this sync added
     std::int64_t held = 0;         // rows the database now holds for the desk
@@ -60,7 +71,10 @@ std::string deskIdProblem(const std::string& desk);
 // the desk, as a clerk may at any moment.
 extern std::function<void()> afterCasesSent;
 
-SyncResult syncCases(DatabaseConnection& db, const std::string& desk, const std::filesystem::path& caseFile);
+// With `stop`, a long sync (a first one of a large file) asks it between
+// chunks of rows and throws SyncStopped when it answers true.
+SyncResult syncCases(DatabaseConnection& db, const std::string& desk, const std::filesystem::path& caseFile,
+                     const StopRequested& stop = {});
 
 // "sent 3 cases; 15 held for desk budapest-1", and once the desk has journal
 // entries held, a second line "sent 2 journal entries; 40 held for desk

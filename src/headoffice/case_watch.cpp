@@ -81,7 +81,7 @@ private:
             const bool journalSettled = journal == journalSize_ &&
                                         (journal <= static_cast<std::uintmax_t>(journalEnd_) || lookedAgain_);
             if (synced_ && records && *records == held_ && journalSettled) return true;
-            const SyncResult r = syncCases(*db_, s_.desk, s_.caseFile);
+            const SyncResult r = syncCases(*db_, s_.desk, s_.caseFile, [this] { return stop_.requested(); });
             if (state_ == State::DatabaseAway) say(said(QT_TRANSLATE_NOOP("sync", "database reachable again")));
             if (state_ == State::FileAway) say(said(QT_TRANSLATE_NOOP("sync", "the case file can be read again")));
             held_ = r.held;
@@ -92,6 +92,10 @@ private:
             synced_ = true;
             everSynced_ = true;
             return true;
+        } catch (const SyncStopped&) {
+            // Abandoned between two chunks: the loop ends on the stop, and
+            // says what the database still holds.
+            return false;
         } catch (const DatabaseError& e) {
             // A refusal that will refuse again ends the watch, so that the
             // service shows as failed and a person looks.

@@ -70,6 +70,8 @@ public:
         line.chop(1);
         return line.toStdString();
     }
+    // Sends the signal, and returns at once.
+    void send(int signal) { ::kill(static_cast<pid_t>(p_.processId()), signal); }
     // Sends the signal and waits for the exit; returns its status.
     int stop(int signal) {
         ::kill(static_cast<pid_t>(p_.processId()), signal);

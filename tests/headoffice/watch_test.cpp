@@ -3,11 +3,14 @@
 // line for each change, and SIGTERM or SIGINT stop it cleanly.
 #include "central_test_db.h"
 #include "desk_cases.h"
+#include "headoffice/database_connection.h"
 #include "sync_program.h"
 
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+
+#include <signal.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -81,6 +84,46 @@ TEST_F(SyncWatch, SeesEachJournalEntry) {
         EXPECT_EQ(central.db().exec("SELECT count(*) FROM case_events").integer(0, 0), i) << "entry " << i;
     }
     EXPECT_EQ(watch.stop(SIGTERM), 0);
+}
+
+// A stop asked for while a first sync of a large file is sending ends it
+// between two chunks of rows, as psql cancels a COPY: the transaction is
+// abandoned and the database holds what it held. The test holds the cases'
+// table locked until the stop has been sent, so the stop comes, every time,
+// while the sync waits to send its first chunk.
+TEST_F(SyncWatch, AStopWhileALargeFirstSyncSendsAbandonsItBetweenChunks) {
+    // The tables, made by another desk's sync.
+    const QString other = dir.filePath(QStringLiteral("other.gar"));
+    ASSERT_TRUE(testing::writeCaseFile(other, testing::numberedCases(0, 1)));
+    ASSERT_EQ(testing::runCases(syncArgs("other", central.conninfo(), other)).code, 0);
+    // Some twenty chunks of rows.
+    ASSERT_TRUE(testing::writeCaseFile(file, testing::numberedCases(0, 5000)));
+
+    headoffice::DatabaseConnection locker(central.conninfo());
+    locker.run("BEGIN");
+    locker.run("LOCK TABLE cases IN SHARE MODE");
+    Watcher watch(syncArgs("w", central.conninfo(), file));
+    headoffice::DatabaseConnection looker(central.conninfo());
+    const auto deadline = Clock::now() + kGenerous;
+    bool waiting = false;
+    while (!waiting && Clock::now() < deadline) {
+        waiting = looker
+                      .exec(
+                          "SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = 'Lock'"
+                          " AND query LIKE 'COPY%'")
+                      .integer(0, 0) > 0;
+        if (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(waiting) << "the sync never came to its COPY";
+    watch.send(SIGTERM);
+    // The stop is the program's before it can send a row: its handler runs
+    // as soon as it is scheduled, and it is blocked until the lock goes.
+    locker.run("COMMIT");
+    EXPECT_EQ(watch.exitCode(), 0);
+    EXPECT_EQ(watch.nextLine(), "stopped; 0 held for desk w");
+    EXPECT_EQ(watch.rest(), "");
+    EXPECT_EQ(central.rowCount("w"), 0);
+    EXPECT_EQ(central.sent("w"), -1);
 }
 
 // The service's folder holds a link to the desk's file, which lies elsewhere.
