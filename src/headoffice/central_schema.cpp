@@ -175,14 +175,24 @@ void migrateToVersion2(DatabaseConnection& db) {
 // The view of each case's state. An entry counts when it is about the case
 // the desk holds at its position (the sync compares the digests) and no
 // correction voids it; a correction voids one earlier entry of its case
-// that is not itself a correction. A close settles the case for good (the
-// last close that counts gives the settlement); before that, the last trip
-// to or from the service gives the state.
+// that is not itself a correction.
 //
-// Version 3 took the day a deadline was met from the first entry in journal
-// order, and filled it for a case without that deadline. From version 4 on
-// it is as `status` has it (docs/case-life.md): the earliest day of the
-// entries that meet it, and only for a case that has the deadline.
+// Version 3 took the last trip to or from the service and the last close,
+// whatever came before them, the day a deadline was met from the first entry
+// in journal order, and filled that day for a case without the deadline.
+// From version 4 on it is as `status` has it (docs/case-life.md): the
+// entries that count are folded by the step rules, in journal order, and a
+// deadline's day is the earliest of the entries that meet it, only for a
+// case that has the deadline. The step rules come down to three facts the
+// view can take from windows instead of a fold entry by entry:
+// - the first close that counts settles the case; every step after it is
+//   refused (a note changes nothing anyway);
+// - before it, the case is at a service exactly when its last trip was a
+//   sending (a second sending is refused, and so is a return from no
+//   service), so a return counts only when the trip before it was a sending:
+//   a return whose sending was voided is a step out of turn;
+// - a case not at a service is ready to collect once a return has counted,
+//   and open before.
 std::string caseStateViewSql(int version) {
     const bool v3 = version == 3;
     return std::string(v3 ? "CREATE VIEW case_state AS"
@@ -194,17 +204,33 @@ std::string caseStateViewSql(int version) {
            "  WHERE e.case_matches AND e.kind <> 6 AND NOT EXISTS ("
            "   SELECT 1 FROM case_events c"
            "   WHERE c.desk = e.desk AND c.case_position = e.case_position AND c.case_matches AND c.kind = 6"
-           "    AND c.voids = e.sequence AND c.sequence > e.sequence)),"
-           " life AS ("
-           "  SELECT desk, position," +
-           (v3 ? "   (array_agg(day ORDER BY entry) FILTER (WHERE kind IN (3, 4)))[1] AS answered_on,"
+           "    AND c.voids = e.sequence AND c.sequence > e.sequence))," +
+           (v3 ? " life AS ("
+                 "  SELECT desk, position,"
+                 "   (array_agg(day ORDER BY entry) FILTER (WHERE kind IN (3, 4)))[1] AS answered_on,"
                  "   (array_agg(day ORDER BY entry) FILTER (WHERE kind IN (2, 4)))[1] AS repaired_on,"
-               : "   min(day) FILTER (WHERE kind IN (3, 4)) AS answered_on,"
-                 "   min(day) FILTER (WHERE kind IN (2, 4)) AS repaired_on,") +
-           "   (array_agg(day ORDER BY entry DESC) FILTER (WHERE kind = 4))[1] AS closed_on,"
-           "   (array_agg(detail ORDER BY entry DESC) FILTER (WHERE kind = 4))[1] AS settled,"
-           "   (array_agg(kind ORDER BY entry DESC) FILTER (WHERE kind IN (1, 2)))[1] AS last_trip"
-           "  FROM counted GROUP BY desk, position),"
+                 "   (array_agg(day ORDER BY entry DESC) FILTER (WHERE kind = 4))[1] AS closed_on,"
+                 "   (array_agg(detail ORDER BY entry DESC) FILTER (WHERE kind = 4))[1] AS settled,"
+                 "   (array_agg(kind ORDER BY entry DESC) FILTER (WHERE kind IN (1, 2)))[1] AS last_trip"
+                 "  FROM counted GROUP BY desk, position),"
+               // Each entry with the case's first close and, for a trip,
+               // the trip before it; then the entries up to that close.
+               // last_trip is then 1 for a case at a service, 2 for one
+               // back from it.
+               : " steps AS ("
+                 "  SELECT *,"
+                 "   min(entry) FILTER (WHERE kind = 4) OVER (PARTITION BY desk, position) AS first_close,"
+                 "   lag(kind) OVER (PARTITION BY desk, position, kind IN (1, 2) ORDER BY entry) AS trip_before"
+                 "  FROM counted),"
+                 " life AS ("
+                 "  SELECT desk, position,"
+                 "   min(day) FILTER (WHERE kind IN (3, 4)) AS answered_on,"
+                 "   min(day) FILTER (WHERE kind = 4 OR (kind = 2 AND trip_before = 1)) AS repaired_on,"
+                 "   min(day) FILTER (WHERE kind = 4) AS closed_on,"
+                 "   min(detail) FILTER (WHERE kind = 4) AS settled,"
+                 "   CASE WHEN (array_agg(kind ORDER BY entry DESC) FILTER (WHERE kind IN (1, 2)))[1] = 1 THEN 1"
+                 "    WHEN bool_or(kind = 2 AND trip_before = 1) THEN 2 END AS last_trip"
+                 "  FROM steps WHERE first_close IS NULL OR entry <= first_close GROUP BY desk, position),") +
            " entries AS ("
            "  SELECT desk, case_position AS position, count(*) AS entries"
            "  FROM case_events WHERE case_matches GROUP BY desk, case_position),"

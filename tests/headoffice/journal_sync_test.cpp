@@ -258,17 +258,19 @@ TEST(JournalSync, SixSyncsAtOnceOnTablesOfVersion1MigrateOnceAndKeepEveryRow) {
                   testing::fileRecords(files[static_cast<std::size_t>(d)]));
 }
 
-// Five repairs dropped off on Friday 2025-12-19, before the Christmas days:
+// Seven repairs dropped off on Friday 2025-12-19, before the Christmas days:
 // the answer is due five working days later (the 24th a rest day moved that
 // year, the 25th and 26th holidays), the repair 15 days later, on Saturday
-// 2026-01-03, so on the Monday after.
+// 2026-01-03, so on the Monday after. A voided sending leaves the return
+// after it out of turn: it neither brings the case back nor meets the
+// repair.
 TEST(JournalSync, TheViewGivesEachCasesStateSettlementDeadlinesAndDaysOpen) {
     QTemporaryDir dir;
     TestDatabase central;
     const QString file = dir.filePath(QStringLiteral("cases.gar"));
     const double friday = 46010;  // 2025-12-19
     std::vector<TCaseRecord> records;
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 7; ++i)
         records.push_back(
             testing::caseRecord({.fogyigeny = QStringLiteral("Szervizbe átvétel"), .datum = friday, .sorszam = i}));
     ASSERT_TRUE(testing::writeCaseFile(file, records));
@@ -287,6 +289,13 @@ TEST(JournalSync, TheViewGivesEachCasesStateSettlementDeadlinesAndDaysOpen) {
     at(3, caselife::NewEntry::correction(refund.sequence, QStringLiteral("tévedés")), 4);
     at(3, caselife::NewEntry::closed(caselife::Settlement::Repaired), 5);
     at(4, caselife::NewEntry::closed(caselife::Settlement::Rejected, QStringLiteral("nem hiba")), 2);
+    for (const std::int64_t position : {5, 6}) {
+        const auto sent = at(position, caselife::NewEntry::sentToService(QStringLiteral("Szerviz Kft."), {}), 1);
+        at(position, caselife::NewEntry::backFromService(), 2);
+        at(position, caselife::NewEntry::correction(sent.sequence, QStringLiteral("nem ment el")), 3);
+    }
+    at(6, caselife::NewEntry::sentToService(QStringLiteral("Szerviz Kft."), {}), 4);
+    at(6, caselife::NewEntry::backFromService(), 5);
     ASSERT_EQ(runCases(syncArgs(kDesk, central.conninfo(), file)).code, 0);
 
     const auto r = central.db().exec(
@@ -303,6 +312,8 @@ TEST(JournalSync, TheViewGivesEachCasesStateSettlementDeadlinesAndDaysOpen) {
                         "2|ready to collect|-|2025-12-31|2025-12-29|2026-01-05|2025-12-29|-|3|within|true",
                         "3|closed|repaired|2025-12-31|2025-12-24|2026-01-05|2025-12-24|2025-12-24|3|within|5",
                         "4|closed|rejected|2025-12-31|2025-12-21|2026-01-05|2025-12-21|2025-12-21|1|within|2",
+                        "5|open|-|2025-12-31|-|2026-01-05|-|-|3|overdue|true",
+                        "6|ready to collect|-|2025-12-31|-|2026-01-05|2025-12-24|-|5|overdue|true",
                     }));
 }
 
