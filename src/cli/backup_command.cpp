@@ -14,13 +14,10 @@
 namespace tamarek::cli {
 namespace {
 
+// The parser has checked it: a whole number of at least 1.
 int keepCount(const std::string& text) {
-    int n = 0;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-    if (ec != std::errc() || end != text.data() + text.size() || n < 1)
-        throw UsageError{
-            messageBytes(translate("tamarek-cases", "--keep needs a whole number of backups of at least 1, not '%1'")
-                             .arg(wordText(text)))};
+    int n = 1;
+    std::from_chars(text.data(), text.data() + text.size(), n);
     return n;
 }
 

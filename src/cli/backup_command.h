@@ -14,7 +14,8 @@ inline constexpr OptionSpec kKeepOption{
     "--keep", "N",
     QT_TRANSLATE_NOOP("tamarek-cases",
                       "then remove DEST_FOLDER's oldest backups beyond N (the new one counted); files with other names "
-                      "are never touched, and only names that hold a real date and time count.")};
+                      "are never touched, and only names that hold a real date and time count."),
+    ValueKind::WholeNumber, 1};
 
 // Takes the backup, named after the local time now, and says on `out` what
 // it wrote and removed. Throws UsageError for a missing folder or a bad N,

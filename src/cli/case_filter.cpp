@@ -9,11 +9,8 @@ namespace {
 std::optional<int> dayOption(const Arguments& args, const OptionSpec& option) {
     const auto text = args.value(option.name);
     if (!text) return std::nullopt;
-    const auto day = parseIsoDay(*text);
-    if (!day)
-        throw UsageError{messageBytes(translate("tamarek-cases", "option '%1': '%2' is not a date written yyyy-mm-dd")
-                                          .arg(QString::fromUtf8(option.name), wordText(*text)))};
-    return day;
+    // The parser has checked that it is a day.
+    return parseIsoDay(*text);
 }
 
 }  // namespace

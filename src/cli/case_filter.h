@@ -17,8 +17,8 @@ namespace tamarek::cli {
 // and --to share their help text, and so one entry of the help.
 inline constexpr const char* kDayRangeHelp = QT_TRANSLATE_NOOP(
     "tamarek-cases", "only the cases dropped off on these days or between them, both included; DATE is yyyy-mm-dd.");
-inline constexpr OptionSpec kFromOption{"--from", "DATE", kDayRangeHelp};
-inline constexpr OptionSpec kToOption{"--to", "DATE", kDayRangeHelp};
+inline constexpr OptionSpec kFromOption{"--from", "DATE", kDayRangeHelp, ValueKind::Day};
+inline constexpr OptionSpec kToOption{"--to", "DATE", kDayRangeHelp, ValueKind::Day};
 inline constexpr OptionSpec kClaimOption{
     "--claim", "TEXT",
     QT_TRANSLATE_NOOP("tamarek-cases",

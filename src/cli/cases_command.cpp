@@ -145,8 +145,8 @@ int usageFailure(std::ostream& err, const UsageError& e) {
     return kExitFailure;
 }
 
-int showHelp(std::ostream& out) {
-    out << helpText(kCommands).toStdString();
+int showHelp(std::ostream& out, const CommandSpec* command = nullptr) {
+    out << (command ? commandHelp(*command) : helpText(kCommands)).toStdString();
     out.flush();
     return out ? kExitOk : kExitFailure;
 }
@@ -178,7 +178,17 @@ std::string_view said(const std::string& translated, std::string_view english) {
 }
 
 int runCommand(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
-    if (!words.empty() && (words[0] == "-h" || words[0] == "--help" || words[0] == "help")) return showHelp(out);
+    if (!words.empty() && (words[0] == "-h" || words[0] == "--help" || words[0] == "help")) {
+        if (words.size() == 1 || words[0] != "help") return showHelp(out);
+        try {
+            if (words.size() > 2)
+                throw UsageError{messageBytes(
+                    translate("tamarek-cases", "help takes one COMMAND, not '%1'").arg(wordText(words[2])))};
+            return showHelp(out, &commandNamed({words[1]}));
+        } catch (const UsageError& e) {
+            return usageFailure(err, e);
+        }
+    }
     const CommandSpec* command = nullptr;
     Arguments args;
     try {
@@ -187,7 +197,7 @@ int runCommand(const std::vector<std::string>& words, std::ostream& out, std::os
     } catch (const UsageError& e) {
         return usageFailure(err, e);
     }
-    if (args.helpAsked()) return showHelp(out);
+    if (args.helpAsked()) return showHelp(out, command);
 
     int code = kExitOk;
     try {

@@ -1,13 +1,50 @@
 #include "cli/command_line.h"
 
+#include "cli/case_filter.h"
 #include "store/translation.h"
 
+#include <QStringList>
+
 #include <algorithm>
+#include <charconv>
 
 namespace tamarek::cli {
 namespace {
 
 bool isOption(const std::string& a) { return a.size() > 1 && a[0] == '-'; }
+
+QString joined(std::span<const std::string_view> words) {
+    QStringList list;
+    for (std::string_view w : words) list << QString::fromUtf8(w.data(), static_cast<qsizetype>(w.size()));
+    return list.join(QStringLiteral(", "));
+}
+
+// Refuses a value that is not of the option's kind, in that kind's words.
+void checkValue(const OptionSpec& option, const std::string& value) {
+    const QString name = QString::fromUtf8(option.name.data(), static_cast<qsizetype>(option.name.size()));
+    switch (option.kind) {
+    case ValueKind::Text: return;
+    case ValueKind::WholeNumber: {
+        std::int64_t n = 0;
+        const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), n);
+        const bool digits = !value.empty() &&
+                            std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+        if (digits && ec == std::errc() && end == value.data() + value.size() && n >= option.minimum) return;
+        throw UsageError{
+            messageBytes(translate("tamarek-cases", "option '%1': '%2' is not a whole number of at least %3")
+                             .arg(name, wordText(value))
+                             .arg(option.minimum))};
+    }
+    case ValueKind::Day:
+        if (parseIsoDay(value)) return;
+        throw UsageError{messageBytes(translate("tamarek-cases", "option '%1': '%2' is not a date written yyyy-mm-dd")
+                                          .arg(name, wordText(value)))};
+    case ValueKind::Word:
+        if (std::find(option.words.begin(), option.words.end(), value) != option.words.end()) return;
+        throw UsageError{messageBytes(translate("tamarek-cases", "option '%1': '%2' is none of %3")
+                                          .arg(name, wordText(value), joined(option.words)))};
+    }
+}
 bool isHelp(const std::string& a) { return a == "-h" || a == "--help"; }
 
 }  // namespace
@@ -57,8 +94,11 @@ Arguments parseArguments(std::span<const std::string> words, std::span<const Opt
             const std::string key = a.substr(0, eq);
             const auto known = std::find_if(options.begin(), options.end(),
                                             [&](const OptionSpec& o) { return o.name == key; });
-            if (known == options.end() || (!known->takesValue() && eq != std::string::npos))
+            if (known == options.end())
                 throw UsageError{messageBytes(translate("tamarek-cases", "unknown option '%1'").arg(wordText(a)))};
+            if (!known->takesValue() && eq != std::string::npos)
+                throw UsageError{
+                    messageBytes(translate("tamarek-cases", "option '%1' takes no value").arg(wordText(key)))};
             std::string value;
             if (known->takesValue()) {
                 if (eq != std::string::npos) {
@@ -69,6 +109,7 @@ Arguments parseArguments(std::span<const std::string> words, std::span<const Opt
                                                           .arg(wordText(key), QString::fromUtf8(known->valueName)))};
                     value = words[++i];
                 }
+                checkValue(*known, value);
             }
             // One rule for every command: an option is given once (none is
             // a list), so a second one is never silently the one that counts.

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <ostream>
@@ -35,12 +36,29 @@ struct CommandFailure {
     int exitCode;
 };
 
-// One option of a command, declared once: the parser reads it, and --help
-// shows it with its help text after the names of the commands that take it.
+// What an option's value must be; the parser checks it, with one wording
+// for each kind, before the command sees it.
+enum class ValueKind {
+    Text,         // anything
+    WholeNumber,  // digits only, at least `minimum`
+    Day,          // a real day written yyyy-mm-dd
+    Word,         // one of `words`
+};
+
+// One option of a command, declared once: the parser reads and checks it,
+// and --help shows it with its help text after the names of the commands
+// that take it.
 struct OptionSpec {
+    constexpr OptionSpec(std::string_view name, std::string_view valueName, const char* help,
+                         ValueKind kind = ValueKind::Text, std::int64_t minimum = 0,
+                         std::span<const std::string_view> words = {})
+        : name(name), valueName(valueName), help(help), kind(kind), minimum(minimum), words(words) {}
     std::string_view name;       // "--desk"
     std::string_view valueName;  // "ID" as the help and the errors name it; empty for a plain switch
     const char* help;            // English, marked with QT_TRANSLATE_NOOP("tamarek-cases", ...)
+    ValueKind kind;
+    std::int64_t minimum;                     // WholeNumber
+    std::span<const std::string_view> words;  // Word
     bool takesValue() const { return !valueName.empty(); }
 };
 
@@ -94,8 +112,9 @@ std::string messageBytes(const QString& message);
 
 // Parses the words after the command's name. More than `maxPositionals`
 // words that are not options is an error ("more than one FILE given"), as
-// is an option the command does not take, or one given twice (no option is a
-// list). Throws UsageError.
+// is an option the command does not take, one given twice (no option is a
+// list), a value given to a plain switch, and a value that is not of its
+// option's kind. Throws UsageError.
 Arguments parseArguments(std::span<const std::string> words, std::span<const OptionSpec> options,
                          std::size_t maxPositionals);
 

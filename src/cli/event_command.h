@@ -13,6 +13,7 @@
 #pragma once
 
 #include "cli/command_line.h"
+#include "cli/life_words.h"
 
 #include <QtGlobal>
 
@@ -24,22 +25,30 @@ namespace tamarek::cli {
 inline constexpr OptionSpec kPositionOption{
     "--position", "N",
     QT_TRANSLATE_NOOP("tamarek-cases",
-                      "the case at position N of the case file, counted from 0 (status shows it; check's \"record "
-                      "N\" is position N-1).")};
+                      "the case at position N of the case file, counted from 0, as status and check name it."),
+    ValueKind::WholeNumber, 0};
 inline constexpr OptionSpec kServiceOption{
     "--service", "NAME", QT_TRANSLATE_NOOP("tamarek-cases", "sent-to-service: the service the product is sent to.")};
 inline constexpr OptionSpec kReferenceOption{
     "--reference", "TEXT", QT_TRANSLATE_NOOP("tamarek-cases", "sent-to-service: the service's reference number.")};
 inline constexpr OptionSpec kHowOption{
-    "--how", "HOW",
+    "--how",
+    "HOW",
     QT_TRANSLATE_NOOP("tamarek-cases",
-                      "customer-told: how the customer was told: phone, sms, e-mail, letter or in-person.")};
+                      "customer-told: how the customer was told: phone, sms, e-mail, letter or in-person."),
+    ValueKind::Word,
+    0,
+    kToldByNames};
 inline constexpr OptionSpec kWhatOption{
     "--what", "TEXT", QT_TRANSLATE_NOOP("tamarek-cases", "customer-told: what the customer was told.")};
 inline constexpr OptionSpec kSettlementOption{
-    "--settlement", "HOW",
+    "--settlement",
+    "HOW",
     QT_TRANSLATE_NOOP("tamarek-cases",
-                      "closed: how the claim was settled: repaired, replaced, price-reduced, refunded or rejected.")};
+                      "closed: how the claim was settled: repaired, replaced, price-reduced, refunded or rejected."),
+    ValueKind::Word,
+    0,
+    kSettlementNames};
 inline constexpr OptionSpec kReasonOption{
     "--reason", "TEXT",
     QT_TRANSLATE_NOOP("tamarek-cases",
@@ -49,7 +58,8 @@ inline constexpr OptionSpec kTextOption{
     "--text", "TEXT", QT_TRANSLATE_NOOP("tamarek-cases", "note: the note; back-from-service: a note, if any.")};
 inline constexpr OptionSpec kVoidsOption{
     "--voids", "ENTRY",
-    QT_TRANSLATE_NOOP("tamarek-cases", "correction: the number of the earlier entry of the case it voids.")};
+    QT_TRANSLATE_NOOP("tamarek-cases", "correction: the number of the earlier entry of the case it voids."),
+    ValueKind::WholeNumber, 0};
 
 // Adds the entry and says its number on `out`. Throws UsageError for a
 // wrong KIND, an option KIND does not take, a missing --how, --settlement

@@ -131,6 +131,24 @@ const char* const kExitStatus[] = {
 
 }  // namespace
 
+QString commandHelp(const CommandSpec& command) {
+    const QString usage = translated(QT_TRANSLATE_NOOP("tamarek-cases", "Usage:")) + QLatin1Char(' ');
+    QString text;
+    for (const QString& form : QString::fromUtf8(command.usage).split(QLatin1Char('\n')))
+        text += (text.isEmpty() ? usage : QString(usage.size(), QLatin1Char(' '))) + form + QLatin1Char('\n');
+    text += QLatin1Char('\n') + wrapped(translated(command.description), 0);
+    text += QLatin1Char('\n') + translated(QT_TRANSLATE_NOOP("tamarek-cases", "Options:")) + QLatin1Char('\n');
+    text += entry(QStringLiteral("-h, --help"),
+                  translated(QT_TRANSLATE_NOOP("tamarek-cases", "show this help and stop.")));
+    for (const OptionSpec& o : command.options) text += entry(optionLabel(o), translated(o.help));
+    text += QLatin1Char('\n') +
+            wrapped(translated(QT_TRANSLATE_NOOP("tamarek-cases",
+                                                 "tamarek-cases --help describes every command, the CSV "
+                                                 "columns and the exit statuses.")),
+                    0);
+    return text;
+}
+
 QString helpText(std::span<const CommandSpec> commands) {
     // The usage lines stand under the first, which help2man reads as the
     // synopsis of the man page.

@@ -15,4 +15,8 @@ namespace tamarek::cli {
 
 QString helpText(std::span<const CommandSpec> commands);
 
+// What `tamarek-cases help COMMAND` and `tamarek-cases COMMAND --help` print:
+// that command's usage, its entry and its options, from the same table.
+QString commandHelp(const CommandSpec& command);
+
 }  // namespace tamarek::cli

@@ -52,6 +52,16 @@ inline constexpr std::array<Word<caselife::Settlement>, 5> kSettlementWords = {{
     {caselife::Settlement::Rejected, "rejected"},
 }};
 
+// The words alone, for the option table's check of --how and --settlement.
+template <typename T, std::size_t N>
+constexpr std::array<std::string_view, N> wordsOf(const std::array<Word<T>, N>& words) {
+    std::array<std::string_view, N> out{};
+    for (std::size_t i = 0; i < N; ++i) out[i] = words[i].word;
+    return out;
+}
+inline constexpr auto kToldByNames = wordsOf(kToldByWords);
+inline constexpr auto kSettlementNames = wordsOf(kSettlementWords);
+
 inline constexpr std::array<Word<caselife::CaseState>, 4> kStateWords = {{
     {caselife::CaseState::Open, "open"},
     {caselife::CaseState::AtService, "at-service"},

@@ -262,10 +262,6 @@
 <context>
     <name>tamarek-cases</name>
     <message>
-        <source>--keep needs a whole number of backups of at least 1, not &apos;%1&apos;</source>
-        <translation>a --keep után a megtartandó mentések számát kell megadni, legalább 1-et, egész számként, nem ezt: &apos;%1&apos;</translation>
-    </message>
-    <message>
         <source>backup needs a DEST_FOLDER</source>
         <translation>a backup parancsnak meg kell adni a célmappát (DEST_FOLDER)</translation>
     </message>
@@ -592,10 +588,6 @@
         <translation>bekerült a(z) %1 számú bejegyzés (%2) a(z) %3 pozíciójú ügyhöz</translation>
     </message>
     <message>
-        <source>the case at position N of the case file, counted from 0 (status shows it; check&apos;s &quot;record N&quot; is position N-1).</source>
-        <translation>az ügyfájl N. pozícióján álló ügy, 0-tól számolva (a status kiírja; a check &quot;N. rekord&quot; sora az N-1. pozíció).</translation>
-    </message>
-    <message>
         <source>sent-to-service: the service the product is sent to.</source>
         <translation>sent-to-service: a szerviz, ahová a termék került.</translation>
     </message>
@@ -895,6 +887,26 @@
     <message>
         <source>note: the deadlines after %1 count the public holidays but not the moved working days, which are not known yet (calendar_known=no). A shop adds them in its own working-days.json beside the case file.</source>
         <translation>megjegyzés: a(z) %1 utáni határidők csak a munkaszüneti napokkal számolnak, az áthelyezett munkanapokkal nem, mert azok még nem ismertek (calendar_known=no). Az üzlet a saját working-days.json fájljában adhatja meg őket, az ügyfájl mellett.</translation>
+    </message>
+    <message>
+        <source>help takes one COMMAND, not &apos;%1&apos;</source>
+        <translation>a help egyetlen PARANCSOT vár, ezt nem: &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>option &apos;%1&apos;: &apos;%2&apos; is not a whole number of at least %3</source>
+        <translation>a(z) &apos;%1&apos; kapcsoló: &apos;%2&apos; nem legalább %3 értékű egész szám</translation>
+    </message>
+    <message>
+        <source>option &apos;%1&apos; takes no value</source>
+        <translation>a(z) &apos;%1&apos; kapcsoló nem kap értéket</translation>
+    </message>
+    <message>
+        <source>the case at position N of the case file, counted from 0, as status and check name it.</source>
+        <translation>az ügyfájl N. pozícióján álló ügy, 0-tól számolva, ahogy a status és a check nevezi.</translation>
+    </message>
+    <message>
+        <source>tamarek-cases --help describes every command, the CSV columns and the exit statuses.</source>
+        <translation>A tamarek-cases --help minden parancsot, a CSV oszlopait és a kilépési kódokat leírja.</translation>
     </message>
 </context>
 <context>

@@ -63,9 +63,9 @@ TEST_F(BackupCommand, WrongCommandLinesMissingFilesAndRefusalsExitWith2) {
     const Case cases[] = {
         {{"backup"}, "tamarek-cases: backup needs a DEST_FOLDER" + tryHelp},
         {{"backup", folder(), "--keep", "0", file},
-         "tamarek-cases: --keep needs a whole number of backups of at least 1, not '0'" + tryHelp},
+         "tamarek-cases: option '--keep': '0' is not a whole number of at least 1" + tryHelp},
         {{"backup", folder(), "--keep=2x", file},
-         "tamarek-cases: --keep needs a whole number of backups of at least 1, not '2x'" + tryHelp},
+         "tamarek-cases: option '--keep': '2x' is not a whole number of at least 1" + tryHelp},
         {{"backup", folder(), "--keep"}, "tamarek-cases: option '--keep' needs a N" + tryHelp},
         {{"backup", folder(), dir.filePath("nincs.gar").toStdString()},
          "tamarek-cases: " + dir.filePath("nincs.gar").toStdString() + ": File not found\n"},

@@ -349,7 +349,7 @@ TEST_F(EventCommand, AWrongCommandLineIsAUsageError) {
         {{"note", "--text", "x"}, "event takes one of --position N and --serial TEXT"},
         {{"--position", "0", "--serial", "10", "note", "--text", "x"},
          "event takes one of --position N and --serial TEXT"},
-        {{"--position", "-1", "note", "--text", "x"}, "option '--position': '-1' is not a case's position"},
+        {{"--position", "-1", "note", "--text", "x"}, "option '--position': '-1' is not a whole number of at least 0"},
         {{"--position", "0", "fixed"}, "'fixed' is no kind of entry"},
         {{"--position", "0", "note", "--reason", "x"}, "note does not take --reason; it takes --text"},
         {{"--position", "0", "customer-told", "--what", "x"},
@@ -359,7 +359,10 @@ TEST_F(EventCommand, AWrongCommandLineIsAUsageError) {
          "closed needs --settlement repaired, replaced, price-reduced, refunded or "
          "rejected"},
         {{"--position", "0", "correction", "--reason", "x"}, "correction needs --voids ENTRY"},
-        {{"--position", "0", "correction", "--voids", "x1", "--reason", "x"}, "'x1' is not the number of an entry"},
+        {{"--position", "0", "correction", "--voids", "x1", "--reason", "x"},
+         "option '--voids': 'x1' is not a whole number of at least 0"},
+        {{"--position", "0", "correction", "--voids", "4294967295", "--reason", "x"},
+         "'4294967295' is not the number of an entry"},
     };
     for (const auto& [options, message] : table) {
         std::vector<std::string> args = {"event"};

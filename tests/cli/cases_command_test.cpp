@@ -297,6 +297,10 @@ TEST_F(CasesCommand, AWrongCommandLineSaysWhatIsWrongAndExitsWith2) {
         {{"list", path, path}, "tamarek-cases: more than one FILE given ('" + path + "', '" + path + "')"},
         {{"find", path}, "tamarek-cases: find needs --serial TEXT or --name TEXT"},
         {{"find", "--name"}, "tamarek-cases: option '--name' needs a TEXT"},
+        // A plain switch given a value is told so, not called unknown.
+        {{"status", "--open=yes", path}, "tamarek-cases: option '--open' takes no value"},
+        {{"sync", "--watch=1", "--desk", "d", "--db", "x", path}, "tamarek-cases: option '--watch' takes no value"},
+        {{"help", "list", "find"}, "tamarek-cases: help takes one COMMAND, not 'find'"},
         {{"find", "--name", "a", "--serial", "1", path}, "tamarek-cases: find takes one of --serial and --name, once"},
         {{"find", "--names", "a", path}, "tamarek-cases: unknown option '--names'"},
         // A repeat is never the last one winning, in any command.
@@ -324,12 +328,41 @@ TEST_F(CasesCommand, HelpExplainsEveryCommandAndTheColumns) {
           "tamarek-cases find --name TEXT [FILE]", "tamarek-cases check [FILE]", "\"garanciális_ügyek.gar\"",
           "sorszam,datum,name,cim,telsz,megn,ar,sku,vasarlasido,fogyigeny,hiba", "Exit status:"})
         EXPECT_NE(help.out.find(part), std::string::npos) << part;
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"-h"}, {"help"}, {"list", "--help"}, {"find", "-h"}, {"check", "x.gar", "--help"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"-h"}, {"help"}}) {
         const Result r = runCases(args);
         EXPECT_EQ(r.code, 0);
         EXPECT_EQ(r.out, help.out);
     }
+}
+
+// One command's help, from the same table: its usage, its entry and its own
+// options, alike whichever way it is asked for; another command's options
+// are not in it.
+TEST_F(CasesCommand, HelpForOneCommandShowsThatCommandAlone) {
+    struct Case {
+        std::vector<std::vector<std::string>> asked;
+        std::vector<std::string> shown, notShown;
+    };
+    const Case cases[] = {
+        {{{"help", "find"}, {"find", "--help"}, {"find", "-h", "x.gar"}},
+         {"Usage: tamarek-cases find --serial TEXT [FILE]", "       tamarek-cases find --name TEXT [FILE]",
+          "every record that --serial TEXT", "--serial TEXT", "--name TEXT", "--xlsx FILE", "-h, --help"},
+         {"tamarek-cases list", "--desk", "Exit status:"}},
+        {{{"help", "event"}, {"event", "--help"}},
+         {"Usage: tamarek-cases event (--position N | --serial TEXT) KIND [options] [FILE]", "--voids ENTRY",
+          "--settlement HOW"},
+         {"--xlsx", "--keep", "Commands:"}},
+    };
+    for (const Case& c : cases) {
+        const Result first = runCases(c.asked.front());
+        EXPECT_EQ(first.code, 0);
+        for (const std::string& part : c.shown) EXPECT_NE(first.out.find(part), std::string::npos) << part;
+        for (const std::string& part : c.notShown) EXPECT_EQ(first.out.find(part), std::string::npos) << part;
+        for (const auto& args : c.asked) EXPECT_EQ(runCases(args).out, first.out) << ::testing::PrintToString(args);
+    }
+    const Result unknown = runCases({"help", "nope"});
+    EXPECT_EQ(unknown.code, 2);
+    EXPECT_EQ(unknown.err, "tamarek-cases: unknown command 'nope'\nTry 'tamarek-cases --help'.\n");
 }
 
 // An output that fails by throwing, as any step of a command may throw what
