@@ -334,6 +334,9 @@ cp "$QT_PLUGINS/styles/qwindowsvistastyle.dll" "$DIST/styles/"
 # A layout's embedded picture is a PNG or a JPEG; PNG is built into Qt Gui.
 cp "$QT_PLUGINS/imageformats/qjpeg.dll" "$DIST/imageformats/"
 cp "$ROOT/share/Project1.rav" "$DIST/"
+# The case rules and the working days, which status, report and sync read,
+# beside the programs (dataFile in src/caselife/case_rules.h).
+cp "$ROOT/share/case-rules.json" "$ROOT/share/working-days.json" "$DIST/"
 # Qt's own dialogs in Hungarian (Debian's qt6-translations-l10n: the same on
 # every platform). qt.conf makes the folder Qt's prefix, so that
 # QLibraryInfo's translations are the ones beside the program.

@@ -14,6 +14,7 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/../../scripts/wine-env.sh"
 T=$(mktemp -d "${TMPDIR:-/tmp}/tamarek-setup.XXXXXX")
 cleanup() {
+    sh "$HERE/../headoffice/pg_server.sh" stop "$T/pg" >/dev/null 2>&1 || true
     $as_user env WINEPREFIX="$T/prefix" "$WINESERVER" -k 2>/dev/null || true
     [ -n "${KEEP:-}" ] || rm -rf "$T"
 }
@@ -30,6 +31,8 @@ INST="$DRIVE_C/Program Files/Tamarek"
 ENTRY="$DRIVE_C/ProgramData/Microsoft/Windows/Start Menu/Programs/Tamarek.lnk"
 USERS="$DRIVE_C/users/$($as_user id -un)/AppData/Local/Tamarek"
 CASES="garanciális_ügyek.gar"
+CASES_EXE='C:\Program Files\Tamarek\tamarek-cases.exe'
+PG_BIN=${TAMAREK_PG_BIN:-/usr/lib/postgresql/15/bin}
 
 # --- silent install ---------------------------------------------------------
 check "the installer runs silently and succeeds" w "$SETUP" /S
@@ -95,8 +98,56 @@ cat "$T/more.gar" >>"$T/linux/$CASES"
 head -c 100 "$T/more.gar" >>"$T/linux/$CASES"  # a torn tail, which neither lists
 wine_own "$T/linux"
 "$LINUX_BIN/tamarek-cases" list "$T/linux/$CASES" >"$T/linux.csv"
-w "C:\\Program Files\\Tamarek\\tamarek-cases.exe" list "Z:$T/linux/$CASES" >"$T/windows.csv" || true
+w "$CASES_EXE" list "Z:$T/linux/$CASES" >"$T/windows.csv" || true
 check "tamarek-cases.exe list gives the Linux build's CSV, byte for byte" cmp "$T/linux.csv" "$T/windows.csv"
+
+# status, report and sync read the case rules and the working days the
+# installer put beside the program.
+"$LINUX_BIN/tamarek-cases" status "$T/linux/$CASES" >"$T/linux-status.csv"
+w "$CASES_EXE" status "Z:$T/linux/$CASES" >"$T/windows-status.csv" || true
+check "tamarek-cases.exe status gives the Linux build's CSV, byte for byte" \
+    cmp "$T/linux-status.csv" "$T/windows-status.csv"
+
+# Every output under an accented folder and file name, as a Hungarian shop
+# names them.
+OUT="$T/Mentés"
+mkdir -p "$OUT"
+wine_own "$OUT"
+w "$CASES_EXE" report -o "Z:$OUT/jelentés.pdf" "Z:$T/linux/$CASES" >"$T/report.out" || true
+"$LINUX_BIN/tamarek-cases" report -o "$T/linux-report.pdf" "$T/linux/$CASES" >/dev/null
+# poppler cannot run under wine: the PDF is read back here.
+check "tamarek-cases.exe report writes the PDF under an accented name" test -s "$OUT/jelentés.pdf"
+report_text() { pdftotext -layout "$1" - 2>/dev/null; }
+check "the Windows report's text is the Linux report's" \
+    test "$(report_text "$OUT/jelentés.pdf")" = "$(report_text "$T/linux-report.pdf")" -a -n "$(report_text "$T/linux-report.pdf")"
+fonts() { pdffonts "$1" 2>/dev/null | tail -n +3 | awk '{ sub(/^[A-Z]{6}\+/, "", $1); print $1 }' | sort -u; }
+check "the Windows report embeds the Linux report's fonts (DejaVu)" \
+    test "$(fonts "$OUT/jelentés.pdf")" = "$(fonts "$T/linux-report.pdf")" -a -n "$(fonts "$OUT/jelentés.pdf" | grep DejaVu)"
+
+sheet() { unzip -p "$1" xl/worksheets/sheet1.xml 2>/dev/null; }
+"$LINUX_BIN/tamarek-cases" list --xlsx "$T/linux.xlsx" "$T/linux/$CASES"
+w "$CASES_EXE" list --xlsx "Z:$OUT/ügyek.xlsx" "Z:$T/linux/$CASES" || true
+check "list --xlsx writes the Linux build's workbook under an accented name" \
+    test -n "$(sheet "$T/linux.xlsx")" -a "$(sheet "$OUT/ügyek.xlsx")" = "$(sheet "$T/linux.xlsx")"
+w "$CASES_EXE" status --xlsx "Z:$OUT/állapot.xlsx" "Z:$T/linux/$CASES" || true
+check "status --xlsx writes its workbook under an accented name" test -n "$(sheet "$OUT/állapot.xlsx")"
+backed_up() {
+    for f in "$OUT/Biztonsági mentés"/garanciális_ügyek-*.gar; do cmp -s "$f" "$T/linux/$CASES" && return 0; done
+    return 1
+}
+mkdir -p "$OUT/Biztonsági mentés"
+wine_own "$OUT/Biztonsági mentés"
+w "$CASES_EXE" backup "Z:$OUT/Biztonsági mentés" "Z:$T/linux/$CASES" >"$T/backup.out" 2>&1 || true
+check "backup copies the case file into an accented folder" backed_up
+check "no part file is left behind" test -z "$(find "$OUT" -name '*.part')"
+
+# sync, to the head office's PostgreSQL (the suite's own server).
+PORT=$((20000 + $$ % 20000))
+sh "$HERE/../headoffice/pg_server.sh" start "$T/pg" --tls "$PORT"
+DB="$(cat "$T/pg/conninfo") sslmode=require"
+w "$CASES_EXE" sync --desk bolt-1 --db "$DB" "Z:$T/linux/$CASES" >"$T/sync.out" || true
+held=$("$PG_BIN/psql" "$DB" -X -A -t -c "SELECT count(*) FROM cases WHERE desk = 'bolt-1'" 2>/dev/null || true)
+check "tamarek-cases.exe sync sends every case to the head office" test "$held" = 301
 
 # --- silent uninstall -------------------------------------------------------
 w "C:\\Program Files\\Tamarek\\uninstall.exe" /S || true
