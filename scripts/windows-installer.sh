@@ -6,7 +6,9 @@
 # Project1.rav, the case rules and working days (case-rules.json,
 # working-days.json) and the DLLs and plug-ins into; the installer
 # tamarek-setup-<version>.exe is written to OUTDIR (DIST's parent by
-# default) and its path printed. Needs Debian's nsis (makensis).
+# default) and its path printed. Needs Debian's nsis (makensis). With
+# TAMAREK_SIGN_CERT and the rest (scripts/windows-sign.sh), the installer and
+# its uninstaller are signed.
 # packaging/windows/tamarek.nsi says what the installer does.
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -47,7 +49,11 @@ done <"$T/dirs" >"$T/files.nsh"
 } >"$T/unfiles.nsh"
 
 SETUP="$OUT/tamarek-setup-$VERSION.exe"
-makensis -V2 -DVERSION="$VERSION" -DDIST="$DIST" -DFILES="$T/files.nsh" -DUNFILES="$T/unfiles.nsh" \
+# Signed as it is written, with its uninstaller, when a certificate is given
+# (scripts/windows-sign.sh says how); else unsigned, which the check says.
+sign=""
+if sh "$ROOT/scripts/windows-sign.sh" --check; then sign="-DSIGN=sh '$ROOT/scripts/windows-sign.sh'"; fi
+makensis -V2 ${sign:+"$sign"} -DVERSION="$VERSION" -DDIST="$DIST" -DFILES="$T/files.nsh" -DUNFILES="$T/unfiles.nsh" \
     -DOUTFILE="$SETUP" "$ROOT/packaging/windows/tamarek.nsi" >"$T/makensis.log" 2>&1 ||
     { cat "$T/makensis.log" >&2; exit 1; }
 echo "$SETUP"

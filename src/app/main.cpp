@@ -4,6 +4,7 @@
 #include "app/qt_hungarian.h"
 #include "desk/case_desk.h"
 #include "desk/case_store.h"
+#include "install/running_mark.h"
 #include "report/receipt_run.h"
 #include "ui/Unit2.h"
 #include "ui/about.h"
@@ -14,6 +15,7 @@
 
 int main(int argc, char* argv[]) {
     using namespace tamarek;
+    const install::RunningMark running;  // an installer waits for it to end
     QApplication application(argc, argv);
     QApplication::setApplicationName(text::kTitle);
     app::installQtHungarian(application);  // without it Qt's dialogs stay English
