@@ -131,8 +131,10 @@ check "list --xlsx writes the Linux build's workbook under an accented name" \
     test -n "$(sheet "$T/linux.xlsx")" -a "$(sheet "$OUT/ügyek.xlsx")" = "$(sheet "$T/linux.xlsx")"
 w "$CASES_EXE" status --xlsx "Z:$OUT/állapot.xlsx" "Z:$T/linux/$CASES" || true
 check "status --xlsx writes its workbook under an accented name" test -n "$(sheet "$OUT/állapot.xlsx")"
+# The backup is the whole records: the torn tail stays behind.
+head -c -100 "$T/linux/$CASES" >"$T/whole.gar"
 backed_up() {
-    for f in "$OUT/Biztonsági mentés"/garanciális_ügyek-*.gar; do cmp -s "$f" "$T/linux/$CASES" && return 0; done
+    for f in "$OUT/Biztonsági mentés"/garanciális_ügyek-*.gar; do cmp -s "$f" "$T/whole.gar" && return 0; done
     return 1
 }
 mkdir -p "$OUT/Biztonsági mentés"
