@@ -231,12 +231,13 @@ build_libpq() {
     make -C src/interfaces/libpq install
 }
 
-build_xlsxwriter_utf8names() {
+build_xlsxwriter_wide() {
     # libxlsxwriter takes a workbook's name as UTF-8 and opens it through
     # Windows' wide calls, but only when built by MSVC: built by MinGW it
     # opens the name with fopen, in the ANSI code page, so that "ügyek.xlsx"
     # became a file named "ĂĽgyek.xlsx". Built here with its Windows code for
-    # MinGW too.
+    # MinGW too (a toolchain built before this has READY.xlsxwriter instead,
+    # and gets this one at its next run).
     rm -rf "$CACHE/build/xlsxwriter-src"
     cp -a "$CACHE/src/libxlsxwriter" "$CACHE/build/xlsxwriter-src"
     for f in src/packager.c src/utility.c; do
@@ -246,7 +247,13 @@ build_xlsxwriter_utf8names() {
     perl -0pi -e 's/if\(MSVC\)(\n\s*list\(APPEND LXW_SOURCES third_party\/minizip\/iowin32\.c\))/if(MSVC OR MINGW)$1/' \
         "$CACHE/build/xlsxwriter-src/CMakeLists.txt"
     grep -q 'if(MSVC OR MINGW)' "$CACHE/build/xlsxwriter-src/CMakeLists.txt" || { echo "iowin32.c not added"; return 1; }
-    cmake_lib xlsxwriter_utf8names "$CACHE/build/xlsxwriter-src" "$1" -DBUILD_SHARED_LIBS=ON \
+    # The workbook is written into a part file its caller holds open (to
+    # flush it and check its size); Windows' code opens it sharing nothing.
+    perl -0pi -e 's/(\*lpdwCreationDisposition = CREATE_ALWAYS;)/$1\n        *lpdwShareMode = FILE_SHARE_READ | FILE_SHARE_WRITE;/' \
+        "$CACHE/build/xlsxwriter-src/third_party/minizip/iowin32.c"
+    grep -q 'FILE_SHARE_READ | FILE_SHARE_WRITE' "$CACHE/build/xlsxwriter-src/third_party/minizip/iowin32.c" ||
+        { echo "iowin32.c still shares nothing"; return 1; }
+    cmake_lib xlsxwriter_wide "$CACHE/build/xlsxwriter-src" "$1" -DBUILD_SHARED_LIBS=ON \
         -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF -DUSE_SYSTEM_MINIZIP=OFF
     rm -rf "$CACHE/build/xlsxwriter-src"
 }
@@ -290,7 +297,7 @@ toolchain() {
         ok=0
         step zint $small zint || ok=1
         { step openssl $small openssl && step libpq $small postgresql-15; } || ok=1
-        step xlsxwriter_utf8names $small libxlsxwriter || ok=1
+        step xlsxwriter_wide $small libxlsxwriter || ok=1
         step gtest $small || ok=1
         exit $ok
     ) &
@@ -314,7 +321,7 @@ else
 fi
 # A toolchain completed before libxlsxwriter was built for UTF-8 names gets it
 # now (a minute); once there, this does nothing.
-step xlsxwriter_utf8names "$APP_JOBS" libxlsxwriter
+step xlsxwriter_wide "$APP_JOBS" libxlsxwriter
 
 # XXH3, the case journal's digest, is compiled in from its one header, which
 # is the same for every target: Debian's libxxhash-dev's copy goes beside the
