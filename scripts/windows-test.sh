@@ -166,4 +166,7 @@ sh "$ROOT/tests/windows/signing_test.sh" "$APP/dist" || status=1
 echo "== Windows against Linux: saved bytes, synced rows"
 cmake --build "$ROOT/build" -j "$JOBS" --target desk_save_case make_case_file tamarek-cases >/dev/null
 sh "$ROOT/tests/windows/cross_platform_test.sh" "$LINUX_BIN" "$SUITE/bin" || status=1
+
+echo "== The sync as a Windows service (wine's service manager, the suite's PostgreSQL)"
+sh "$ROOT/tests/windows/service_test.sh" "$LINUX_BIN" "$APP/dist" || status=1
 exit "$status"

@@ -18,6 +18,9 @@
 ; interactively they ask the user to close it, silently they exit with
 ; status 2 and change nothing. The last page offers to start Tamarek and a
 ; desktop shortcut; a silent install makes the shortcut only with /DESKTOP.
+; /DESK=ID /DB=CONNINFO [/CASES=FILE] also sets up and starts the desk's sync
+; service (tamarek-cases service install); the installer exits with status 3
+; when that fails, the program installed.
 ; SIGN, when defined, is the command that signs a program in place
 ; (scripts/windows-sign.sh): the uninstaller and the installer are signed
 ; with it as makensis writes them.
@@ -123,6 +126,24 @@ Section "Tamarek"
     SetOutPath "$INSTDIR"
     WriteUninstaller "$INSTDIR\uninstall.exe"
     CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\tamarek-desk.exe" "" "$INSTDIR\tamarek.exe" 0
+    ; A silent roll-out may set up the desk's sync service as well:
+    ; /DESK=ID /DB=CONNINFO [/CASES=FILE] (docs/head-office.md).
+    ${GetParameters} $R0
+    ClearErrors
+    ${GetOptions} $R0 "/DESK=" $R2
+    ${IfNot} ${Errors}
+        ${GetOptions} $R0 "/DB=" $R3
+        ${GetOptions} $R0 "/CASES=" $R4
+        ${If} $R4 == ""
+            StrCpy $R4 "C:\Tamarek\garanciális_ügyek.gar"
+        ${EndIf}
+        ExecWait '"$INSTDIR\tamarek-cases.exe" service install --desk "$R2" --db "$R3" "$R4"' $R5
+        ${If} $R5 == 0
+            ExecWait '"$SYSDIR\sc.exe" start "tamarek-sync-$R2"'
+        ${Else}
+            SetErrorLevel 3
+        ${EndIf}
+    ${EndIf}
     ; Silently, the desktop shortcut only when asked for; otherwise the last
     ; page offers it.
     ${If} ${Silent}
