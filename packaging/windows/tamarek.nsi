@@ -40,8 +40,8 @@ InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
 BrandingText "${PRODUCT} ${VERSION}"
 
 !ifdef SIGN
-!finalize '${SIGN} "%1"'
-!uninstfinalize '${SIGN} "%1"'
+!finalize `${SIGN} "%1"`
+!uninstfinalize `${SIGN} "%1"`
 !endif
 
 !include "MUI2.nsh"
