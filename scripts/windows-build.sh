@@ -44,7 +44,8 @@ APP_JOBS=${TAMAREK_APP_JOBS:-4}
 BASE=${TAMAREK_TOOLCHAIN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tamarek}
 APT="$BASE/apt"
 APP_BUILD="$ROOT/build-windows-app"
-GCC_RUNTIME=/usr/lib/gcc/x86_64-w64-mingw32/12-posix
+# MinGW's own runtime DLLs (libstdc++, libgcc, winpthread) lie beside its libgcc.
+GCC_RUNTIME=$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")
 MINGW=/usr/x86_64-w64-mingw32
 
 say() { echo "windows-build: $*"; }

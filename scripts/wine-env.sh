@@ -8,6 +8,8 @@
 #   wine_own PATH...     gives the files to that user, so its programs may write them
 #   wine_use DIR         exports wine's settings for a prefix in DIR/prefix
 #                        (made on first use) with DIR as the home folder
+#   wine_boot            makes that prefix whole and waits until wine's boot
+#                        has ended, before a program that needs it runs
 WINE=${TAMAREK_WINE:-/usr/lib/wine/wine64}
 WINESERVER=$(dirname "$WINE")/wineserver
 as_user=""
@@ -38,4 +40,15 @@ wine_use() {
     for v in $(env | sed -n 's/^\(QT_[A-Za-z0-9_]*\)=.*/\1/p'); do
         eval "export WINE$v=\${$v}"
     done
+}
+
+wine_boot() {
+    # A program started in a new prefix waits for wine's boot only so long
+    # and then runs on regardless; on a busy machine the boot (the registry,
+    # Program Files, the system folders) could then still be under way while
+    # an installer wrote into it. Booted alone, and its server waited for,
+    # the prefix is whole before anything else runs in it.
+    $as_user "$WINE" wineboot --init 2>/dev/null || return 1
+    $as_user "$WINESERVER" -w 2>/dev/null || true
+    grep -q '"ProgramFilesDir"' "$WINEPREFIX/system.reg" 2>/dev/null && [ -d "$WINEPREFIX/drive_c/Program Files" ]
 }

@@ -157,11 +157,13 @@ std::int64_t sendRecords(DatabaseConnection& db, const std::string& desk, CaseFi
     return position;
 }
 
-// Sends what the program works out of each case from position `from` on:
-// the due dates, which depend only on the record, the rules and the working
-// days, so they are sent once, beside the case. The database's view adds
-// what the journal says (docs/head-office.md).
-void sendDeadlines(DatabaseConnection& db, const std::string& desk, CaseFile& file, std::int64_t from,
+// Sends what the program works out of each case from position `from` up to
+// `to`, the cases this sync holds: the due dates, which depend only on the
+// record, the rules and the working days, so they are sent once, beside the
+// case. A case saved since the cases were read waits for the next sync with
+// its deadlines. The database's view adds what the journal says
+// (docs/head-office.md).
+void sendDeadlines(DatabaseConnection& db, const std::string& desk, CaseFile& file, std::int64_t from, std::int64_t to,
                    const std::filesystem::path& caseFile) {
     std::optional<caselife::LifeData> data;
     try {
@@ -180,6 +182,7 @@ void sendDeadlines(DatabaseConnection& db, const std::string& desk, CaseFile& fi
     TCaseRecord buffer;
     file.seek(from);
     file.scan(buffer, [&](const RecordView& r) {
+        if (position >= to) return;
         const caselife::CaseDeadlines d = caselife::deadlinesOf(r, noLife, rules, calendar, 0);
         rows.beginRow(8);
         rows.putDesk();
@@ -315,6 +318,8 @@ JournalSent sendJournal(DatabaseConnection& db, const std::string& desk, const D
 
 }  // namespace
 
+std::function<void()> afterCasesSent;
+
 std::string deskIdProblem(const std::string& desk) {
     if (desk.empty()) return said(QT_TRANSLATE_NOOP("sync", "the desk ID is empty")).toStdString();
     if (desk.size() > kMaxDeskId)
@@ -357,7 +362,8 @@ SyncResult syncCases(DatabaseConnection& db, const std::string& desk, const std:
         }
         // Deadlines lag the cases only in tables migrated from a version
         // without them: then this desk's first sync sends all of them.
-        if (held > state.deadlinesSent) sendDeadlines(db, desk, file, state.deadlinesSent, caseFile);
+        if (afterCasesSent) afterCasesSent();
+        if (held > state.deadlinesSent) sendDeadlines(db, desk, file, state.deadlinesSent, held, caseFile);
         const JournalSent journal = sendJournal(db, desk, state, file, held, caseFile);
         file.close();
         if (held != state.sent || held != state.deadlinesSent || journal.entries != state.eventsSent) {

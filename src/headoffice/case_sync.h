@@ -26,6 +26,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -52,6 +53,11 @@ struct SyncResult {
 // What a desk ID may be: 1 to 64 bytes with no control characters. Returns
 // the reason when it is not, or an empty text.
 std::string deskIdProblem(const std::string& desk);
+
+// Called, when set, in each sync after its cases are sent and before
+// anything else is read from the files: a moment at which a test saves at
+// the desk, as a clerk may at any moment.
+extern std::function<void()> afterCasesSent;
 
 SyncResult syncCases(DatabaseConnection& db, const std::string& desk, const std::filesystem::path& caseFile);
 

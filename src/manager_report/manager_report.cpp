@@ -4,7 +4,7 @@
 #include "report/page_painter.h"
 #include "store/errors.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 
 #include <memory>
 
@@ -26,10 +26,10 @@ int nesting = 0;
 
 ReportApplication::ReportApplication() {
     QCoreApplication* running = QCoreApplication::instance();
-    if (running && !qobject_cast<QApplication*>(running))
-        throw Error(QStringLiteral("The report's chart needs a QApplication, and this process runs another kind"));
+    if (running && !qobject_cast<QGuiApplication*>(running))
+        throw Error(QStringLiteral("The report needs a QGuiApplication, and this process runs another kind"));
     if (nesting++ == 0) qtMessagesBefore = qInstallMessageHandler(dropQtNotes);
-    if (!running) own_ = std::make_unique<QApplication>(argc_, argv_);
+    if (!running) own_ = std::make_unique<QGuiApplication>(argc_, argv_);
     loadShippedFonts();
 }
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-class QApplication;
+class QGuiApplication;
 
 namespace tamarek::manager {
 
@@ -26,13 +26,13 @@ inline constexpr int kPngDotsPerInch = 150;
 // any other name.
 std::optional<ReportFormat> reportFormatFor(const QString& path);
 
-// What drawing the report needs, for as long as it lives: Qt Charts draws
-// through the widgets module, which needs a QApplication. A command-line run
-// has none, and gets one on the offscreen platform, so the report is made
+// What laying out and drawing the report needs, for as long as it lives: Qt's
+// fonts need a QGuiApplication. A command-line run has none, and gets one on
+// the offscreen platform, so the report is made
 // the same way with or without a display; it ends with this object. Qt's
 // own notes meanwhile (an offscreen platform without a runtime folder, say)
 // are not the user's business and are dropped; critical messages are not.
-// Throws tamarek::Error when the process runs a non-widget application.
+// Throws tamarek::Error when the process runs a QCoreApplication alone.
 class ReportApplication {
 public:
     ReportApplication();
@@ -46,7 +46,7 @@ private:
     char option_[10] = "-platform";
     char platform_[10] = "offscreen";
     char* argv_[4] = {program_, option_, platform_, nullptr};
-    std::unique_ptr<QApplication> own_;
+    std::unique_ptr<QGuiApplication> own_;
 };
 
 // Lays out the report and writes it to `path` in `format`, replacing the

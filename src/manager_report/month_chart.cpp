@@ -2,30 +2,36 @@
 
 #include "manager_report/report_style.h"
 
-#include <QBarCategoryAxis>
-#include <QBarSet>
-#include <QChart>
 #include <QFontMetricsF>
-#include <QGraphicsLayout>
-#include <QGraphicsScene>
-#include <QLegend>
 #include <QLocale>
 #include <QPainter>
-#include <QStackedBarSeries>
-#include <QValueAxis>
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 namespace tamarek::manager {
 namespace {
 
-// The chart is laid out in its own units, ten to the millimetre, and scaled
-// into its place on the page; a point is 25.4 / 72 mm.
-constexpr double kChartUnitsPerMm = 10;
-constexpr double kChartUnitsPerPoint = kChartUnitsPerMm * 25.4 / 72;
-constexpr double kPagePixelsPerPoint = report::kDotsPerInch / 72;
+using report::LineOp;
+using report::RectOp;
+using report::TextOp;
+
+constexpr double kPixelsPerPoint = report::kDotsPerInch / 72;
+// The chart's parts, in millimetres: the legend's line on top, the plot
+// under it, the count axis's title and labels to its left.
+constexpr double kLegendMiddleMm = 3;
+constexpr double kPlotTopMm = 7.5;
+constexpr double kPlotBelowMm = 1.6;  // under the plot, for the time axis's ticks
+constexpr double kTitleLeftMm = 0.2;
+constexpr double kTitleToLabelsMm = 0.85;
+constexpr double kLabelsToPlotMm = 0.55;
+constexpr double kTickMm = 0.5;
+constexpr double kLineMm = 0.1;  // gridlines, axes, the bars' and the markers' edges
+constexpr double kMarkerMm = 1.7;
+constexpr double kMarkerToLabelMm = 0.5;
+constexpr double kLegendItemsApartMm = 0.9;
+constexpr double kBarWidth = 0.7;  // of a bar's place
+const QColor kAxis(0xd6, 0xd6, 0xd6);
 // Under the chart: the bars' labels, then the axis's title.
 constexpr double kLabelGapMm = 1.8;
 constexpr double kLabelLineMm = 3.6;
@@ -59,15 +65,15 @@ std::vector<Bucket> buckets(const std::map<MonthIndex, ClaimCounts>& months) {
 
 // A round step for the count axis: 1, 2 or 5 times a power of ten, about
 // five steps to the tallest bar, never a fraction of a case.
-double countStep(std::int64_t tallest) {
+std::int64_t countStep(std::int64_t tallest) {
     double step = 1;
-    while (tallest / step > 6) {
+    while (static_cast<double>(tallest) / step > 6) {
         for (double f : {2.0, 2.5, 2.0}) {
             step *= f;
-            if (tallest / step <= 6) break;
+            if (static_cast<double>(tallest) / step <= 6) break;
         }
     }
-    return step;
+    return static_cast<std::int64_t>(step);
 }
 
 // Every how many bars a label stands, so that none touches the next: months
@@ -88,11 +94,11 @@ int labelStep(bool byMonth, double widestLabelDots, double barDots) {
     }
 }
 
-// The scene owns the chart; painting needs both alive.
-struct ChartScene {
-    QGraphicsScene scene;
-    QRectF area;
-};
+// A Hungarian writes "60 000".
+QString countText(std::int64_t n) { return QLocale(QLocale::Hungarian).toString(static_cast<qlonglong>(n)); }
+
+// The baseline that centres a line of `fm` on `middle`.
+double centredBaseline(const QFontMetricsF& fm, double middle) { return middle + (fm.ascent() - fm.descent()) / 2; }
 
 }  // namespace
 
@@ -109,104 +115,131 @@ std::vector<QString> barLabels(const std::map<MonthIndex, ClaimCounts>& months) 
 std::vector<report::PageOp> monthChart(const std::map<MonthIndex, ClaimCounts>& months, const QRectF& rect) {
     const std::vector<Bucket> bars = buckets(months);
     const bool byMonth = chartShowsMonths(months);
+    std::vector<report::PageOp> ops;
     // The chart above, the time axis's labels and title below it.
     const QRectF chartRect(rect.x(), rect.y(), rect.width(),
                            rect.height() - dots(kLabelGapMm + kLabelLineMm + kTitleLineMm));
-    auto drawing = std::make_shared<ChartScene>();
-    const double unitsPerDot = kChartUnitsPerMm / report::kDotsPerMm;
-    drawing->area = QRectF(0, 0, chartRect.width() * unitsPerDot, chartRect.height() * unitsPerDot);
 
-    auto* chart = new QChart;
-    chart->setAnimationOptions(QChart::NoAnimation);
-    chart->setBackgroundVisible(false);
-    chart->setMargins(QMargins(0, 0, 0, 0));
-    chart->layout()->setContentsMargins(0, 0, 0, 0);
-    chart->setLocale(QLocale(QLocale::Hungarian));
-    chart->setLocalizeNumbers(true);  // "60 000"
-
-    auto* series = new QStackedBarSeries;
-    series->setBarWidth(0.7);
     std::int64_t tallest = 0;
     for (const Bucket& b : bars) tallest = std::max(tallest, total(b.counts));
-    for (std::size_t k = 0; k < kClaimKinds; ++k) {
-        const bool any = std::any_of(bars.begin(), bars.end(), [k](const Bucket& b) { return b.counts[k] > 0; });
-        if (k == kOtherClaim && !any) continue;  // "Egyéb" only where the file has such cases
-        auto* set = new QBarSet(claimLabel(k));
-        set->setColor(claimColor(k));
-        set->setBorderColor(claimColor(k));
-        for (const Bucket& b : bars) set->append(static_cast<double>(b.counts[k]));
-        series->append(set);
+    const std::int64_t step = countStep(tallest);
+    const std::int64_t top = std::max<std::int64_t>(step, (tallest + step - 1) / step * step);
+
+    // The count axis's labels decide where the plot begins.
+    const QFont axisFont = reportFont(7, kPixelsPerPoint);
+    const QFontMetricsF axisFm(axisFont);
+    std::vector<std::pair<std::int64_t, QString>> ticks;
+    double widestCount = 0;
+    for (std::int64_t v = 0; v <= top; v += step) {
+        ticks.emplace_back(v, countText(v));
+        widestCount = std::max(widestCount, axisFm.horizontalAdvance(ticks.back().second));
     }
-    chart->addSeries(series);
+    const QFont titleFont = reportFont(7, kPixelsPerPoint);
+    const QFontMetricsF titleFm(titleFont);
+    const double labelsRight = chartRect.left() + dots(kTitleLeftMm + kTitleToLabelsMm) + titleFm.height() +
+                               widestCount;
+    const QRectF plot(QPointF(labelsRight + dots(kLabelsToPlotMm), chartRect.top() + dots(kPlotTopMm)),
+                      QPointF(chartRect.right(), chartRect.bottom() - dots(kPlotBelowMm)));
+    auto yOf = [&](double count) { return plot.bottom() - count / static_cast<double>(top) * plot.height(); };
+    const double barDots = bars.empty() ? 0 : plot.width() / static_cast<double>(bars.size());
 
-    const QFont chartLabels = reportFont(7, kChartUnitsPerPoint);
-    auto* time = new QBarCategoryAxis;
-    for (const Bucket& b : bars) time->append(b.label);
-    time->setLabelsVisible(false);  // the page writes them, below
-    time->setGridLineVisible(false);
-    chart->addAxis(time, Qt::AlignBottom);
-    series->attachAxis(time);
+    // Gridlines, with the count at each; the axes' lines and ticks.
+    const QPen grid(kRule, dots(kLineMm)), axis(kAxis, dots(kLineMm));
+    TextOp countLabels{axisFont, kInk, {}};
+    for (const auto& [v, text] : ticks) {
+        const double y = yOf(static_cast<double>(v));
+        ops.push_back(LineOp{QLineF(plot.left(), y, plot.right(), y), grid});
+        ops.push_back(LineOp{QLineF(plot.left() - dots(kTickMm), y, plot.left(), y), axis});
+        countLabels.runs.push_back(
+            {QPointF(labelsRight - axisFm.horizontalAdvance(text), centredBaseline(axisFm, y)), text});
+    }
+    ops.push_back(std::move(countLabels));
+    ops.push_back(LineOp{QLineF(plot.left(), plot.top(), plot.left(), plot.bottom() + dots(kTickMm)), axis});
+    ops.push_back(LineOp{QLineF(plot.left(), plot.bottom(), plot.right(), plot.bottom()), axis});
+    for (std::size_t i = 1; i <= bars.size(); ++i) {
+        const double x = plot.left() + static_cast<double>(i) * barDots;
+        ops.push_back(LineOp{QLineF(x, plot.bottom(), x, plot.bottom() + dots(kTickMm)), axis});
+    }
 
-    auto* count = new QValueAxis;
-    const double step = countStep(tallest);
-    count->setRange(0, std::max(step, std::ceil(static_cast<double>(tallest) / step) * step));
-    count->setTickType(QValueAxis::TicksDynamic);
-    count->setTickAnchor(0);
-    count->setTickInterval(step);
-    // Qt groups the thousands of a localised "%.0f" (and writes no label at
-    // all for a localised "%i").
-    count->setLabelFormat(QStringLiteral("%.0f"));
-    count->setLabelsFont(chartLabels);
-    count->setLabelsColor(kInk);
-    count->setGridLineColor(kRule);
-    count->setMinorGridLineVisible(false);
-    count->setTitleText(QStringLiteral("Esetek száma"));
-    count->setTitleFont(reportFont(7, kChartUnitsPerPoint));
-    count->setTitleBrush(kMutedInk);
-    chart->addAxis(count, Qt::AlignLeft);
-    series->attachAxis(count);
-
-    chart->legend()->setAlignment(Qt::AlignTop);
-    chart->legend()->setFont(reportFont(8, kChartUnitsPerPoint));
-    chart->legend()->setLabelColor(kInk);
-
-    drawing->scene.addItem(chart);
-    chart->setGeometry(drawing->area);
-    chart->layout()->activate();  // places the plot area now, for the labels below
-
-    std::vector<report::PageOp> ops;
-    ops.push_back(report::DrawingOp{chartRect, [drawing](QPainter& painter, const QRectF& target) {
-                                        drawing->scene.render(&painter, target, drawing->area, Qt::IgnoreAspectRatio);
+    // The count axis's title, standing on end, along the plot's middle.
+    const QString countTitle = QStringLiteral("Esetek száma");
+    const QPointF titleAt(chartRect.left() + dots(kTitleLeftMm) + titleFm.ascent(), plot.center().y());
+    ops.push_back(report::DrawingOp{chartRect, [=](QPainter& painter, const QRectF&) {
+                                        painter.translate(titleAt);
+                                        painter.rotate(-90);
+                                        painter.setFont(titleFont);
+                                        painter.setPen(kMutedInk);
+                                        painter.drawText(QPointF(-titleFm.horizontalAdvance(countTitle) / 2, 0),
+                                                         countTitle);
                                     }});
 
+    // The bars, each claim on the one before, in the order of the legend.
+    // A claim a bar has none of leaves no sliver, and a month without cases
+    // no bar.
+    std::array<bool, kClaimKinds> shown{};
+    for (std::size_t k = 0; k < kClaimKinds; ++k)
+        shown[k] = k != kOtherClaim ||
+                   std::any_of(bars.begin(), bars.end(), [k](const Bucket& b) { return b.counts[k] > 0; });
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+        const double left = plot.left() + (static_cast<double>(i) + (1 - kBarWidth) / 2) * barDots;
+        std::int64_t below = 0;
+        for (std::size_t k = 0; k < kClaimKinds; ++k) {
+            const std::int64_t n = bars[i].counts[k];
+            if (n == 0) continue;
+            const double bottom = yOf(static_cast<double>(below)), upTo = yOf(static_cast<double>(below + n));
+            ops.push_back(RectOp{QRectF(QPointF(left, upTo), QPointF(left + kBarWidth * barDots, bottom)),
+                                 QPen(claimColor(k), dots(kLineMm)), QBrush(claimColor(k))});
+            below += n;
+        }
+    }
+
+    // The legend, centred over the chart: "Egyéb" only where the file has
+    // such cases.
+    const QFont legendFont = reportFont(8, kPixelsPerPoint);
+    const QFontMetricsF legendFm(legendFont);
+    double legendWidth = -dots(kLegendItemsApartMm);
+    for (std::size_t k = 0; k < kClaimKinds; ++k)
+        if (shown[k])
+            legendWidth += dots(kMarkerMm + kMarkerToLabelMm + kLegendItemsApartMm) +
+                           legendFm.horizontalAdvance(claimLabel(k));
+    double x = chartRect.center().x() - legendWidth / 2;
+    const double middle = chartRect.top() + dots(kLegendMiddleMm);
+    TextOp legend{legendFont, kInk, {}};
+    for (std::size_t k = 0; k < kClaimKinds; ++k) {
+        if (!shown[k]) continue;
+        ops.push_back(RectOp{QRectF(x, middle - dots(kMarkerMm) / 2, dots(kMarkerMm), dots(kMarkerMm)),
+                             QPen(kInk, dots(kLineMm)), QBrush(claimColor(k))});
+        x += dots(kMarkerMm + kMarkerToLabelMm);
+        legend.runs.push_back({QPointF(x, centredBaseline(legendFm, middle)), claimLabel(k)});
+        x += legendFm.horizontalAdvance(claimLabel(k)) + dots(kLegendItemsApartMm);
+    }
+    ops.push_back(std::move(legend));
+
     // The bars' labels, centred under their bars, every `every`th of them.
-    const QRectF plot = chart->plotArea();
-    const double plotLeft = chartRect.x() + plot.left() / unitsPerDot;
-    const double barDots = bars.empty() ? 0 : plot.width() / unitsPerDot / static_cast<double>(bars.size());
-    const QFont labelFont = reportFont(7, kPagePixelsPerPoint);
+    const QFont labelFont = reportFont(7, kPixelsPerPoint);
     const QFontMetricsF fm(labelFont);
     double widest = 0;
     for (const Bucket& b : bars) widest = std::max(widest, fm.horizontalAdvance(b.label));
     const int every = labelStep(byMonth, widest, barDots);
     const double baseline = chartRect.bottom() + dots(kLabelGapMm) + fm.ascent();
-    report::TextOp labels{labelFont, kInk, {}};
+    TextOp labels{labelFont, kInk, {}};
     for (std::size_t i = 0; i < bars.size(); ++i) {
         const int place = byMonth ? monthOf(bars[i].number) - 1 : bars[i].number;
         if (place % every != 0) continue;
         const double width = fm.horizontalAdvance(bars[i].label);
-        const double centre = plotLeft + (static_cast<double>(i) + 0.5) * barDots;
-        const double x = std::clamp(centre - width / 2, rect.left(), rect.right() - width);
-        labels.runs.push_back({QPointF(x, baseline), bars[i].label});
+        const double centre = plot.left() + (static_cast<double>(i) + 0.5) * barDots;
+        const double at = std::clamp(centre - width / 2, rect.left(), rect.right() - width);
+        labels.runs.push_back({QPointF(at, baseline), bars[i].label});
     }
     ops.push_back(std::move(labels));
 
-    const QFont titleFont = reportFont(7, kPagePixelsPerPoint);
     const QString title = byMonth ? QStringLiteral("Hónap (a leadás dátuma szerint)")
                                   : QStringLiteral("Év (a leadás dátuma szerint)");
-    const double titleX = plotLeft + plot.width() / unitsPerDot / 2 -
-                          QFontMetricsF(titleFont).horizontalAdvance(title) / 2;
-    ops.push_back(report::TextOp{
-        titleFont, kMutedInk, {{QPointF(titleX, rect.bottom() - QFontMetricsF(titleFont).descent()), title}}});
+    ops.push_back(
+        TextOp{titleFont,
+               kMutedInk,
+               {{QPointF(plot.center().x() - titleFm.horizontalAdvance(title) / 2, rect.bottom() - titleFm.descent()),
+                 title}}});
     return ops;
 }
 

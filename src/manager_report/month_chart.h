@@ -1,5 +1,6 @@
-// The chart of cases per month, split by claim: a Qt Charts stacked bar
-// chart, drawn wherever the page goes (PDF, PNG) through a DrawingOp.
+// The chart of cases per month, split by claim: stacked bars under a legend,
+// a count axis with round steps and gridlines, laid out as the page's own
+// rectangles, lines and text, so the PDF keeps it as shapes and text.
 //
 // Months without cases between the first and the last show as empty bars,
 // so the time axis is even. A span longer than kMaxMonthBars months is shown
@@ -25,8 +26,8 @@ bool chartShowsMonths(const std::map<MonthIndex, ClaimCounts>& months);
 std::vector<QString> barLabels(const std::map<MonthIndex, ClaimCounts>& months);
 
 // The chart for `rect` (page dots), with its time axis's labels and title
-// below it. Needs a QApplication for as long as the ops are painted;
-// `months` may be empty (an empty chart).
+// below it. Measures text, so it needs a QGuiApplication; `months` may be
+// empty (an empty chart).
 std::vector<report::PageOp> monthChart(const std::map<MonthIndex, ClaimCounts>& months, const QRectF& rect);
 
 }  // namespace tamarek::manager

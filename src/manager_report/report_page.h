@@ -36,8 +36,7 @@ QString reportDate(double days);
 // as they are.
 QString shownPhone(const QString& key);
 
-// Needs a QGuiApplication (fonts); the chart in it needs a QApplication
-// while the page is painted. Without `outcomes` (no journal) their block is
+// Needs a QGuiApplication (fonts). Without `outcomes` (no journal) their block is
 // left out, not shown as zeros.
 report::RenderedPage managerReportPage(const CaseTally& tally, const ReportHeading& heading,
                                        const CaseOutcomes* outcomes = nullptr);

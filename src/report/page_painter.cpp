@@ -12,6 +12,9 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <memory>
+#include <new>
+
 namespace tamarek::report {
 
 namespace {
@@ -29,6 +32,27 @@ void replaceWith(const QString& path, const QByteArray& bytes) {
         replaceFile(textPath(path), bytes);
     } catch (const Error& e) {
         throw cannotWrite(path, e.text());
+    }
+}
+
+// Paints on `device` with `paint` (false: the painting failed) and ends the
+// painting here, where a failure can still be thrown: ending a PDF writes
+// the whole file, and when memory runs out there Qt throws std::bad_alloc.
+// A painter that is still painting when it is destroyed ends the painting
+// again, from its destructor, and a second throw from there would stop the
+// program; so a painter whose painting or ending threw is let go of and never
+// destroyed (a small object, on a path that gives up the file anyway).
+// Returns false when the device cannot be painted on or the painting failed.
+template <class Paint>
+bool paintAndEnd(QPaintDevice& device, Paint paint) {
+    auto painter = std::make_unique<QPainter>();
+    if (!painter->begin(&device)) return false;
+    try {
+        const bool painted = paint(*painter);
+        return painter->end() && painted;
+    } catch (...) {
+        if (painter->isActive()) (void)painter.release();
+        throw;
     }
 }
 
@@ -76,21 +100,22 @@ void paintPage(QPainter& painter, const RenderedPage& page, const QRectF& target
 bool paintPages(QPagedPaintDevice& device, const std::vector<RenderedPage>& pages, const std::vector<int>& indices) {
     if (indices.empty()) return true;
     device.setPageLayout(pages.at(indices.front()).pageLayout());
-    QPainter painter;
-    if (!painter.begin(&device)) return false;
-    bool first = true;
-    for (int i : indices) {
-        const RenderedPage& page = pages.at(i);
-        if (!first) {
-            device.setPageLayout(page.pageLayout());
-            if (!device.newPage()) return false;
+    return paintAndEnd(device, [&](QPainter& painter) {
+        bool first = true;
+        for (int i : indices) {
+            const RenderedPage& page = pages.at(i);
+            if (!first) {
+                device.setPageLayout(page.pageLayout());
+                if (!device.newPage()) return false;
+            }
+            first = false;
+            const QSizeF mm = page.pageLayout().fullRect(QPageLayout::Millimeter).size();
+            const QRectF target(0, 0, mm.width() / 25.4 * device.logicalDpiX(),
+                                mm.height() / 25.4 * device.logicalDpiY());
+            paintPage(painter, page, target);
         }
-        first = false;
-        const QSizeF mm = page.pageLayout().fullRect(QPageLayout::Millimeter).size();
-        const QRectF target(0, 0, mm.width() / 25.4 * device.logicalDpiX(), mm.height() / 25.4 * device.logicalDpiY());
-        paintPage(painter, page, target);
-    }
-    return painter.end();
+        return true;
+    });
 }
 
 void writePdf(const std::vector<RenderedPage>& pages, const QString& path, const QString& title) {
@@ -116,16 +141,21 @@ QStringList writePngs(const std::vector<RenderedPage>& pages, const QString& pat
         const RenderedPage& page = pages[i];
         const QSizeF px = page.sizeDots * (dpi / kDotsPerInch);
         QImage image(px.toSize(), QImage::Format_RGB32);
+        // Qt gives a null image when there is no memory for it.
+        if (image.isNull()) throw std::bad_alloc();
         image.setDotsPerMeterX(qRound(dpi / 0.0254));
         image.setDotsPerMeterY(qRound(dpi / 0.0254));
-        QPainter painter(&image);
-        paintPage(painter, page, QRectF(QPointF(0, 0), image.size()));
-        painter.end();
         const QString file = pages.size() == 1 ? stem + QStringLiteral(".png")
                                                : QStringLiteral("%1-%2.png").arg(stem).arg(i + 1);
         QBuffer png;
         png.open(QIODevice::WriteOnly);
-        if (!image.save(&png, "PNG")) throw cannotWrite(file);
+        if (!paintAndEnd(image,
+                         [&](QPainter& painter) {
+                             paintPage(painter, page, QRectF(QPointF(0, 0), image.size()));
+                             return true;
+                         }) ||
+            !image.save(&png, "PNG"))
+            throw cannotWrite(file);
         replaceWith(file, png.data());
         written << file;
     }

@@ -20,7 +20,8 @@ void paintPage(QPainter& painter, const RenderedPage& page, const QRectF& target
 
 // Paints pages[i] for each i of `indices`, one sheet each, on a printer or a
 // PDF writer whose page origin is the paper's corner. Returns false when the
-// device cannot be painted on.
+// device cannot be painted on; throws std::bad_alloc when memory runs out,
+// the painting ended or given up, so that nothing throws from a destructor.
 bool paintPages(QPagedPaintDevice& device, const std::vector<RenderedPage>& pages, const std::vector<int>& indices);
 
 // Each file is put in place only once it is whole on the disk (see

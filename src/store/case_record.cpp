@@ -33,21 +33,19 @@ std::u16string_view utf16Of(const QString& text) {
 }  // namespace
 
 QByteArray encodeText(const QString& text, std::size_t capacity) {
-    const platform::Windows1250Text encoded = platform::toWindows1250(utf16Of(text));
+    const codepage::Windows1250Text encoded = codepage::toWindows1250(utf16Of(text));
     return QByteArray(encoded.bytes.data(),
                       static_cast<qsizetype>(std::min<std::size_t>(encoded.bytes.size(), capacity)));
 }
 
 std::optional<QByteArray> encodeExactly(const QString& text) {
-    platform::Windows1250Text encoded = platform::toWindows1250(utf16Of(text));
+    codepage::Windows1250Text encoded = codepage::toWindows1250(utf16Of(text));
     if (!encoded.exact) return std::nullopt;
     return QByteArray::fromStdString(encoded.bytes);
 }
 
 QString decodeText(std::span<const std::uint8_t> bytes) {
-    // Asking the system once for the characters of all 256 bytes and keeping
-    // them makes decoding a whole case file cheap.
-    static const std::array<char16_t, 256> table = platform::windows1250Characters();
+    const auto& table = codepage::kWindows1250;
     QString out(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
     QChar* d = out.data();
     for (std::uint8_t b : bytes) *d++ = QChar(table[b]);

@@ -1,9 +1,9 @@
-// GoogleTest entry for the manager's report: its chart is a Qt Charts
-// widget item, which needs a QApplication (offscreen, set by the test's
-// platform), and its layout needs the fixed DejaVu fonts.
+// GoogleTest entry for the manager's report: its layout measures text, which
+// needs a QGuiApplication (offscreen, set by the test's platform) and the
+// fixed DejaVu fonts.
 #include "test_fonts.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     // Also when ctest only asks for the list of tests, without the tests'
     // environment.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     tamarek::report::testing::installFixedFonts();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -13,7 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <limits>
+#include <map>
+#include <optional>
 
 namespace tamarek::manager {
 namespace {
@@ -259,6 +264,187 @@ TEST(ManagerReportPdf, LongSkusDesignationsAndLargeCountsAreWrittenWhole) {
         << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("10 HŰTŐ-01-ŐSZ-ÁÉÍ ") + designation + QStringLiteral(" 11 0 11 0")))
         << text.toStdString();
+}
+
+// The chart as the PNG shows it, found by the words of the PDF of the same
+// page: the bars standing on the count axis's "0", each with the height of
+// each claim in it, bottom to top, and the words of the chart's part of the
+// page (between the section's title and the time axis's title).
+struct ChartBar {
+    double centre = 0;                                  // points from the page's left
+    std::vector<std::pair<std::size_t, double>> parts;  // claim, height in points, bottom first
+    double height() const {
+        double h = 0;
+        for (const auto& p : parts) h += p.second;
+        return h;
+    }
+};
+struct ChartOnPage {
+    std::vector<ChartBar> bars;
+    double baseline = 0;  // the "0" label's middle, points from the top
+    std::vector<report::testing::PdfWord> words;
+};
+
+ChartOnPage chartOnPage(const CaseTally& tally, const QTemporaryDir& dir) {
+    constexpr double kPxPerPt = kPngDotsPerInch / 72.0;
+    ChartOnPage chart;
+    const QString pdf = dir.filePath(QStringLiteral("chart.pdf")), png = dir.filePath(QStringLiteral("chart.png"));
+    writeManagerReport(tally, wholeFile(QStringLiteral("g.gar")), pdf, ReportFormat::Pdf);
+    writeManagerReport(tally, wholeFile(QStringLiteral("g.gar")), png, ReportFormat::Png);
+    const std::vector<report::testing::PdfWord> all = report::testing::pdfWords(pdf);
+    double top = -1, bottom = -1;
+    for (const auto& w : all) {
+        if (w.text == QStringLiteral("havonta,") || w.text == QStringLiteral("évenként,")) top = w.box.bottom();
+        if (w.text == QStringLiteral("Hónap") || w.text == QStringLiteral("Év")) bottom = w.box.top();
+    }
+    EXPECT_GT(top, 0);
+    EXPECT_GT(bottom, top);
+    for (const auto& w : all)
+        if (w.box.top() > top && w.box.bottom() < bottom + 1) chart.words.push_back(w);
+    for (const auto& w : chart.words)
+        if (w.text == QStringLiteral("0")) chart.baseline = w.box.center().y();
+    EXPECT_GT(chart.baseline, 0);
+
+    const QImage image = QImage(png).convertToFormat(QImage::Format_RGB32);
+    auto claimAt = [&](int x, int y) -> std::optional<std::size_t> {
+        for (std::size_t k = 0; k < kClaimKinds; ++k)
+            if (image.pixelColor(x, y) == claimColor(k)) return k;
+        return std::nullopt;
+    };
+    // Two pixels above the baseline, clear of the lines' edges.
+    const int row = static_cast<int>(std::lround(chart.baseline * kPxPerPt)) - 2;
+    for (int x = 0; x < image.width();) {
+        if (!claimAt(x, row)) {
+            ++x;
+            continue;
+        }
+        int end = x;
+        while (end < image.width() && claimAt(end, row)) ++end;
+        const int middle = (x + end) / 2;
+        ChartBar bar;
+        bar.centre = (x + end) / 2.0 / kPxPerPt;
+        // Up the middle column, claim by claim; a part's antialiased edge
+        // counts half to either side.
+        int y = row + 2;
+        std::optional<std::size_t> k;
+        while (y > 0 && (k = claimAt(middle, y - 1)) == std::nullopt) --y;  // the axis line under the bars
+        while (y > 0 && (k = claimAt(middle, y - 1))) {
+            int length = 0;
+            while (y > 0 && claimAt(middle, y - 1) == k) --y, ++length;
+            int blend = 0;
+            while (y > 0 && !claimAt(middle, y - 1) && image.pixelColor(middle, y - 1) != Qt::white &&
+                   image.pixelColor(middle, y - 1) != kRule && blend < 3)
+                --y, ++blend;
+            bar.parts.emplace_back(*k, (length + blend) / kPxPerPt);
+        }
+        chart.bars.push_back(bar);
+        x = end;
+    }
+    return chart;
+}
+
+const report::testing::PdfWord* wordOf(const ChartOnPage& chart, const QString& text) {
+    for (const auto& w : chart.words)
+        if (w.text == text) return &w;
+    return nullptr;
+}
+
+// The words on the first line under the section's title: the legend.
+QStringList legendOf(const ChartOnPage& chart) {
+    double first = std::numeric_limits<double>::max();
+    for (const auto& w : chart.words) first = std::min(first, w.box.top());
+    QStringList legend;
+    for (const auto& w : chart.words)
+        if (std::abs(w.box.top() - first) < 1) legend << w.text;
+    return legend;
+}
+
+TEST(ManagerReportChart, BarsStackEachClaimInProportionOverTheirLabelsAndAMonthWithoutCasesHasNone) {
+    struct Month {
+        int year, month;
+        std::array<int, kClaimKinds> counts;  // Csere, Visszavétel, Szervizbe átvétel, other
+    };
+    struct Row {
+        const char* what;
+        std::vector<Month> months;
+        QString barLabels;   // the labels of the bars with cases, left to right
+        QString emptyLabel;  // a label with no bar over it
+        QStringList counts;  // the count axis
+        QStringList legend;
+    };
+    const QStringList desks = {"Csere", "Visszavétel", "Szervizbe", "átvétel"};
+    const Row rows[] = {
+        {"months, one without cases, one with a claim the desk does not write",
+         {{2025, 1, {30, 25, 0, 0}}, {2025, 3, {0, 0, 60, 0}}, {2025, 4, {10, 10, 10, 6}}},
+         "2025.01 2025.03 2025.04",
+         "2025.02",
+         {"0", "10", "20", "30", "40", "50", "60"},
+         desks + QStringList{"Egyéb"}},
+        {"years, one without cases, one claim only",
+         {{2015, 6, {1200, 0, 0, 0}}, {2016, 6, {1800, 0, 0, 0}}, {2020, 2, {400, 0, 0, 0}}},
+         "2015 2016 2020",
+         "2017",
+         {"0", "500", "1 000", "1 500", "2 000"},
+         desks},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        CaseTally tally;
+        int serial = 0;
+        const QString claims[] = {kCsere, kVissza, kSzerviz, QStringLiteral("csere")};
+        for (const Month& m : row.months)
+            for (std::size_t k = 0; k < kClaimKinds; ++k)
+                for (int i = 0; i < m.counts[k]; ++i)
+                    tally.add(testing::record({++serial, "1", "A", "a", claims[k], day(m.year, m.month, 10)}).view());
+        QTemporaryDir dir;
+        const ChartOnPage chart = chartOnPage(tally, dir);
+
+        EXPECT_EQ(legendOf(chart), row.legend);
+        ASSERT_FALSE(chart.bars.empty());
+
+        // The count axis, left of the bars and above the time axis, line by
+        // line from the bottom up, each line with its middle.
+        std::map<double, QString, std::greater<>> axis;
+        for (const auto& w : chart.words)
+            if (w.box.right() < chart.bars.front().centre - 3 && w.box.top() < chart.baseline + 3 &&
+                w.text.front().isDigit()) {
+                QString& line = axis[std::round(w.box.center().y() * 4) / 4];
+                line = line.isEmpty() ? w.text : line + QLatin1Char(' ') + w.text;
+            }
+        QStringList counts;
+        for (const auto& [y, line] : axis) counts << line;
+        EXPECT_EQ(counts, row.counts);
+        ASSERT_FALSE(axis.empty());
+        // What one case is worth: the height of the top label over the "0".
+        const double topCount = QString(axis.rbegin()->second).remove(QLatin1Char(' ')).toDouble();
+        const double perCase = (chart.baseline - axis.rbegin()->first) / topCount;
+        ASSERT_GT(perCase, 0);
+
+        const QStringList labels = row.barLabels.split(QLatin1Char(' '));
+        ASSERT_EQ(chart.bars.size(), static_cast<std::size_t>(labels.size()));
+        for (std::size_t b = 0; b < chart.bars.size(); ++b) {
+            const ChartBar& bar = chart.bars[b];
+            // Under its label, whose middle it shares.
+            const auto* label = wordOf(chart, labels[static_cast<qsizetype>(b)]);
+            ASSERT_NE(label, nullptr) << labels[static_cast<qsizetype>(b)].toStdString();
+            EXPECT_NEAR(bar.centre, label->box.center().x(), 1.0) << label->text.toStdString();
+            // Its claims bottom up in the legend's order, each as tall as its
+            // cases on the count axis.
+            std::vector<std::pair<std::size_t, int>> expected;
+            for (std::size_t k = 0; k < kClaimKinds; ++k)
+                if (row.months[b].counts[k] > 0) expected.emplace_back(k, row.months[b].counts[k]);
+            ASSERT_EQ(bar.parts.size(), expected.size()) << label->text.toStdString();
+            for (std::size_t p = 0; p < expected.size(); ++p) {
+                EXPECT_EQ(bar.parts[p].first, expected[p].first) << label->text.toStdString();
+                EXPECT_NEAR(bar.parts[p].second, expected[p].second * perCase, 1.0) << label->text.toStdString();
+            }
+        }
+        // The month or year without cases is named, with no bar over it: the
+        // bars after it keep their places.
+        const auto* empty = wordOf(chart, row.emptyLabel);
+        ASSERT_NE(empty, nullptr);
+        for (const ChartBar& bar : chart.bars) EXPECT_GT(std::abs(bar.centre - empty->box.center().x()), 5);
+    }
 }
 
 TEST(ManagerReportPng, IsOneA4PageImageWithTheChartInTheClaimsColours) {

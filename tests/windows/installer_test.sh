@@ -35,20 +35,29 @@ CASES_EXE='C:\Program Files\Tamarek\tamarek-cases.exe'
 PG_BIN=${TAMAREK_PG_BIN:-/usr/lib/postgresql/15/bin}
 
 # --- silent install ---------------------------------------------------------
+check "the new prefix is whole before the installer runs in it" wine_boot
 check "the installer runs silently and succeeds" w "$SETUP" /S
 installed() {
     for f in tamarek.exe tamarek-desk.exe tamarek-cases.exe Project1.rav uninstall.exe Qt6Core.dll \
         platforms/qwindows.dll styles/qwindowsvistastyle.dll; do
-        [ -f "$INST/$f" ] || { echo "     missing: $f"; return 1; }
+        [ -f "$INST/$f" ] || {
+            echo "     missing: $f; Program Files holds: $(ls "$DRIVE_C/Program Files" | tr '\n' ' ')"
+            return 1
+        }
     done
 }
 check "the programs are in Program Files" installed
 check "the Start-menu entry Tamarek is there for every user" test -f "$ENTRY"
 DESKTOP_LINK="$DRIVE_C/users/Public/Desktop/Tamarek.lnk"
 check "a silent install makes no desktop shortcut unless asked" test ! -e "$DESKTOP_LINK"
+# Read from the registry as wine keeps it on disk once its server has ended
+# (reg.exe's answer through a pipe came back empty now and then).
 listed() {
-    w reg query 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tamarek' /v DisplayVersion |
-        grep -qF "$VERSION"
+    $as_user "$WINESERVER" -w 2>/dev/null || true
+    awk -v version="\"DisplayVersion\"=\"$VERSION\"" '
+        /^\[/ { here = index($0, "[Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\Tamarek]") == 1 }
+        here && $0 == version { found = 1 }
+        END { exit !found }' "$WINEPREFIX/system.reg"
 }
 check "Settings lists it with its version" listed
 # The desk's own resources, read back from the installed program.
@@ -73,7 +82,8 @@ cat >"$T/desk.sh" <<DESK
 # A real window on Xvfb's screen, whatever platform the suite's tests ran on.
 unset QT_QPA_PLATFORM WINEQT_QPA_PLATFORM
 "$WINE" start "C:\\\\ProgramData\\\\Microsoft\\\\Windows\\\\Start Menu\\\\Programs\\\\Tamarek.lnk" 2>>"$T/wine.log"
-for i in \$(seq 1 120); do
+# Up to five minutes on a busy machine; the loop ends as soon as it is there.
+for i in \$(seq 1 600); do
     if xwininfo -root -tree 2>/dev/null | grep -q '"Garanciális ügyek\."'; then
         xwininfo -root -tree | grep '"Garanciális ügyek\."' >"$T/window"
         exit 0
