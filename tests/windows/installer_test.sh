@@ -142,7 +142,8 @@ w "$CASES_EXE" report -o "Z:$OUT/jelentés.pdf" "Z:$T/linux/$CASES" >"$T/report.
 "$LINUX_BIN/tamarek-cases" report -o "$T/linux-report.pdf" "$T/linux/$CASES" >/dev/null
 # poppler cannot run under wine: the PDF is read back here.
 check "tamarek-cases.exe report writes the PDF under an accented name" test -s "$OUT/jelentés.pdf"
-report_text() { pdftotext -layout "$1" - 2>/dev/null; }
+# The same words in the same order; only the file's name is the system's own.
+report_text() { pdftotext "$1" - 2>/dev/null | grep -v '^Fájl: '; }
 check "the Windows report's text is the Linux report's" \
     test "$(report_text "$OUT/jelentés.pdf")" = "$(report_text "$T/linux-report.pdf")" -a -n "$(report_text "$T/linux-report.pdf")"
 fonts() { pdffonts "$1" 2>/dev/null | tail -n +3 | awk '{ sub(/^[A-Z]{6}\+/, "", $1); print $1 }' | sort -u; }
