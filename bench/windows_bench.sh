@@ -46,8 +46,9 @@ source "$ROOT/bench/measure.sh"
 # The minimal window program, built against the deployed Qt beside it.
 PREFIX="$(cat "${TAMAREK_TOOLCHAIN_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tamarek}/TOOLCHAIN_PATH")/prefix"
 mkdir -p "$WORK/min"
-x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -I"$PREFIX/include" -I"$PREFIX/include/QtCore" \
-    -I"$PREFIX/include/QtGui" -I"$PREFIX/include/QtWidgets" "$ROOT/bench/min_window.cpp" \
+x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -Wall -Wextra -Werror -DUNICODE -D_UNICODE -DQT_NO_DEBUG \
+    -isystem "$PREFIX/include" -isystem "$PREFIX/include/QtCore" -isystem "$PREFIX/include/QtGui" \
+    -isystem "$PREFIX/include/QtWidgets" "$ROOT/bench/min_window.cpp" \
     -L"$PREFIX/lib" -lQt6Widgets -lQt6Gui -lQt6Core -o "$WORK/min/min_window.exe"
 (cd "$DIST" && find . -maxdepth 2 \( -name '*.dll' -o -name qt.conf \) | while read -r f; do
     mkdir -p "$WORK/min/$(dirname "$f")"
