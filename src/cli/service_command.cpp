@@ -10,9 +10,13 @@
 #include "store/path_text.h"
 #include "store/translation.h"
 
+#include <QDateTime>
+
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -65,9 +69,9 @@ int remove(const Arguments& args, std::ostream& out) {
     return kExitOk;
 }
 
-// The sync with --watch, as the service manager runs it; its lines go
-// nowhere (a service has no console), its status to the manager.
-int run(const Arguments& args, std::ostream& err) {
+// The sync with --watch, as the service manager runs it: its lines go to
+// the service's log (a service has no console), its status to the manager.
+int run(const Arguments& args) {
     const std::string desk = serviceDesk(args);
     std::vector<std::string> words = {"--desk", desk, "--db", required(args, kDbOption), "--watch"};
     if (args.positionals().size() > 1) words.push_back(args.positionals()[1]);
@@ -75,12 +79,37 @@ int run(const Arguments& args, std::ostream& err) {
     return service::runAsService(
         desk,
         [&]() -> int {
-            std::ostringstream lines;
+            const std::filesystem::path logFile = service::serviceLogFile(desk);
+            std::error_code ec;
+            std::filesystem::create_directories(logFile.parent_path(), ec);
+            std::ofstream log(logFile, std::ios::app | std::ios::binary);
+            const auto say = [&log](const std::string& line) {
+                log << QDateTime::currentDateTime().toString(Qt::ISODate).toStdString() << ' ' << line << std::endl;
+            };
+            // Each line of the sync as it says it, with the time it said it.
+            struct LineBuffer : std::stringbuf {
+                LineBuffer() : std::stringbuf(std::ios::out | std::ios::ate) {}  // a part line stays, and grows
+                std::function<void(const std::string&)> said;
+                int sync() override {
+                    std::string text = str();
+                    std::size_t end;
+                    while ((end = text.find('\n')) != std::string::npos) {
+                        said(text.substr(0, end));
+                        text.erase(0, end + 1);
+                    }
+                    str(text);
+                    return 0;
+                }
+            } buffer;
+            buffer.said = say;
+            std::ostream out(&buffer);
             try {
-                return runSync(sync, lines, err);
+                return runSync(sync, out, out);
             } catch (const CommandFailure& e) {
+                say(e.message);
                 return e.exitCode;
-            } catch (const UsageError&) {
+            } catch (const UsageError& e) {
+                say(e.message);
                 return kExitFailure;
             }
         },
@@ -89,7 +118,7 @@ int run(const Arguments& args, std::ostream& err) {
 
 }  // namespace
 
-int runService(const Arguments& args, std::ostream& out, std::ostream& err) {
+int runService(const Arguments& args, std::ostream& out, std::ostream&) {
     const std::string what = args.positionals().empty() ? std::string() : args.positionals()[0];
     try {
         if (what == "install") return install(args, out);
@@ -98,7 +127,7 @@ int runService(const Arguments& args, std::ostream& out, std::ostream& err) {
                 throw UsageError{messageBytes(translate("tamarek-cases", "service remove takes no FILE"))};
             return remove(args, out);
         }
-        if (what == "run") return run(args, err);
+        if (what == "run") return run(args);
     } catch (const service::ServiceError& e) {
         throw CommandFailure{e.what(), kExitFailure};
     }

@@ -34,6 +34,10 @@ std::string serviceDisplayName(const std::string& desk);  // "Tamarek sync (DESK
 // names it (passfile=...).
 std::filesystem::path localServicePassFile();
 
+// Where the running service writes what the sync says (one line for each
+// change of state, as on a console): %ProgramData%\Tamarek\sync-DESK.log.
+std::filesystem::path serviceLogFile(const std::string& desk);
+
 // Makes the service, to start with the machine, running this program as
 // `service run --desk DESK --db CONNINFO FILE`; starts nothing. Throws
 // ServiceError (an existing service of that desk, no administrator).

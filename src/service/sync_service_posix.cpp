@@ -11,6 +11,8 @@ namespace {
 
 std::filesystem::path localServicePassFile() { notHere(); }
 
+std::filesystem::path serviceLogFile(const std::string&) { notHere(); }
+
 void installSyncService(const std::string&, const std::string&, const std::filesystem::path&) { notHere(); }
 
 void removeSyncService(const std::string&) { notHere(); }

@@ -99,6 +99,13 @@ std::filesystem::path localServicePassFile() {
            L"postgresql" / L"pgpass.conf";
 }
 
+std::filesystem::path serviceLogFile(const std::string& desk) {
+    std::wstring data(32768, L'\0');
+    data.resize(GetEnvironmentVariableW(L"ProgramData", data.data(), static_cast<DWORD>(data.size())));
+    if (data.empty()) data = L"C:\\ProgramData";
+    return std::filesystem::path(data) / L"Tamarek" / (L"sync-" + wide(desk) + L".log");
+}
+
 void installSyncService(const std::string& desk, const std::string& conninfo, const std::filesystem::path& caseFile) {
     std::wstring program(32768, L'\0');
     program.resize(GetModuleFileNameW(nullptr, program.data(), static_cast<DWORD>(program.size())));

@@ -85,6 +85,9 @@ w sc stop "$SERVICE" >"$T/stop.out" || true
 check "sc stop stops it" wait_for 60 state STOPPED
 gone() { ! pgrep -f 'tamarek-cases.exe service run' >/dev/null; }
 check "and its process ends" wait_for 60 gone
+LOG="$WINEPREFIX/drive_c/ProgramData/Tamarek/sync-bolt-1.log"
+check "its lines are in its log, the stop's last" \
+    sh -c 'grep -q "watching .* for desk bolt-1" "$1" && tail -n 1 "$1" | grep -q "stopped; 52 held for desk bolt-1"' - "$LOG"
 check "service remove removes it" w "$EXE" service remove --desk bolt-1
 check "the service is gone" sh -c '! "$@" >/dev/null 2>&1' - $as_user "$WINE" reg query "$KEY"
 
