@@ -168,5 +168,5 @@ cmake --build "$ROOT/build" -j "$JOBS" --target desk_save_case make_case_file ta
 sh "$ROOT/tests/windows/cross_platform_test.sh" "$LINUX_BIN" "$SUITE/bin" || status=1
 
 echo "== The sync as a Windows service (wine's service manager, the suite's PostgreSQL)"
-sh "$ROOT/tests/windows/service_test.sh" "$LINUX_BIN" "$APP/dist" || status=1
+sh "$ROOT/tests/windows/service_test.sh" "$LINUX_BIN" "$APP/dist" "$SETUP" || status=1
 exit "$status"
