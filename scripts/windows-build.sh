@@ -24,6 +24,9 @@
 #    deployed with every DLL and plugin they need into build-windows-app/dist/.
 # 3. The Start-menu launcher tamarek-desk.exe beside them, and the installer
 #    build-windows-app/tamarek-setup-<version>.exe (scripts/windows-installer.sh).
+#    With TAMAREK_SIGN_CERT (and TAMAREK_SIGN_KEY, ...; scripts/windows-sign.sh)
+#    the programs, the launcher, the uninstaller and the installer are
+#    signed; without, the build says that they are not.
 #
 # The sources come through a private apt folder (~/.cache/tamarek/apt) whose
 # deb-src entries are this machine's own deb entries, read at run time.
@@ -229,9 +232,31 @@ build_libpq() {
     make -C src/interfaces/libpq install
 }
 
-build_xlsxwriter() {
-    cmake_lib xlsxwriter "$CACHE/src/libxlsxwriter" "$1" -DBUILD_SHARED_LIBS=ON \
+build_xlsxwriter_wide() {
+    # libxlsxwriter takes a workbook's name as UTF-8 and opens it through
+    # Windows' wide calls, but only when built by MSVC: built by MinGW it
+    # opens the name with fopen, in the ANSI code page, so that "ügyek.xlsx"
+    # became a file named "ĂĽgyek.xlsx". Built here with its Windows code for
+    # MinGW too (a toolchain built before this has READY.xlsxwriter instead,
+    # and gets this one at its next run).
+    rm -rf "$CACHE/build/xlsxwriter-src"
+    cp -a "$CACHE/src/libxlsxwriter" "$CACHE/build/xlsxwriter-src"
+    for f in src/packager.c src/utility.c; do
+        perl -0pi -e 's/#ifdef __MINGW32__\n#undef _WIN32\n#endif\n//' "$CACHE/build/xlsxwriter-src/$f"
+        ! grep -q '#undef _WIN32' "$CACHE/build/xlsxwriter-src/$f" || { echo "$f still hides _WIN32"; return 1; }
+    done
+    perl -0pi -e 's/if\(MSVC\)(\n\s*list\(APPEND LXW_SOURCES third_party\/minizip\/iowin32\.c\))/if(MSVC OR MINGW)$1/' \
+        "$CACHE/build/xlsxwriter-src/CMakeLists.txt"
+    grep -q 'if(MSVC OR MINGW)' "$CACHE/build/xlsxwriter-src/CMakeLists.txt" || { echo "iowin32.c not added"; return 1; }
+    # The workbook is written into a part file its caller holds open (to
+    # flush it and check its size); Windows' code opens it sharing nothing.
+    perl -0pi -e 's/(\*lpdwCreationDisposition = CREATE_ALWAYS;)/$1\n        *lpdwShareMode = FILE_SHARE_READ | FILE_SHARE_WRITE;/' \
+        "$CACHE/build/xlsxwriter-src/third_party/minizip/iowin32.c"
+    grep -q 'FILE_SHARE_READ | FILE_SHARE_WRITE' "$CACHE/build/xlsxwriter-src/third_party/minizip/iowin32.c" ||
+        { echo "iowin32.c still shares nothing"; return 1; }
+    cmake_lib xlsxwriter_wide "$CACHE/build/xlsxwriter-src" "$1" -DBUILD_SHARED_LIBS=ON \
         -DBUILD_TESTS=OFF -DBUILD_EXAMPLES=OFF -DUSE_SYSTEM_MINIZIP=OFF
+    rm -rf "$CACHE/build/xlsxwriter-src"
 }
 
 build_gtest() {
@@ -273,7 +298,7 @@ toolchain() {
         ok=0
         step zint $small zint || ok=1
         { step openssl $small openssl && step libpq $small postgresql-15; } || ok=1
-        step xlsxwriter $small libxlsxwriter || ok=1
+        step xlsxwriter_wide $small libxlsxwriter || ok=1
         step gtest $small || ok=1
         exit $ok
     ) &
@@ -295,6 +320,9 @@ if [ -e "$CACHE/READY" ]; then
 else
     toolchain
 fi
+# A toolchain completed before libxlsxwriter was built for UTF-8 names gets it
+# now (a minute); once there, this does nothing.
+step xlsxwriter_wide "$APP_JOBS" libxlsxwriter
 
 # XXH3, the case journal's digest, is compiled in from its one header, which
 # is the same for every target: Debian's libxxhash-dev's copy goes beside the
@@ -335,6 +363,15 @@ cp "$QT_PLUGINS/styles/qwindowsvistastyle.dll" "$DIST/styles/"
 # A layout's embedded picture is a PNG or a JPEG; PNG is built into Qt Gui.
 cp "$QT_PLUGINS/imageformats/qjpeg.dll" "$DIST/imageformats/"
 cp "$ROOT/share/Project1.rav" "$DIST/"
+# The case rules and the working days, which status, report and sync read,
+# beside the programs (dataFile in src/caselife/case_rules.h).
+cp "$ROOT/share/case-rules.json" "$ROOT/share/working-days.json" "$DIST/"
+# The manager's report's typeface, which Windows lacks (Debian's
+# fonts-dejavu-core, whose licence allows shipping it), loaded by the report
+# as the program's own fonts (src/manager_report/shipped_fonts.h).
+mkdir -p "$DIST/fonts"
+cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf "$DIST/fonts/"
+cp /usr/share/doc/fonts-dejavu-core/copyright "$DIST/fonts/DejaVu-LICENSE.txt"
 # Qt's own dialogs in Hungarian (Debian's qt6-translations-l10n: the same on
 # every platform). qt.conf makes the folder Qt's prefix, so that
 # QLibraryInfo's translations are the ones beside the program.
@@ -375,5 +412,8 @@ say "deployed into $DIST:$(cd "$DIST" && find . -type f | sed 's|^\./| |' | sort
 cmake --build "$APP_BUILD" -j "$APP_JOBS" --target tamarek-desk
 cp "$APP_BUILD/bin/tamarek-desk.exe" "$DIST/"
 x86_64-w64-mingw32-strip --strip-unneeded "$DIST/tamarek-desk.exe"
+# Signed when TAMAREK_SIGN_CERT names a certificate (scripts/windows-sign.sh);
+# otherwise it says so, and the build goes on unsigned.
+sh "$ROOT/scripts/windows-sign.sh" "$DIST/tamarek.exe" "$DIST/tamarek-cases.exe" "$DIST/tamarek-desk.exe"
 SETUP=$(sh "$ROOT/scripts/windows-installer.sh" "$DIST" "$APP_BUILD")
 say "installer: $SETUP ($(($(stat -c %s "$SETUP") / 1024)) KB)"

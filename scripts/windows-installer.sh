@@ -3,9 +3,12 @@
 #   sh scripts/windows-installer.sh DIST [OUTDIR]
 # DIST is the folder scripts/windows-build.sh deploys tamarek.exe,
 # tamarek-cases.exe, the launcher tamarek-desk.exe, the shipped layout
-# Project1.rav and the DLLs and plug-ins into; the installer
+# Project1.rav, the case rules and working days (case-rules.json,
+# working-days.json) and the DLLs and plug-ins into; the installer
 # tamarek-setup-<version>.exe is written to OUTDIR (DIST's parent by
-# default) and its path printed. Needs Debian's nsis (makensis).
+# default) and its path printed. Needs Debian's nsis (makensis). With
+# TAMAREK_SIGN_CERT and the rest (scripts/windows-sign.sh), the installer and
+# its uninstaller are signed.
 # packaging/windows/tamarek.nsi says what the installer does.
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,7 +16,7 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 DIST=$(cd "$1" && pwd)
 OUT=$(cd "${2:-$DIST/..}" && pwd)
 command -v makensis >/dev/null || { echo "windows-installer: makensis not found (Debian's nsis)" >&2; exit 1; }
-for f in tamarek.exe tamarek-cases.exe tamarek-desk.exe Project1.rav; do
+for f in tamarek.exe tamarek-cases.exe tamarek-desk.exe Project1.rav case-rules.json working-days.json; do
     [ -f "$DIST/$f" ] || { echo "windows-installer: $DIST has no $f" >&2; exit 1; }
 done
 VERSION=$(sed -n 's/^project(Tamarek VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt")
@@ -46,7 +49,11 @@ done <"$T/dirs" >"$T/files.nsh"
 } >"$T/unfiles.nsh"
 
 SETUP="$OUT/tamarek-setup-$VERSION.exe"
-makensis -V2 -DVERSION="$VERSION" -DDIST="$DIST" -DFILES="$T/files.nsh" -DUNFILES="$T/unfiles.nsh" \
+# Signed as it is written, with its uninstaller, when a certificate is given
+# (scripts/windows-sign.sh says how); else unsigned, which the check says.
+sign=""
+if sh "$ROOT/scripts/windows-sign.sh" --check; then sign="-DSIGN=sh '$ROOT/scripts/windows-sign.sh'"; fi
+makensis -V2 ${sign:+"$sign"} -DVERSION="$VERSION" -DDIST="$DIST" -DFILES="$T/files.nsh" -DUNFILES="$T/unfiles.nsh" \
     -DOUTFILE="$SETUP" "$ROOT/packaging/windows/tamarek.nsi" >"$T/makensis.log" 2>&1 ||
     { cat "$T/makensis.log" >&2; exit 1; }
 echo "$SETUP"

@@ -141,10 +141,32 @@ for t in $QTEST_APART; do
     fi
 done
 
+echo "== What the desk's windows show on Windows' own platform (fresh wine prefix, Xvfb)"
+# The windows platform draws through Windows' fonts (GDI), which the offscreen
+# platform above does not: each input's text and the calendar's seven
+# columns are read off the pixels there.
+SHOWN=$(mktemp -d "${TMPDIR:-/tmp}/tamarek-shown.XXXXXX")
+(
+    wine_use "$SHOWN"
+    wine_own "$SHOWN"
+    cd "$SHOWN"
+    unset QT_QPA_PLATFORM WINEQT_QPA_PLATFORM
+    $as_user xvfb-run -a -s "-screen 0 1280x1024x24" sh -c \
+        "'$WINE' '$SUITE/bin/ui_shown_text_test.exe' 2>'$SHOWN/wine.log'; s=\$?; '$WINESERVER' -k; exit \$s"
+) && echo "ok   ui_shown_text_test on the windows platform" ||
+    { echo "FAIL ui_shown_text_test on the windows platform"; grep -o 'FAIL!.*' "$SHOWN/wine.log" | head; status=1; }
+rm -rf "$SHOWN"
+
 echo "== Windows installer (fresh wine prefix, Xvfb)"
 sh "$ROOT/tests/windows/installer_test.sh" "$SETUP" "$LINUX_BIN" || status=1
+
+echo "== Signing (a throwaway certificate; osslsigncode)"
+sh "$ROOT/tests/windows/signing_test.sh" "$APP/dist" || status=1
 
 echo "== Windows against Linux: saved bytes, synced rows"
 cmake --build "$ROOT/build" -j "$JOBS" --target desk_save_case make_case_file tamarek-cases >/dev/null
 sh "$ROOT/tests/windows/cross_platform_test.sh" "$LINUX_BIN" "$SUITE/bin" || status=1
+
+echo "== The sync as a Windows service (wine's service manager, the suite's PostgreSQL)"
+sh "$ROOT/tests/windows/service_test.sh" "$LINUX_BIN" "$APP/dist" "$SETUP" || status=1
 exit "$status"

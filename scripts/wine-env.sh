@@ -25,6 +25,15 @@ wine_use() {
     # programs hand to the debugger is kept (+debugstr): there QtTest writes
     # its log, and Qt its warnings, when they think no console is attached.
     export HOME="$1" WINEPREFIX="$1/prefix" WINEDEBUG=-all,+debugstr WINEDLLOVERRIDES="mscoree,mshtml="
+    # The fonts of a Windows installation that wine brings (Debian's
+    # fonts-wine: Tahoma, MS Sans Serif), which Debian's wine does not look
+    # for itself; it takes every font fontconfig lists.
+    if [ ! -f "$1/fonts.conf" ]; then
+        printf '%s\n' '<?xml version="1.0"?>' '<!DOCTYPE fontconfig SYSTEM "fonts.dtd">' \
+            '<fontconfig><include ignore_missing="yes">/etc/fonts/fonts.conf</include>' \
+            '<dir>/usr/share/wine/fonts</dir></fontconfig>' >"$1/fonts.conf"
+    fi
+    export FONTCONFIG_FILE="$1/fonts.conf"
     # wine keeps the Linux side's QT_ variables from Windows programs, and
     # passes on WINEQT_X as QT_X: so QT_QPA_PLATFORM=offscreen reaches a
     # Windows Qt.

@@ -3,6 +3,7 @@
 #include "app/program_control.h"
 #include "desk/case_desk.h"
 #include "desk/case_store.h"
+#include "install/running_mark.h"
 #include "report/receipt_run.h"
 #include "store/qt_hungarian.h"
 #include "ui/Unit2.h"
@@ -14,6 +15,7 @@
 
 int main(int argc, char* argv[]) {
     using namespace tamarek;
+    const install::RunningMark running;  // an installer waits for it to end
     QApplication application(argc, argv);
     QApplication::setApplicationName(text::kTitle);
     installQtHungarian(application);  // without it Qt's dialogs stay English

@@ -55,8 +55,13 @@ std::filesystem::path dataFile(std::string_view name, const std::filesystem::pat
     std::error_code ec;
     if (std::filesystem::exists(own, ec)) return own;
     if (!QCoreApplication::instance()) return own;
+#ifdef Q_OS_WIN
+    // Installed on Windows, the program's folder holds everything it ships.
+    return textPath(QCoreApplication::applicationDirPath()) / file;
+#else
     return textPath(QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/tamarek"))) /
            file;
+#endif
 }
 
 const WarrantyEra* CaseRules::eraFor(int day) const {

@@ -30,7 +30,7 @@ public:
 
 // Where a data file is looked for: the case file's folder first, so that a
 // shop's own copy wins, then the share/tamarek folder beside the program's
-// bin (installed or built). The first that exists; the shipped place when
+// bin (installed or built), or on Windows the program's own folder. The first that exists; the shipped place when
 // neither does, so that the error names it.
 std::filesystem::path dataFile(std::string_view name, const std::filesystem::path& caseFolder);
 

@@ -11,6 +11,7 @@
 #include "cli/layout_check_command.h"
 #include "cli/list_command.h"
 #include "cli/report_command.h"
+#include "cli/service_command.h"
 #include "cli/status_command.h"
 #include "cli/sync_command.h"
 #include "report/report_project.h"
@@ -36,6 +37,7 @@ constexpr OptionSpec kListOptions[] = {kFromOption, kToOption, kClaimOption, kXl
 constexpr OptionSpec kFindOptions[] = {kSerialOption, kNameOption, kFromOption, kToOption, kClaimOption, kXlsxOption};
 constexpr OptionSpec kReportOptions[] = {kFromOption, kToOption, kOutputOption};
 constexpr OptionSpec kSyncOptions[] = {kDeskOption, kDbOption, kWatchOption};
+constexpr OptionSpec kServiceOptions[] = {kDeskOption, kDbOption};
 constexpr OptionSpec kBackupOptions[] = {kKeepOption};
 constexpr OptionSpec kStatusOptions[] = {kOpenOption, kOverdueOption, kClosedOption,
                                          kFromOption, kToOption,      kXlsxOption};
@@ -73,6 +75,14 @@ constexpr CommandSpec kCommands[] = {
                        "tables are created on first use. A file that does not continue what was sent is refused and "
                        "nothing sent."),
      kSyncOptions, 1, 0, true, &runSync},
+    {"service", "tamarek-cases service install --desk ID --db CONNINFO [FILE]\ntamarek-cases service remove --desk ID",
+     QT_TRANSLATE_NOOP("tamarek-cases",
+                       "on Windows, sets up the sync of FILE for desk ID as the Windows service \"Tamarek sync (ID)\", "
+                       "which starts with Windows and runs sync --watch as LocalService, restarted after a failure "
+                       "other than statuses 1 and 2; a password in CONNINFO or PGPASSWORD goes into LocalService's "
+                       "pgpass.conf, not onto the service's command line. remove stops and removes it. Run as an "
+                       "administrator."),
+     kServiceOptions, 2, 1, false, &runService},
     {"backup", "tamarek-cases backup DEST_FOLDER [--keep N] [FILE]",
      QT_TRANSLATE_NOOP("tamarek-cases",
                        "a copy of the case file's whole records in DEST_FOLDER, named after FILE: "

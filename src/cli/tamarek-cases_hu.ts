@@ -701,6 +701,30 @@
         <translation>csak a lezárt (rendezett) ügyek.</translation>
     </message>
     <message>
+        <source>on Windows, sets up the sync of FILE for desk ID as the Windows service &quot;Tamarek sync (ID)&quot;, which starts with Windows and runs sync --watch as LocalService, restarted after a failure other than statuses 1 and 2; a password in CONNINFO or PGPASSWORD goes into LocalService&apos;s pgpass.conf, not onto the service&apos;s command line. remove stops and removes it. Run as an administrator.</source>
+        <translation>Windowson a FILE szinkronját az ID pulthoz Windows-szolgáltatásként állítja be „Tamarek sync (ID)” néven, amely a Windowszal együtt indul, és LocalService fiókként futtatja a sync --watch parancsot; hiba után újraindul, kivéve az 1-es és 2-es kilépési kód után. A CONNINFO-ban vagy a PGPASSWORD-ben megadott jelszó a LocalService pgpass.conf fájljába kerül, nem a szolgáltatás parancssorába. A remove leállítja és eltávolítja. Rendszergazdaként futtassa.</translation>
+    </message>
+    <message>
+        <source>service needs %1 %2</source>
+        <translation>a service parancsnak meg kell adni ezt: %1 %2</translation>
+    </message>
+    <message>
+        <source>a service&apos;s desk ID keeps to ASCII letters, digits, &quot;-&quot;, &quot;_&quot; and &quot;.&quot;</source>
+        <translation>a szolgáltatás pultazonosítója csak ASCII betűket, számjegyeket és a „-”, „_”, „.” jeleket tartalmazhatja</translation>
+    </message>
+    <message>
+        <source>installed: %1, the sync of %2 for desk %3</source>
+        <translation>telepítve: %1, a(z) %2 szinkronja a(z) %3 pulthoz</translation>
+    </message>
+    <message>
+        <source>service remove takes no FILE</source>
+        <translation>a service remove nem kap FILE-t</translation>
+    </message>
+    <message>
+        <source>service takes install, remove or run</source>
+        <translation>a service parancs után install, remove vagy run áll</translation>
+    </message>
+    <message>
         <source>backup: %1: the journal&apos;s confirmed entries, %2 bytes</source>
         <translation>mentés: %1: a napló megerősített bejegyzései, %2 bájt</translation>
     </message>

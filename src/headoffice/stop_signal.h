@@ -20,6 +20,11 @@ public:
     StopSignal(const StopSignal&) = delete;
     StopSignal& operator=(const StopSignal&) = delete;
 
+    // The same request from within the program: the Windows service's stop,
+    // which comes from the service manager, not from a console. It holds for
+    // a StopSignal made after it too.
+    static void requestStop();
+
     bool requested() const;
     // Waits for the timeout, or less when a stop is requested meanwhile.
     void sleepFor(std::chrono::milliseconds timeout) const;

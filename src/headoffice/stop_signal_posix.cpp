@@ -57,6 +57,10 @@ StopSignal::~StopSignal() {
 
 bool StopSignal::requested() const { return stopRequested.load(); }
 
+void StopSignal::requestStop() {
+    if (wakePipe[1] >= 0) onStop(0);
+}
+
 std::intptr_t StopSignal::wakeHandle() const { return wakePipe[0]; }
 
 void StopSignal::sleepFor(std::chrono::milliseconds timeout) const {

@@ -11,7 +11,8 @@ namespace {
 // The console handler runs on a thread of its own; it only sets the flag and
 // the event that a wait in the watch loop is sleeping on.
 std::atomic<bool> stopRequested{false};
-HANDLE wakeEvent = nullptr;
+std::atomic<bool> stopFromProgram{false};
+std::atomic<HANDLE> wakeEvent{nullptr};
 
 BOOL WINAPI onConsoleEvent(DWORD event) {
     switch (event) {
@@ -20,7 +21,7 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
     case CTRL_CLOSE_EVENT:
     case CTRL_SHUTDOWN_EVENT:
         stopRequested.store(true);
-        SetEvent(wakeEvent);
+        SetEvent(wakeEvent.load());
         return TRUE;
     default: return FALSE;
     }
@@ -29,25 +30,32 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
 }  // namespace
 
 StopSignal::StopSignal() {
-    wakeEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    if (!wakeEvent) throw std::runtime_error("cannot set up the stop signal");
-    stopRequested.store(false);
+    HANDLE made = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (!made) throw std::runtime_error("cannot set up the stop signal");
+    if (stopFromProgram.load()) SetEvent(made);
+    wakeEvent.store(made);
+    stopRequested.store(stopFromProgram.load());
     SetConsoleCtrlHandler(onConsoleEvent, TRUE);
 }
 
 StopSignal::~StopSignal() {
     SetConsoleCtrlHandler(onConsoleEvent, FALSE);
-    CloseHandle(wakeEvent);
-    wakeEvent = nullptr;
+    CloseHandle(wakeEvent.exchange(nullptr));
+}
+
+void StopSignal::requestStop() {
+    stopFromProgram.store(true);
+    stopRequested.store(true);
+    if (HANDLE wake = wakeEvent.load()) SetEvent(wake);
 }
 
 bool StopSignal::requested() const { return stopRequested.load(); }
 
-std::intptr_t StopSignal::wakeHandle() const { return reinterpret_cast<std::intptr_t>(wakeEvent); }
+std::intptr_t StopSignal::wakeHandle() const { return reinterpret_cast<std::intptr_t>(wakeEvent.load()); }
 
 void StopSignal::sleepFor(std::chrono::milliseconds timeout) const {
     if (requested()) return;
-    WaitForSingleObject(wakeEvent, static_cast<DWORD>(timeout.count()));
+    WaitForSingleObject(wakeEvent.load(), static_cast<DWORD>(timeout.count()));
 }
 
 }  // namespace tamarek::headoffice

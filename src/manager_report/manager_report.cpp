@@ -1,5 +1,6 @@
 #include "manager_report/manager_report.h"
 
+#include "manager_report/shipped_fonts.h"
 #include "report/page_painter.h"
 #include "store/errors.h"
 
@@ -29,6 +30,7 @@ ReportApplication::ReportApplication() {
         throw Error(QStringLiteral("The report needs a QGuiApplication, and this process runs another kind"));
     if (nesting++ == 0) qtMessagesBefore = qInstallMessageHandler(dropQtNotes);
     if (!running) own_ = std::make_unique<QGuiApplication>(argc_, argv_);
+    loadShippedFonts();
 }
 
 ReportApplication::~ReportApplication() {

@@ -17,7 +17,13 @@ QFont deskFont(int pixelSize, bool bold) {
     // DejaVu Sans stays second so that a machine without the condensed cut
     // still shows every text.
 #ifdef Q_OS_WIN
-    font.setFamilies({QStringLiteral("MS Sans Serif")});
+    // On Windows the layout's own face, and where a system lacks it the two
+    // that stand in for it on every Windows since XP (and in wine), of the
+    // same narrow cut. Without any of them Windows would pick a face of its
+    // own, which under wine is a mathematical one whose single-line inputs
+    // draw no text at all.
+    font.setFamilies(
+        {QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Tahoma")});
 #else
     font.setFamilies({QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans")});
 #endif

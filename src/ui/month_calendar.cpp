@@ -3,8 +3,10 @@
 #include "ui/look.h"
 
 #include <QCalendarWidget>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QTableView>
 #include <QTextCharFormat>
 
 namespace tamarek::ui {
@@ -25,6 +27,10 @@ MonthCalendar::MonthCalendar(QDate selected, QDate today, const QString& todayLi
     QTextCharFormat header = grid_->headerTextFormat();
     header.setFont(deskFont(9));
     grid_->setHeaderTextFormat(header);
+    // The seven day columns share the calendar's width: no column may ask
+    // for more than its seventh, which the style's smallest header section
+    // does on Windows (a wide one there), pushing four days out of sight.
+    if (auto* days = grid_->findChild<QTableView*>()) days->horizontalHeader()->setMinimumSectionSize(1);
     grid_->setSelectedDate(selected);
     grid_->setCurrentPage(selected.year(), selected.month());
     // Today is circled on the desk's calendar; here it is set in bold red so

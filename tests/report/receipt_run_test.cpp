@@ -205,6 +205,38 @@ private slots:
         QVERIFY(text.contains("Bekapcsolás után leáll. A kábel sérült."));
         QCOMPARE(pdfPageCount(target), 2);
     }
+
+    // A shop's folders and names are Hungarian: the PDF lands under the very
+    // name typed, on every system (no PDF reader needed, so under wine too).
+    void saveFromThePreviewUnderAnAccentedFolderAndName() {
+        useProject(kShipped);
+        ReceiptRun run;
+        QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("Átvételek ő")));
+        const QString target = dir_.filePath(QStringLiteral("Átvételek ő/elismervény ű.pdf"));
+        run.setWindowHook([&](QDialog* d) {
+            auto* preview = qobject_cast<PreviewWindow*>(d);
+            if (!preview) return;
+            whenModalAppears(
+                [&, preview](QWidget* w) {
+                    auto* fd = qobject_cast<QFileDialog*>(w);
+                    QVERIFY(fd);
+                    auto* name = fd->findChild<QLineEdit*>("fileNameEdit");
+                    QVERIFY(name);
+                    name->setText(target);
+                    QMetaObject::invokeMethod(fd, "accept");
+                    QTimer::singleShot(0, preview, &QDialog::accept);
+                },
+                preview);
+            preview->save();
+        });
+        run.run(caseParams());
+        QFile pdf(target);
+        QVERIFY2(pdf.open(QIODevice::ReadOnly), qPrintable(target));
+        QVERIFY(pdf.read(5) == "%PDF-");
+        QVERIFY(pdf.size() > 1000);
+        QCOMPARE(QDir(dir_.filePath(QStringLiteral("Átvételek ő"))).entryList(QDir::Files),
+                 QStringList{QStringLiteral("elismervény ű.pdf")});
+    }
 };
 
 QTEST_MAIN(ReceiptRunTest)

@@ -14,6 +14,7 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 . "$HERE/../../scripts/wine-env.sh"
 T=$(mktemp -d "${TMPDIR:-/tmp}/tamarek-setup.XXXXXX")
 cleanup() {
+    sh "$HERE/../headoffice/pg_server.sh" stop "$T/pg" >/dev/null 2>&1 || true
     $as_user env WINEPREFIX="$T/prefix" "$WINESERVER" -k 2>/dev/null || true
     [ -n "${KEEP:-}" ] || rm -rf "$T"
 }
@@ -30,6 +31,8 @@ INST="$DRIVE_C/Program Files/Tamarek"
 ENTRY="$DRIVE_C/ProgramData/Microsoft/Windows/Start Menu/Programs/Tamarek.lnk"
 USERS="$DRIVE_C/users/$($as_user id -un)/AppData/Local/Tamarek"
 CASES="garanciális_ügyek.gar"
+CASES_EXE='C:\Program Files\Tamarek\tamarek-cases.exe'
+PG_BIN=${TAMAREK_PG_BIN:-/usr/lib/postgresql/15/bin}
 
 # --- silent install ---------------------------------------------------------
 check "the new prefix is whole before the installer runs in it" wine_boot
@@ -45,6 +48,8 @@ installed() {
 }
 check "the programs are in Program Files" installed
 check "the Start-menu entry Tamarek is there for every user" test -f "$ENTRY"
+DESKTOP_LINK="$DRIVE_C/users/Public/Desktop/Tamarek.lnk"
+check "a silent install makes no desktop shortcut unless asked" test ! -e "$DESKTOP_LINK"
 # Read from the registry as wine keeps it on disk once its server has ended
 # (reg.exe's answer through a pipe came back empty now and then).
 listed() {
@@ -105,8 +110,127 @@ cat "$T/more.gar" >>"$T/linux/$CASES"
 head -c 100 "$T/more.gar" >>"$T/linux/$CASES"  # a torn tail, which neither lists
 wine_own "$T/linux"
 "$LINUX_BIN/tamarek-cases" list "$T/linux/$CASES" >"$T/linux.csv"
-w "C:\\Program Files\\Tamarek\\tamarek-cases.exe" list "Z:$T/linux/$CASES" >"$T/windows.csv" || true
+w "$CASES_EXE" list "Z:$T/linux/$CASES" >"$T/windows.csv" || true
 check "tamarek-cases.exe list gives the Linux build's CSV, byte for byte" cmp "$T/linux.csv" "$T/windows.csv"
+
+# In a console window whose code page is 852, as on a Hungarian PC, the
+# names read right (wine's console on a terminal, which shows what the
+# console's code page makes of the bytes).
+mkdir -p "$T/console"
+cp "$T/linux/$CASES" "$T/console/cases.gar"
+printf '@chcp 852 >nul\r\n@"%s" list Z:%s\r\n@chcp\r\n' "$CASES_EXE" "$(printf '%s' "$T/console/cases.gar" | tr / '\\')" \
+    >"$T/console/list.bat"
+wine_own "$T/console"
+bat="Z:$(printf '%s' "$T/console/list.bat" | tr / '\\')"
+LC_ALL=C.UTF-8 $as_user script -qec "'$WINE' cmd /c '$bat'" /dev/null >"$T/console.out" 2>>"$T/wine.log" || true
+check "in a console of code page 852 the Hungarian names read right" grep -q "Kovács-Őrsi Éva" "$T/console.out"
+check "the console has its own code page back afterwards" grep -q "852" "$T/console.out"
+
+# status, report and sync read the case rules and the working days the
+# installer put beside the program.
+"$LINUX_BIN/tamarek-cases" status "$T/linux/$CASES" >"$T/linux-status.csv"
+w "$CASES_EXE" status "Z:$T/linux/$CASES" >"$T/windows-status.csv" || true
+check "tamarek-cases.exe status gives the Linux build's CSV, byte for byte" \
+    cmp "$T/linux-status.csv" "$T/windows-status.csv"
+
+# Every output under an accented folder and file name, as a Hungarian shop
+# names them.
+OUT="$T/Mentés"
+mkdir -p "$OUT"
+wine_own "$OUT"
+w "$CASES_EXE" report -o "Z:$OUT/jelentés.pdf" "Z:$T/linux/$CASES" >"$T/report.out" || true
+"$LINUX_BIN/tamarek-cases" report -o "$T/linux-report.pdf" "$T/linux/$CASES" >/dev/null
+# poppler cannot run under wine: the PDF is read back here.
+check "tamarek-cases.exe report writes the PDF under an accented name" test -s "$OUT/jelentés.pdf"
+# The same words in the same order; only the file's name is the system's own.
+report_text() { pdftotext "$1" - 2>/dev/null | grep -v '^Fájl: '; }
+check "the Windows report's text is the Linux report's" \
+    test "$(report_text "$OUT/jelentés.pdf")" = "$(report_text "$T/linux-report.pdf")" -a -n "$(report_text "$T/linux-report.pdf")"
+fonts() { pdffonts "$1" 2>/dev/null | tail -n +3 | awk '{ sub(/^[A-Z]{6}\+/, "", $1); print $1 }' | sort -u; }
+check "the Windows report embeds the Linux report's fonts (DejaVu)" \
+    test "$(fonts "$OUT/jelentés.pdf")" = "$(fonts "$T/linux-report.pdf")" -a -n "$(fonts "$OUT/jelentés.pdf" | grep DejaVu)"
+
+sheet() { unzip -p "$1" xl/worksheets/sheet1.xml 2>/dev/null; }
+"$LINUX_BIN/tamarek-cases" list --xlsx "$T/linux.xlsx" "$T/linux/$CASES"
+w "$CASES_EXE" list --xlsx "Z:$OUT/ügyek.xlsx" "Z:$T/linux/$CASES" || true
+check "list --xlsx writes the Linux build's workbook under an accented name" \
+    test -n "$(sheet "$T/linux.xlsx")" -a "$(sheet "$OUT/ügyek.xlsx")" = "$(sheet "$T/linux.xlsx")"
+w "$CASES_EXE" status --xlsx "Z:$OUT/állapot.xlsx" "Z:$T/linux/$CASES" || true
+check "status --xlsx writes its workbook under an accented name" test -n "$(sheet "$OUT/állapot.xlsx")"
+# The backup is the whole records: the torn tail stays behind.
+head -c -100 "$T/linux/$CASES" >"$T/whole.gar"
+backed_up() {
+    for f in "$OUT/Biztonsági mentés"/garanciális_ügyek-*.gar; do cmp -s "$f" "$T/whole.gar" && return 0; done
+    return 1
+}
+mkdir -p "$OUT/Biztonsági mentés"
+wine_own "$OUT/Biztonsági mentés"
+w "$CASES_EXE" backup "Z:$OUT/Biztonsági mentés" "Z:$T/linux/$CASES" >"$T/backup.out" 2>&1 || true
+check "backup copies the case file into an accented folder" backed_up
+check "no part file is left behind" test -z "$(find "$OUT" -name '*.part')"
+
+# sync, to the head office's PostgreSQL (the suite's own server).
+PORT=$((20000 + $$ % 20000))
+sh "$HERE/../headoffice/pg_server.sh" start "$T/pg" --tls "$PORT"
+DB="$(cat "$T/pg/conninfo") sslmode=require"
+w "$CASES_EXE" sync --desk bolt-1 --db "$DB" "Z:$T/linux/$CASES" >"$T/sync.out" || true
+held=$("$PG_BIN/psql" "$DB" -X -A -t -c "SELECT count(*) FROM cases WHERE desk = 'bolt-1'" 2>/dev/null || true)
+check "tamarek-cases.exe sync sends every case to the head office" test "$held" = 301
+
+# --- installing over a running program --------------------------------------
+# A program that runs on: a sync of the Linux file waiting for a database that
+# is not there. While it runs, an interactive install asks to close it (and,
+# cancelled, stops), a silent install and a silent uninstall exit with
+# status 2; none of them changes a file. Once it has ended, a silent install
+# goes through, with the desktop shortcut it is asked for.
+$as_user "$WINESERVER" -k 2>/dev/null || true
+$as_user "$WINESERVER" -w 2>/dev/null || true
+cat >"$T/running.sh" <<RUNNING
+#!/bin/sh
+unset QT_QPA_PLATFORM WINEQT_QPA_PLATFORM
+"$WINE" "$CASES_EXE" sync --watch --desk bolt-2 --db "host=127.0.0.1 port=1 connect_timeout=2" \
+    "Z:$T/linux/$CASES" >"$T/holder.out" 2>>"$T/wine.log" &
+holder=\$!
+for i in \$(seq 1 240); do [ -s "$T/holder.out" ] && break; sleep 0.25; done
+[ -s "$T/holder.out" ] || { echo "the sync did not start"; kill \$holder; exit 1; }
+touch "$T/before-upgrade"
+echo changed >"$INST/qt.conf"
+# Interactively: the question comes before any page; Esc cancels it.
+"$WINE" "$SETUP" 2>>"$T/wine.log" &
+setup=\$!
+for i in \$(seq 1 240); do
+    xwininfo -root -tree 2>/dev/null | grep -q '"Tamarek' && break
+    sleep 0.25
+done
+xwininfo -root -tree >"$T/question-windows" 2>&1
+xdotool search --name '^Tamarek' >"$T/question-window" 2>/dev/null || true
+xdotool key Escape 2>/dev/null || true
+status=0
+wait \$setup || status=\$?
+echo \$status >"$T/interactive.status"
+status=0
+"$WINE" "$SETUP" /S 2>>"$T/wine.log" || status=\$?
+echo \$status >"$T/silent.status"
+status=0
+"$WINE" "C:\\\\Program Files\\\\Tamarek\\\\uninstall.exe" /S "_?=C:\\\\Program" "Files\\\\Tamarek" 2>>"$T/wine.log" || status=\$?
+echo \$status >"$T/uninstall.status"
+kill \$holder
+wait \$holder || true
+RUNNING
+chmod +x "$T/running.sh"
+wine_own "$T/running.sh"
+check "a program is running while the installer is tried" \
+    $as_user xvfb-run -a -s "-screen 0 1280x1024x24" "$T/running.sh"
+check "interactively the installer asks to close Tamarek" grep -q '"Tamarek' "$T/question-windows"
+check "cancelled, the interactive installer ends with status 2" test "$(cat "$T/interactive.status")" = 2
+check "silently the installer exits with status 2" test "$(cat "$T/silent.status")" = 2
+check "silently the uninstaller exits with status 2" test "$(cat "$T/uninstall.status")" = 2
+check "neither changed a file of the installed program" \
+    test -z "$(find "$INST" ! -name qt.conf -newer "$T/before-upgrade")" -a "$(cat "$INST/qt.conf")" = changed
+$as_user "$WINESERVER" -w 2>/dev/null || true
+check "once Tamarek has ended, a silent install goes through" w "$SETUP" /S /DESKTOP
+check "the installed files were put right" test "$(cat "$INST/qt.conf")" != changed
+check "a silent install with /DESKTOP makes the desktop shortcut" test -f "$DESKTOP_LINK"
 
 # --- silent uninstall -------------------------------------------------------
 w "C:\\Program Files\\Tamarek\\uninstall.exe" /S || true
@@ -114,6 +238,7 @@ w "C:\\Program Files\\Tamarek\\uninstall.exe" /S || true
 $as_user "$WINESERVER" -w 2>/dev/null || true
 check "the uninstaller removes the program" test ! -e "$INST"
 check "the uninstaller removes the Start-menu entry" test ! -e "$ENTRY"
+check "the uninstaller removes the desktop shortcut" test ! -e "$DESKTOP_LINK"
 check "the uninstaller keeps the user's case file and layout" test -f "$USERS/$CASES" -a -f "$USERS/Project1.rav"
 
 if [ "$failures" -ne 0 ]; then
