@@ -33,6 +33,7 @@ platform::FileHandle openOrMake(const std::filesystem::path& journal, const std:
     const bool unnamed = made.valid();
     if (!unnamed) made = platform::createNewFile(part);
     bool named = false;
+    bool open = true;
     try {
         {
             const platform::OpenHandle cases(platform::openFileReadOnly(caseFile));
@@ -41,17 +42,24 @@ platform::FileHandle openOrMake(const std::filesystem::path& journal, const std:
         const auto header = io::encodeHeader(firstCase, createdUtcMillis, kFirst);
         platform::writeAt(made, 0, header.data(), header.size());
         platform::syncFile(made);
-        named = unnamed ? platform::nameUnnamedFile(made, journal) : platform::renameNoReplace(part, journal);
+        if (unnamed) {
+            named = platform::nameUnnamedFile(made, journal);
+        } else {
+            // Windows renames no file that is open.
+            platform::closeFile(made);
+            open = false;
+            named = platform::renameNoReplace(part, journal);
+        }
         if (named) platform::syncFolder(folder);
     } catch (...) {
-        platform::closeFile(made);
+        if (open) platform::closeFile(made);
         std::error_code ignored;
         if (!unnamed) std::filesystem::remove(part, ignored);
         throw;
     }
     // Opened again by its name (also when another writer named its journal
     // first): a watch on the folder sees the writes through that name only.
-    platform::closeFile(made);
+    if (open) platform::closeFile(made);
     std::error_code ignored;
     if (!unnamed) std::filesystem::remove(part, ignored);
     io::requireRegularFile(journal);
