@@ -381,6 +381,8 @@ SyncResult syncCases(DatabaseConnection& db, const std::string& desk, const std:
                  {endText},
                  Param::bytes(lastDigest.value_or(std::string())),
                  Param::bytes(journal.lastDigest.value_or(std::string()))});
+            // Heard at the commit by whoever listens (the head office's pages).
+            db.exec("SELECT pg_notify('tamarek_sync', $1)", {{desk}});
         }
         db.run("COMMIT");
         return {held - state.sent, held, journal.entries - state.eventsSent, journal.entries, journal.end};
