@@ -17,9 +17,8 @@ import urllib.parse
 import zipfile
 
 from selenium import webdriver
-from selenium.common.exceptions import NoAlertPresentException
+from selenium.common.exceptions import NoAlertPresentException, WebDriverException
 from selenium.webdriver.common.by import By
-from selenium.webdriver.support import expected_conditions
 from selenium.webdriver.support.ui import WebDriverWait
 
 import office_env as env
@@ -96,11 +95,12 @@ class OfficeInBrowser(unittest.TestCase):
 
     def click(self, element):
         """Clicks what leads to another page, and waits until that page is there."""
-        old = self.driver.find_element(By.TAG_NAME, "html")
+        mark = "page-%f" % time.monotonic()
+        self.driver.execute_script("window.tamarekTestMark = arguments[0];", mark)
         element.click()
-        WebDriverWait(self.driver, 30).until(expected_conditions.staleness_of(old))
-        WebDriverWait(self.driver, 30).until(
-            lambda d: d.execute_script("return document.readyState") == "complete")
+        WebDriverWait(self.driver, 30, ignored_exceptions=(WebDriverException,)).until(
+            lambda d: d.execute_script(
+                "return window.tamarekTestMark !== arguments[0] && document.readyState === 'complete';", mark))
 
     def browser_login(self, user, password):
         self.open("/belepes")
