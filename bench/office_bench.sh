@@ -4,8 +4,10 @@
 # case and a close in the journal for every fourth), then
 #   - each page's time as the client sees it on the loopback (curl, median
 #     of 9 after a warm-up): the overview, a case page, a search by name;
-#   - wrk with 100 connections for SECONDS seconds on the overview and on
-#     case pages: requests, errors and the latency percentiles;
+#   - wrk with 100 connections for SECONDS seconds on case pages, then on
+#     the overview (in that order: the overview's queued work would still
+#     hold the database when the case pages' run began): requests, errors
+#     and the latency percentiles;
 #   - the server's peak memory (VmHWM).
 # Usage: office_bench.sh [BUILD_DIR] [DESKS] [CASES] [SECONDS]
 set -eu
@@ -51,7 +53,7 @@ INSERT INTO case_events (desk, entry, journal_offset, case_position, case_matche
 SELECT desk, position / 4, 0, position, true, position / 4, datum + interval '2 days', 60, 'Kati', 4,
        1 + position % 5, '', '', NULL, '\x00'::bytea
 FROM cases WHERE position % 4 = 0;
-ANALYZE;
+ANALYZE desks; ANALYZE cases; ANALYZE case_events; ANALYZE case_deadlines;
 CREATE ROLE bench_lead LOGIN PASSWORD 'Bench-jelszo-1' IN ROLE tamarek_chain;
 GRANT bench_lead TO tamarek_office;
 SQL
@@ -83,11 +85,11 @@ request = function()
   return wrk.format("GET", "/ugy?desk=desk-" .. (counter % $DESKS + 1) .. "&pos=" .. (counter * 7919 % $CASES))
 end
 LUA
-    echo "wrk, 100 connections, ${SECONDS_WRK} s, the overview:"
-    wrk -t 4 -c 100 -d "${SECONDS_WRK}s" --latency --timeout 30s -H "Cookie: tamarek_office=$cookie" "$base/" |
-        grep -E "Latency|50%|90%|99%|requests in|Non-2xx|Socket errors|Requests/sec"
     echo "wrk, 100 connections, ${SECONDS_WRK} s, case pages:"
     wrk -t 4 -c 100 -d "${SECONDS_WRK}s" --latency --timeout 30s -H "Cookie: tamarek_office=$cookie" \
         -s "$WORK/cases.lua" "$base/" | grep -E "Latency|50%|90%|99%|requests in|Non-2xx|Socket errors|Requests/sec"
+    echo "wrk, 100 connections, ${SECONDS_WRK} s, the overview:"
+    wrk -t 4 -c 100 -d "${SECONDS_WRK}s" --latency --timeout 30s -H "Cookie: tamarek_office=$cookie" "$base/" |
+        grep -E "Latency|50%|90%|99%|requests in|Non-2xx|Socket errors|Requests/sec"
 fi
 echo "server memory: peak $(sed -n 's/^VmHWM:\s*//p' /proc/$PID/status), now $(sed -n 's/^VmRSS:\s*//p' /proc/$PID/status)"

@@ -612,15 +612,20 @@ struct OfficeServer::Impl {
     // --- Keresés -----------------------------------------------------------
 
     static QueryResult searchRows(DatabaseConnection& db, const std::string& by, const std::string& q) {
-        static constexpr const char* kColumns =
-            "SELECT c.desk, c.position, c.sorszam, c.name, c.telsz, c.megn, c.fogyigeny, s.state, c.datum::text"
-            " FROM cases c JOIN office_case_state s USING (desk, position) WHERE ";
-        if (by == "telefon") {
-            const std::string key = PhoneKey::of(QString::fromStdString(q)).digits();
-            return db.exec(
-                (std::string(kColumns) + "c.phone_key = $1 AND $1 <> '' ORDER BY c.desk, c.position LIMIT 500").c_str(),
-                {{key}});
-        }
+        // The cases found first, then each one's state by its own key: the
+        // view's per-case aggregates are then worked out for those cases only.
+        auto search = [&](const char* where, const std::string& value) {
+            return db.exec((std::string("SELECT c.desk, c.position, c.sorszam, c.name, c.telsz, c.megn, c.fogyigeny,"
+                                        " s.state, c.datum::text FROM (SELECT * FROM cases WHERE ") +
+                            where +
+                            " ORDER BY desk, position LIMIT 500) c CROSS JOIN LATERAL (SELECT state FROM"
+                            " office_case_state s WHERE s.desk = c.desk AND s.position = c.position) s"
+                            " ORDER BY c.desk, c.position")
+                               .c_str(),
+                           {{value}});
+        };
+        if (by == "telefon")
+            return search("phone_key = $1 AND $1 <> ''", PhoneKey::of(QString::fromStdString(q)).digits());
         if (by == "nev") {
             // LIKE's own characters in the text stand for themselves.
             std::string pattern;
@@ -628,15 +633,9 @@ struct OfficeServer::Impl {
                 if (ch == '%' || ch == '_' || ch == '\\') pattern += '\\';
                 pattern += ch;
             }
-            return db.exec(
-                (std::string(kColumns) + "lower(unaccent(c.name)) LIKE '%' || lower(unaccent($1)) || '%' AND $1 <> ''"
-                                         " ORDER BY c.desk, c.position LIMIT 500")
-                    .c_str(),
-                {{pattern}});
+            return search("office_fold(name) LIKE '%' || office_fold($1) || '%' AND $1 <> ''", pattern);
         }
-        const std::string serial = allDigits(q, 9) ? q : std::string("-1");
-        return db.exec((std::string(kColumns) + "c.sorszam = $1::int ORDER BY c.desk, c.position LIMIT 500").c_str(),
-                       {{serial}});
+        return search("sorszam = $1::int", allDigits(q, 9) ? q : std::string("-1"));
     }
 
     void searchPage(const httplib::Request& req, httplib::Response& res) {

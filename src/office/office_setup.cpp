@@ -25,6 +25,13 @@ BEGIN
   END IF;
 END $$;
 CREATE EXTENSION IF NOT EXISTS unaccent;
+CREATE EXTENSION IF NOT EXISTS pg_trgm;
+GRANT USAGE ON SCHEMA public TO tamarek_viewers, tamarek_chain, tamarek_office;
+-- A name as the search compares it: without accents, in lower case. unaccent
+-- with its dictionary named is the same for every session, so an index can
+-- hold it.
+CREATE OR REPLACE FUNCTION office_fold(text) RETURNS text LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE
+  AS $f$ SELECT lower(public.unaccent('public.unaccent'::regdictionary, $1)) $f$;
 CREATE TABLE IF NOT EXISTS office_schema (version integer NOT NULL);
 INSERT INTO office_schema (version) SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM office_schema);
 
@@ -52,6 +59,7 @@ GRANT SELECT, INSERT, UPDATE, DELETE ON office_sessions, office_login_failures T
 CREATE INDEX IF NOT EXISTS office_cases_by_serial ON cases (sorszam);
 CREATE INDEX IF NOT EXISTS office_cases_by_phone ON cases (phone_key);
 CREATE INDEX IF NOT EXISTS office_cases_by_sku ON cases (sku);
+CREATE INDEX IF NOT EXISTS office_cases_by_name ON cases USING gin (office_fold(name) gin_trgm_ops);
 
 DO $$
 BEGIN

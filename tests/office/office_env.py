@@ -76,6 +76,8 @@ def make_world():
         "SELECT 1 FROM pg_roles WHERE rolname = 'tamarek_owner'", user=su, dbname="postgres") else "SELECT 1",
         user=su, dbname="postgres")
     psql("CREATE DATABASE %s OWNER tamarek_owner" % DATABASE, user=su, dbname="postgres")
+    # As docs/head-office.md sets a database up: nobody but the owner in its schema unless granted.
+    psql("REVOKE ALL ON SCHEMA public FROM PUBLIC; GRANT ALL ON SCHEMA public TO tamarek_owner", user=su)
     folder = tempfile.mkdtemp(prefix="tamarek-office-")
     empty = os.path.join(folder, "empty.gar")
     open(empty, "wb").close()
