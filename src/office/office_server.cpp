@@ -383,12 +383,13 @@ struct OfficeServer::Impl {
             mstch::map row{{"desk", str(r, i, 0)},    {"href", caseHref(str(r, i, 0), str(r, i, 1))},
                            {"sorszam", str(r, i, 2)}, {"name", str(r, i, 3)},
                            {"telsz", str(r, i, 4)},   {"megn", str(r, i, 5)},
-                           {"claim", str(r, i, 6)},   {"state", stateWord(r.text(i, 7))}};
+                           {"claim", str(r, i, 6)}};
             if (overdue) {
+                row["state"] = stateWord(r.text(i, 7));
                 row["due"] = str(r, i, 8);
                 row["late"] = str(r, i, 9);
             } else {
-                row["datum"] = str(r, i, 8);
+                row["datum"] = str(r, i, 7);
             }
             rows.push_back(row);
         }
@@ -612,15 +613,14 @@ struct OfficeServer::Impl {
     // --- Keresés -----------------------------------------------------------
 
     static QueryResult searchRows(DatabaseConnection& db, const std::string& by, const std::string& q) {
-        // The cases found first, then each one's state by its own key: the
-        // view's per-case aggregates are then worked out for those cases only.
+        // From cases alone: a case's state is on its own page. (Joined to
+        // office_case_state, a search would work out the state of every case
+        // there is: the view's aggregates are narrowed to one case only by a
+        // constant key, as the case page has it.)
         auto search = [&](const char* where, const std::string& value) {
-            return db.exec((std::string("SELECT c.desk, c.position, c.sorszam, c.name, c.telsz, c.megn, c.fogyigeny,"
-                                        " s.state, c.datum::text FROM (SELECT * FROM cases WHERE ") +
-                            where +
-                            " ORDER BY desk, position LIMIT 500) c CROSS JOIN LATERAL (SELECT state FROM"
-                            " office_case_state s WHERE s.desk = c.desk AND s.position = c.position) s"
-                            " ORDER BY c.desk, c.position")
+            return db.exec((std::string("SELECT desk, position, sorszam, name, telsz, megn, fogyigeny, datum::text"
+                                        " FROM cases WHERE ") +
+                            where + " ORDER BY desk, position LIMIT 500")
                                .c_str(),
                            {{value}});
         };
@@ -664,10 +664,10 @@ struct OfficeServer::Impl {
         viewerPage(req, res, [&](const Session&, DatabaseConnection& db, httplib::Response& res) {
             const auto r = searchRows(db, param(req, "by"), param(req, "q"));
             std::string out;
-            csvRow(out, {"pult", "sorszam", "nev", "telefon", "termek", "igeny", "allapot", "datum"});
+            csvRow(out, {"pult", "sorszam", "nev", "telefon", "termek", "igeny", "datum"});
             for (int i = 0; i < r.rows(); ++i)
                 csvRow(out, {str(r, i, 0), str(r, i, 2), str(r, i, 3), str(r, i, 4), str(r, i, 5), str(r, i, 6),
-                             stateWord(r.text(i, 7)), str(r, i, 8)});
+                             str(r, i, 7)});
             download(res, std::move(out), "text/csv; charset=utf-8", "kereses.csv");
         });
     }

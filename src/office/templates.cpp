@@ -84,10 +84,10 @@ constexpr const char* kOverview = R"({{> head}}
 )";
 
 constexpr const char* kCaseRows = R"(<table class="cases" id="cases">
-<thead><tr><th>Pult</th><th>Sorszám</th><th>Név</th><th>Telefon</th><th>Termék</th><th>Igény</th><th>Állapot</th>{{#overdue}}<th>Határidő</th><th>Késés (nap)</th>{{/overdue}}{{^overdue}}<th>Dátum</th>{{/overdue}}</tr></thead>
+<thead><tr><th>Pult</th><th>Sorszám</th><th>Név</th><th>Telefon</th><th>Termék</th><th>Igény</th>{{#overdue}}<th>Állapot</th><th>Határidő</th><th>Késés (nap)</th>{{/overdue}}{{^overdue}}<th>Dátum</th>{{/overdue}}</tr></thead>
 <tbody>
 {{#rows}}
-<tr><td>{{desk}}</td><td><a class="case" href="{{href}}">{{sorszam}}</a></td><td class="name">{{name}}</td><td>{{telsz}}</td><td>{{megn}}</td><td>{{claim}}</td><td>{{state}}</td>{{#overdue}}<td>{{due}}</td><td class="late">{{late}}</td>{{/overdue}}{{^overdue}}<td>{{datum}}</td>{{/overdue}}</tr>
+<tr><td>{{desk}}</td><td><a class="case" href="{{href}}">{{sorszam}}</a></td><td class="name">{{name}}</td><td>{{telsz}}</td><td>{{megn}}</td><td>{{claim}}</td>{{#overdue}}<td>{{state}}</td><td>{{due}}</td><td class="late">{{late}}</td>{{/overdue}}{{^overdue}}<td>{{datum}}</td>{{/overdue}}</tr>
 {{/rows}}
 </tbody>
 </table>
