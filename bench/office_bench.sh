@@ -10,6 +10,9 @@
 #     and the latency percentiles;
 #   - the server's peak memory (VmHWM).
 # Usage: office_bench.sh [BUILD_DIR] [DESKS] [CASES] [SECONDS]
+# OFFICE_BENCH_RUNS (9) sets how many timed requests give each median;
+# OFFICE_BENCH_WRK_OVERVIEW=0 leaves out wrk's run on the overview (for
+# tables so big that each overview takes seconds).
 set -eu
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=$(cd "${1:-$ROOT/build}" && pwd)
@@ -65,11 +68,12 @@ base=http://127.0.0.1:$PORT
 cookie=$(curl -s -o /dev/null -D - -d user=bench_lead -d password=Bench-jelszo-1 "$base/belepes" |
          sed -n 's/^Set-Cookie: tamarek_office=\([0-9a-f]*\);.*/\1/p')
 [ -n "$cookie" ] || { echo "login failed" >&2; exit 1; }
-median() {  # median of 9 timed requests of $1, after one warm-up, in ms
+RUNS=${OFFICE_BENCH_RUNS:-9}
+median() {  # median of RUNS timed requests of $1, after one warm-up, in ms
     curl -s -o /dev/null -H "Cookie: tamarek_office=$cookie" "$base$1"
-    for _ in 1 2 3 4 5 6 7 8 9; do
+    for _ in $(seq 1 "$RUNS"); do
         curl -s -o /dev/null -w '%{time_total}\n' -H "Cookie: tamarek_office=$cookie" "$base$1"
-    done | sort -n | sed -n 5p | awk '{ printf "%.1f ms\n", $1 * 1000 }'
+    done | sort -n | sed -n "$(((RUNS + 1) / 2))p" | awk '{ printf "%.1f ms\n", $1 * 1000 }'
 }
 echo "overview:          $(median /)"
 echo "case page:         $(median "/ugy?desk=desk-42&pos=1234")"
@@ -88,8 +92,10 @@ LUA
     echo "wrk, 100 connections, ${SECONDS_WRK} s, case pages:"
     wrk -t 4 -c 100 -d "${SECONDS_WRK}s" --latency --timeout 30s -H "Cookie: tamarek_office=$cookie" \
         -s "$WORK/cases.lua" "$base/" | grep -E "Latency|50%|90%|99%|requests in|Non-2xx|Socket errors|Requests/sec"
-    echo "wrk, 100 connections, ${SECONDS_WRK} s, the overview:"
-    wrk -t 4 -c 100 -d "${SECONDS_WRK}s" --latency --timeout 30s -H "Cookie: tamarek_office=$cookie" "$base/" |
-        grep -E "Latency|50%|90%|99%|requests in|Non-2xx|Socket errors|Requests/sec"
+    if [ "${OFFICE_BENCH_WRK_OVERVIEW:-1}" != 0 ]; then
+        echo "wrk, 100 connections, ${SECONDS_WRK} s, the overview:"
+        wrk -t 4 -c 100 -d "${SECONDS_WRK}s" --latency --timeout 30s -H "Cookie: tamarek_office=$cookie" "$base/" |
+            grep -E "Latency|50%|90%|99%|requests in|Non-2xx|Socket errors|Requests/sec"
+    fi
 fi
 echo "server memory: peak $(sed -n 's/^VmHWM:\s*//p' /proc/$PID/status), now $(sed -n 's/^VmRSS:\s*//p' /proc/$PID/status)"

@@ -121,7 +121,7 @@ constexpr const char* kCase = R"({{> head}}
 <table class="deadlines" id="deadlines">
 <thead><tr><th>Határidő</th><th>Szabály</th><th>Esedékes</th><th>Teljesítve</th></tr></thead>
 <tbody>
-{{#deadlines}}<tr><td>{{what}}</td><td>{{rule}}</td><td>{{due}}</td><td>{{met}}</td></tr>{{/deadlines}}
+{{#deadlines}}<tr><td>{{what}}</td><td>{{rule}}</td><td class="day">{{due}}</td><td>{{met}}</td></tr>{{/deadlines}}
 </tbody>
 </table>
 {{^calendarKnown}}<p class="note">A határidők egy része olyan évre esik, amelynek munkanapjai a küldéskor még nem voltak ismertek.</p>{{/calendarKnown}}
@@ -156,7 +156,7 @@ constexpr const char* kProducts = R"({{> head}}
 <table class="numbers" id="products">
 <thead><tr><th>Cikkszám</th><th>Termék</th><th>Igény</th><th>Nyitott</th><th>Javítva</th><th>Kicserélve</th><th>Árleszállítás</th><th>Visszatérítve</th><th>Elutasítva</th></tr></thead>
 <tbody>
-{{#products}}<tr><td>{{sku}}</td><td>{{product}}</td><td>{{claims}}</td><td>{{open}}</td><td>{{repaired}}</td><td>{{replaced}}</td><td>{{reduced}}</td><td>{{refunded}}</td><td>{{rejected}}</td></tr>{{/products}}
+{{#products}}<tr><td>{{sku}}</td><td class="text">{{product}}</td><td>{{claims}}</td><td>{{open}}</td><td>{{repaired}}</td><td>{{replaced}}</td><td>{{reduced}}</td><td>{{refunded}}</td><td>{{rejected}}</td></tr>{{/products}}
 </tbody>
 </table>
 <h2>Vevők egynél több igénnyel</h2>
@@ -164,7 +164,7 @@ constexpr const char* kProducts = R"({{> head}}
 <table class="numbers" id="customers">
 <thead><tr><th>Telefon</th><th>Igény</th><th>Nevek</th><th>Pultok</th><th>Első</th><th>Utolsó</th></tr></thead>
 <tbody>
-{{#customers}}<tr><td><a href="/kereses?by=telefon&amp;q={{phoneQuery}}">{{phone}}</a></td><td>{{claims}}</td><td>{{names}}</td><td>{{desks}}</td><td>{{first}}</td><td>{{last}}</td></tr>{{/customers}}
+{{#customers}}<tr><td><a href="/kereses?by=telefon&amp;q={{phoneQuery}}">{{phone}}</a></td><td>{{claims}}</td><td class="text">{{names}}</td><td class="text">{{desks}}</td><td class="day">{{first}}</td><td class="day">{{last}}</td></tr>{{/customers}}
 </tbody>
 </table>
 {{> foot}}
@@ -198,7 +198,8 @@ main { padding: 0.5em 1.5em 2em; }
 table { border-collapse: collapse; margin: 0.5em 0 1em; background: #fff; }
 th, td { border: 1px solid #ccc; padding: 0.25em 0.6em; text-align: left; vertical-align: top; }
 table.numbers td { text-align: right; }
-table.numbers td:first-child { text-align: left; }
+table.numbers td:first-child, table.numbers td.text { text-align: left; }
+td.day { white-space: nowrap; }
 tfoot th, tfoot td { font-weight: bold; background: #eef; }
 td.overdue, td.late { color: #a00; }
 tr.voided td { text-decoration: line-through; color: #888; }
