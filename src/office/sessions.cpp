@@ -94,8 +94,16 @@ LoginResult SessionStore::login(const std::string& user, const std::string& pass
         const long long seconds = wait.integer(0, 0);
         if (seconds > 0) return {LoginOutcome::Wait, {}, static_cast<int>(seconds)};
     }
-    const bool accepted = !user.empty() && !password.empty() && passwordAccepted(pool_.conninfo(), user, password);
     auto db = pool_.borrow();
+    // A viewer this server may not become (the owner has not granted the
+    // role to it) could log in but see no page: such a login is refused too.
+    auto serverMayBecome = [&] {
+        const auto r = db->exec("SELECT pg_has_role(current_user, oid, 'MEMBER') FROM pg_roles WHERE rolname = $1",
+                                {{user}});
+        return r.rows() == 1 && r.text(0, 0) == "t";
+    };
+    const bool accepted = !user.empty() && !password.empty() && serverMayBecome() &&
+                          passwordAccepted(pool_.conninfo(), user, password);
     if (!accepted) {
         db->exec("INSERT INTO office_login_failures (who) VALUES ($1), ($2)", {{userKey}, {addressKey}});
         db->exec("DELETE FROM office_login_failures WHERE at < now() - $1::interval", {{kFailureWindow}});

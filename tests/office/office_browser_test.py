@@ -143,11 +143,17 @@ class OfficeInBrowser(unittest.TestCase):
         self.assertEqual((status, headers["Location"]), (303, "/belepes"))
         self.assertEqual(request(self.office, "GET", "/lejart.csv", cookie=old)[0], 303)
 
-    def test_a_role_that_is_no_viewer_cannot_log_in(self):
+    def test_only_a_viewer_the_server_may_become_logs_in(self):
         user = "clerk_%d" % os.getpid()
-        env.psql("CREATE ROLE %s LOGIN PASSWORD 'Pult-jelszo-3'" % user)
+        env.psql("CREATE ROLE %s LOGIN PASSWORD 'Pult-jelszo-3'; GRANT %s TO tamarek_office" % (user, user))
         try:
+            # Not a viewer: the right password does not let it in.
             self.assertEqual(login(self.office, user, "Pult-jelszo-3"), (None, None))
+            # A viewer the owner has not granted to the server: neither.
+            env.psql("GRANT tamarek_viewers TO %s; REVOKE %s FROM tamarek_office" % (user, user))
+            self.assertEqual(login(self.office, user, "Pult-jelszo-3"), (None, None))
+            env.psql("GRANT %s TO tamarek_office" % user)
+            self.assertIsNotNone(login(self.office, user, "Pult-jelszo-3")[0])
         finally:
             env.psql("DROP ROLE %s" % user)
 
@@ -326,6 +332,16 @@ class OfficeInBrowser(unittest.TestCase):
         self.assertEqual(after[0][1], "7")
         self.assertEqual(self.table("desks", "tfoot")[0][1], str(int(before) + 7))
         self.assertTrue(self.driver.execute_script("return window.notReloaded === true;"))
+        # The synced cases are real records: the overdue workbook is made from them.
+        self.open("/lejart?desk=live-1")
+        names = [r[2] for r in self.table("cases")]
+        self.assertTrue(names)
+        status, _, body = request(self.office, "GET", "/lejart.xlsx?desk=live-1&claim=&state=", cookie=self.cookie())
+        self.assertEqual(status, 200)
+        sheet = zipfile.ZipFile(io.BytesIO(body)).read("xl/worksheets/sheet1.xml").decode()
+        self.assertEqual(sheet.count("<row "), 1 + len(names))
+        for name in names:
+            self.assertIn(name, sheet)
         print("\nlive update: the sync took %.3f s, the overview showed it %.3f s after the sync ended"
               % (synced - started, seen - synced), file=sys.stderr)
 
