@@ -314,6 +314,27 @@ class OfficeInBrowser(unittest.TestCase):
         self.assertEqual(status, 200)
         self.assertTrue(zipfile.is_zipfile(io.BytesIO(body)))
 
+    def test_the_database_itself_shows_each_viewer_its_rows(self):
+        # Straight in SQL, as each role: what the pages may read is all the role gets.
+        tables = ("desks", "cases", "case_events", "case_deadlines", "office_case_state", "office_viewer_desks")
+        for user, desks in ((env.SHOP_USER, {env.SHOP_DESK}), (env.CHAIN_USER, set(env.DESKS))):
+            for table in tables:
+                column = "viewer" if table == "office_viewer_desks" else "desk"
+                if table == "office_viewer_desks" and user == env.CHAIN_USER:
+                    continue  # the chain's people need no list of desks; they get no grant on it
+                seen = {r[0] for r in env.psql("SET ROLE %s; SELECT DISTINCT %s FROM %s" % (user, column, table),
+                                               user="tamarek")}
+                if table == "office_viewer_desks":
+                    self.assertEqual(seen, {env.SHOP_USER}, table)
+                else:
+                    self.assertTrue(seen <= desks | {"live-1"} and desks <= seen, (user, table, seen))
+        # The sync's own view reads its tables as their owner: no viewer may read it.
+        with self.assertRaises(subprocess.CalledProcessError):
+            env.psql("SET ROLE %s; SELECT count(*) FROM case_state" % env.SHOP_USER, user="tamarek")
+        # The server's own role sees no case by itself.
+        with self.assertRaises(subprocess.CalledProcessError):
+            env.psql("SELECT count(*) FROM cases", user="tamarek_office")
+
     # --- live -------------------------------------------------------------
 
     @unittest.skipUnless(env.MAKE_CASE_FILE, "the benchmarks' make_case_file is not built")
