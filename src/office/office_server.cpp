@@ -20,6 +20,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -771,14 +772,29 @@ struct OfficeServer::Impl {
                        allDigits(d.substr(5, 2), 2) && allDigits(d.substr(8, 2), 2);
             };
             if (!isDay(from) || !isDay(to)) return errorPage(res, 400, "Adja meg az időszak első és utolsó napját.", s);
+            // Each case's history, in the words of the case page, one line an entry.
+            const auto e = db.exec(
+                "SELECT e.case_position, to_char((e.written_at AT TIME ZONE 'UTC') + e.utc_offset * interval '1 "
+                "minute',"
+                " 'YYYY-MM-DD HH24:MI'), e.clerk, e.kind, e.detail, e.first_text, e.second_text,"
+                " EXISTS (SELECT 1 FROM case_events v WHERE v.desk = e.desk AND v.case_position = e.case_position"
+                "  AND v.case_matches AND v.kind = 6 AND v.voids = e.sequence AND v.sequence > e.sequence)"
+                " FROM case_events e JOIN cases c ON c.desk = e.desk AND c.position = e.case_position"
+                " WHERE e.desk = $1 AND c.datum BETWEEN $2::date AND $3::date AND e.case_matches"
+                " ORDER BY e.case_position, e.entry",
+                {{desk}, {from}, {to}});
+            std::map<long long, std::string> history;
+            for (int i = 0; i < e.rows(); ++i) {
+                std::string& h = history[e.integer(i, 0)];
+                if (!h.empty()) h += '\n';
+                h += str(e, i, 1) + " " + str(e, i, 2) + ": " + eventWord(e.integer(i, 3), e.integer(i, 4));
+                const std::string detail = joinTexts(str(e, i, 5), str(e, i, 6));
+                if (!detail.empty()) h += " – " + detail;
+                if (str(e, i, 7) == "t") h += " (helyesbítve)";
+            }
             const auto r = db.exec(
                 "SELECT c.record, s.state::text, s.settlement::text, s.answer_due::text, s.answered_on::text,"
-                " s.repair_due::text, s.repaired_on::text, s.closed_on::text, s.warranty_end::text,"
-                " (SELECT string_agg(to_char((e.written_at AT TIME ZONE 'UTC') + e.utc_offset * interval '1 minute',"
-                "   'YYYY-MM-DD HH24:MI') || ' ' || e.clerk || ': ' || e.kind || '/' || e.detail"
-                "   || CASE WHEN e.first_text <> '' THEN ' ' || e.first_text ELSE '' END"
-                "   || CASE WHEN e.second_text <> '' THEN ' – ' || e.second_text ELSE '' END, E'\\n' ORDER BY e.entry)"
-                "  FROM case_events e WHERE e.desk = c.desk AND e.case_position = c.position AND e.case_matches)"
+                " s.repair_due::text, s.repaired_on::text, s.closed_on::text, s.warranty_end::text, c.position::text"
                 " FROM cases c JOIN office_case_state s USING (desk, position)"
                 " WHERE c.desk = $1 AND c.datum BETWEEN $2::date AND $3::date ORDER BY c.position",
                 {{desk}, {from}, {to}}, true);
@@ -792,7 +808,11 @@ struct OfficeServer::Impl {
                              more.push_back(r.isNull(i, 2) ? WorkbookCell{}
                                                            : WorkbookCell::ofText(
                                                                  QString::fromStdString(settlementWord(r.text(i, 2)))));
-                             for (int k = 3; k <= 9; ++k) more.push_back(textCell(r, i, k));
+                             for (int k = 3; k <= 8; ++k) more.push_back(textCell(r, i, k));
+                             const auto h = history.find(std::stoll(std::string(r.text(i, 9))));
+                             more.push_back(h == history.end()
+                                                ? WorkbookCell{}
+                                                : WorkbookCell::ofText(QString::fromStdString(h->second)));
                              book.writeCase(recordOf(r, i, 0), more);
                          }
                      });

@@ -310,6 +310,10 @@ class OfficeInBrowser(unittest.TestCase):
             self.assertEqual(status, 200)
             sheet = zipfile.ZipFile(io.BytesIO(body)).read("xl/worksheets/sheet1.xml").decode()
             self.assertEqual(sheet.count("<row "), 1 + cases, desk)
+            if cases:
+                # The history in words, as the case page has it.
+                self.assertIn("Kati: lezárva: javítva – lezárva a pultnál", sheet)
+                self.assertEqual(sheet.count("Kati: lezárva: "), cases // 4)
         status, _, body = request(self.office, "GET", "/lejart.xlsx?desk=&claim=&state=", cookie=session)
         self.assertEqual(status, 200)
         self.assertTrue(zipfile.is_zipfile(io.BytesIO(body)))
