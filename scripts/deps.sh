@@ -8,7 +8,8 @@ libbenchmark-dev libzint-dev poppler-utils fonts-dejavu-core fonts-dejavu-extra 
 libpq-dev postgresql-15 libxlsxwriter-dev qt6-translations-l10n unzip \
 g++-mingw-w64-x86-64 g++-mingw-w64-x86-64-posix wine64 file dpkg-dev clang-format help2man lintian devscripts systemd make perl \
 libz-mingw-w64-dev nsis xvfb xauth x11-utils x11-apps debootstrap qt6-tools-dev qt6-l10n-tools libreoffice-calc-nogui \
-osslsigncode xdotool fonts-wine"
+osslsigncode xdotool fonts-wine libcpp-httplib-dev libmstch-dev libboost-dev libssl-dev postgresql-contrib \
+chromium chromium-driver python3-selenium wrk bc curl"
 
 missing=""
 for p in $PACKAGES; do

@@ -120,6 +120,15 @@ case "$help" in
 *) fail "tamarek-cases --help said: $help" ;;
 esac
 say "tamarek-cases --help runs"
+# The head office's pages: the program the office unit runs starts there
+# (its libraries came with the package's Depends), and its service user is made.
+help=$(in_root /usr/bin/tamarek-office --help 2>&1) || fail "tamarek-office --help failed there: $help"
+case "$help" in
+*"tamarek-office setup"*) ;;
+*) fail "tamarek-office --help said: $help" ;;
+esac
+in_root id tamarek-office >/dev/null 2>&1 || fail "the package made no user tamarek-office"
+say "tamarek-office --help runs, and its service user is there"
 # The program the sync's unit runs is there (scripts/package-test.sh has
 # systemd read the unit itself).
 exec_start=$(sed -n 's/^ExecStart=\([^ ]*\).*/\1/p' "$R/usr/lib/systemd/system/tamarek-sync@.service")

@@ -17,21 +17,22 @@ fail() {
     exit 1
 }
 UNIT="usr/lib/systemd/system/tamarek-sync@.service"
+OFFICE_UNIT="usr/lib/systemd/system/tamarek-office.service"
 
 contents=$(dpkg-deb -c "$DEB" | awk '{ print $6 }')
 for f in usr/bin/tamarek-cases usr/bin/tamarek-desk usr/lib/tamarek/tamarek usr/share/tamarek/Project1.rav \
          usr/bin/tamarek-board usr/share/tamarek/Jegyzokonyv.rav usr/share/applications/tamarek-board.desktop \
-         usr/share/man/man1/tamarek-board.1.gz \
+         usr/share/man/man1/tamarek-board.1.gz usr/share/man/man1/tamarek-office.1.gz \
          usr/share/applications/tamarek.desktop usr/share/icons/hicolor/scalable/apps/tamarek.svg \
          usr/share/icons/hicolor/32x32/apps/tamarek.png usr/share/man/man1/tamarek-cases.1.gz \
          usr/share/man/man1/tamarek-desk.1.gz usr/share/doc/tamarek/copyright usr/share/doc/tamarek/changelog.gz \
-         "$UNIT"; do
+         usr/bin/tamarek-office "$UNIT" "$OFFICE_UNIT"; do
     printf '%s\n' "$contents" | grep -qx "./$f" || fail "the package lacks /$f"
 done
 # Only the launcher, tamarek-cases and the board are on PATH: the desk started
 # by name would make a case file wherever the user stands.
 on_path=$(printf '%s\n' "$contents" | grep '^\./usr/bin/.' | sort | tr '\n' ' ')
-[ "$on_path" = "./usr/bin/tamarek-board ./usr/bin/tamarek-cases ./usr/bin/tamarek-desk " ] || fail "on PATH: $on_path"
+[ "$on_path" = "./usr/bin/tamarek-board ./usr/bin/tamarek-cases ./usr/bin/tamarek-desk ./usr/bin/tamarek-office " ] || fail "on PATH: $on_path"
 dpkg-deb --fsys-tarfile "$DEB" | tar -xOf - ./usr/share/tamarek/Project1.rav | cmp -s - "$ROOT/share/Project1.rav" ||
     fail "the packaged Project1.rav is not share/Project1.rav"
 version=$(dpkg-deb -f "$DEB" Version)
@@ -61,7 +62,7 @@ dpkg-deb -x "$DEB" "$EXTRACTED/root"
 # Control-flow protection (-fcf-protection) is not among Debian 12's
 # hardening flags; the rest are.
 hardening-check --nocfprotection "$EXTRACTED/root/usr/lib/tamarek/tamarek" "$EXTRACTED/root/usr/bin/tamarek-cases" \
-    "$EXTRACTED/root/usr/bin/tamarek-board" \
+    "$EXTRACTED/root/usr/bin/tamarek-board" "$EXTRACTED/root/usr/bin/tamarek-office" \
     >"$EXTRACTED/hardening" || { cat "$EXTRACTED/hardening"; fail "hardening-check"; }
 sed "s|$EXTRACTED/root||" "$EXTRACTED/hardening"
 
@@ -79,6 +80,8 @@ verify_unit() {
 # The program it runs is not installed here: the root test below sees it.
 verify_unit "$EXTRACTED/root/$UNIT" "Command /usr/bin/tamarek-cases is not executable"
 echo "tamarek-sync@.service: verified"
+verify_unit "$EXTRACTED/root/$OFFICE_UNIT" "Command /usr/bin/tamarek-office is not executable"
+echo "tamarek-office.service: verified"
 if [ "$(id -u)" -ne 0 ]; then
     echo "not root: the package is not installed into a root of its own"
     exit 0

@@ -28,7 +28,7 @@ cmake -S "$ROOT" -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAMARE
     -DCMAKE_CXX_FLAGS="$CXXFLAGS" -DCMAKE_EXE_LINKER_FLAGS="$LDFLAGS" -DCMAKE_SHARED_LINKER_FLAGS="$LDFLAGS" \
     -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
 # The targets the install rules take their files from (CMakeLists.txt).
-cmake --build "$BUILD" --target tamarek tamarek-cases tamarek-board package_docs >&2
+cmake --build "$BUILD" --target tamarek tamarek-cases tamarek-board tamarek-office package_docs >&2
 (cd "$BUILD" && cpack -G DEB >&2)
 # The newest, should an older version's package still lie there.
 ls -t "$BUILD"/tamarek_*_*.deb | head -n 1

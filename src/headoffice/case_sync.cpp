@@ -435,8 +435,11 @@ SyncResult syncCases(DatabaseConnection& db, const std::string& desk, const std:
         file.close();
         // The bookkeeping follows from the rows held, and the database works
         // it out itself, so no sync can set it to anything else.
-        if (held != state.sent || held != state.deadlinesSent || journal.entries != state.eventsSent)
+        if (held != state.sent || held != state.deadlinesSent || journal.entries != state.eventsSent) {
             db.exec("SELECT tamarek_end_sync($1)", {{desk}});
+            // Heard at the commit by whoever listens (the head office's pages).
+            db.exec("SELECT pg_notify('tamarek_sync', $1)", {{desk}});
+        }
         db.run("COMMIT");
         return {held - state.sent, held,        journal.entries - state.eventsSent,
                 journal.entries,   journal.end, journal.damage};
