@@ -106,35 +106,4 @@ QString problemText(caselife::EntryProblem problem) {
     return {};
 }
 
-std::optional<QString> damageText(const caselife::JournalScan& s, const QString& name) {
-    if (!s.isDamaged()) return std::nullopt;
-    if (s.shortFile)
-        return QStringLiteral(
-                   "Az ügyek naplója (%1) sérült: %2 bájt hosszú, rövidebb a fejlécénél, egyetlen bejegyzése "
-                   "sem olvasható.")
-            .arg(name)
-            .arg(s.fileSize);
-    QStringList parts;
-    if (s.missingFrom)
-        parts << QStringLiteral(
-                     "a %1. és a %2. bájt közötti, már rögzített bejegyzések hiányoznak (a fájl a %3. "
-                     "bájtnál véget ér)")
-                     .arg(*s.missingFrom)
-                     .arg(s.end)
-                     .arg(s.fileSize);
-    if (s.damaged > 0)
-        parts << QStringLiteral("%1 sérült szakasz, az első a %2. és a %3. bájt között")
-                     .arg(s.damaged)
-                     .arg(s.damage.front().from)
-                     .arg(s.damage.front().to - 1);
-    if (s.entriesPastEnd > 1)
-        parts
-            << QStringLiteral("%1 ép bejegyzés a fejléc szerinti vég (%2. bájt) után").arg(s.entriesPastEnd).arg(s.end);
-    if (s.endRecovered) parts << QStringLiteral("a fejléc szerinti vég nem olvasható");
-    return QStringLiteral(
-               "Az ügyek naplója (%1) sérült: %2; az ott álló bejegyzések nem számítanak bele az ügyekbe. "
-               "Részletek: tamarek-cases check.")
-        .arg(name, parts.join(QStringLiteral("; ")));
-}
-
 }  // namespace tamarek::board

@@ -43,8 +43,4 @@ QString urgencyWord(caselife::Urgency urgency);
 // Why the journal refused a step, in the clerk's words.
 QString problemText(caselife::EntryProblem problem);
 
-// The one line the board shows for a damaged journal named `name`: that it
-// is damaged and where; nothing for a sound one.
-std::optional<QString> damageText(const caselife::JournalScan& scan, const QString& name);
-
 }  // namespace tamarek::board

@@ -1,7 +1,5 @@
 #include "board/journal_trouble.h"
 
-#include "board/board_text.h"
-
 #include "caselife/journal.h"
 #include "store/path_text.h"
 
@@ -32,9 +30,10 @@ JournalTrouble journalTrouble(const std::filesystem::path& caseFile, const casel
         return {Kind::JournalEmptied,
                 QStringLiteral("Az ügyek naplója (%1) kiürült, ezért az ügyek állapota nem ismert. %2")
                     .arg(name, kWhatToDo)};
-    // Where the damage is, in the journal library's own words, as every
-    // reader of the journal says it.
-    const std::optional<QString> where = damageText(scan, name);
+    // Where the damage is, in the journal library's own words (Hungarian,
+    // as the board loads the translation), as every reader of the journal
+    // says it.
+    const std::optional<QString> where = caselife::damageReport(scan, caselife::journalPathFor(caseFile));
     if (!where) return {};
     return {Kind::JournalDamaged,
             QStringLiteral("%1 Ezért egyes ügyek állapota téves lehet. %2").arg(*where, kWhatToDo)};

@@ -674,7 +674,7 @@ void BoardWindowTest::aMissingEmptiedOrDamagedJournalOrFolderIsSaidAndStopsTheSt
         QVERIFY(file.open(QIODevice::ReadWrite));
         file.seek(file.size() / 2);
         file.write(QByteArray(24, 'x'));
-    }) << "Az ügyek naplója (garanciális_ügyek.naplo) sérült"
+    }) << "A(z) garanciális_ügyek.naplo sérült"
                                                         << "";
     QTest::newRow("the folder moved away") << Harm([](const BoardFolder& f) {
         std::filesystem::rename(textPath(f.path()), textPath(f.path() + QStringLiteral(".elvitt")));
@@ -1031,8 +1031,7 @@ void BoardWindowTest::aDamagedJournalIsSaidInOneLineAndTheRestShows() {
     f.close();
     auto w = folder.window();
     QVERIFY(w->problemLabel()->isVisibleTo(w.get()));
-    QVERIFY2(w->problemLabel()->text().startsWith(QStringLiteral("Az ügyek naplója (garanciális_ügyek.naplo) sérült: 1 "
-                                                                 "sérült szakasz, az első a 64. és a ")),
+    QVERIFY2(w->problemLabel()->text().startsWith(QStringLiteral("A(z) garanciális_ügyek.naplo sérült: a(z) 64–")),
              qPrintable(w->problemLabel()->text()));
     // The shipped calendar knows 2026: deadlines from 22 December 2026 run
     // into 2027, which the board says once.
