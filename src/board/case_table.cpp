@@ -306,24 +306,21 @@ bool CaseTable::readAdded() {
             visible_.erase(visible_.begin() + *row);
             endRemoveRows();
         } else if (show) {
-            const auto at = std::lower_bound(visible_.begin(), visible_.end(), p,
-                                             [this](std::int64_t a, std::int64_t b) { return before(a, b); });
-            const int r = static_cast<int>(at - visible_.begin());
-            beginInsertRows({}, r, r);
-            visible_.insert(at, p);
-            endInsertRows();
+            showInItsPlace(p);
         }
     }
-    for (std::int64_t p = oldCount; p < now; ++p) {
-        if (!shows(p)) continue;
-        const auto at = std::lower_bound(visible_.begin(), visible_.end(), p,
-                                         [this](std::int64_t a, std::int64_t b) { return before(a, b); });
-        const int r = static_cast<int>(at - visible_.begin());
-        beginInsertRows({}, r, r);
-        visible_.insert(at, p);
-        endInsertRows();
-    }
+    for (std::int64_t p = oldCount; p < now; ++p)
+        if (shows(p)) showInItsPlace(p);
     return true;
+}
+
+void CaseTable::showInItsPlace(std::int64_t position) {
+    const auto at = std::lower_bound(visible_.begin(), visible_.end(), position,
+                                     [this](std::int64_t a, std::int64_t b) { return before(a, b); });
+    const int r = static_cast<int>(at - visible_.begin());
+    beginInsertRows({}, r, r);
+    visible_.insert(at, position);
+    endInsertRows();
 }
 
 void CaseTable::update() {

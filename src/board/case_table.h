@@ -171,6 +171,8 @@ private:
     void summarize(std::int64_t position, const RecordView& r, int sign);
     void readAll();
     bool readAdded();
+    // Shows the case at `position` as a new row, in its sorted place.
+    void showInItsPlace(std::int64_t position);
     void tag(std::int64_t position, const caselife::EntryView& e);
     void ensureTags();
     const RecordBytes& cached(std::int64_t position) const;
