@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +25,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tamarek::office {
@@ -293,7 +295,19 @@ struct OfficeServer::Impl {
             if (std::find(kinds.begin(), kinds.end(), claim) == kinds.end()) kinds.push_back(claim);
             cells.push_back({months.size() - 1, claim, r.integer(i, 2)});
         }
-        std::sort(kinds.begin(), kinds.end());
+        // The desk's three claims first, in the manager's report's order and
+        // colours, then any other text a file holds.
+        static const std::array<std::string, 3> kClaims = {"Csere", "Visszavétel", "Szervizbe átvétel"};
+        const auto rank = [](const std::string& claim) {
+            return static_cast<std::size_t>(std::find(kClaims.begin(), kClaims.end(), claim) - kClaims.begin());
+        };
+        std::sort(kinds.begin(), kinds.end(), [&](const std::string& a, const std::string& b) {
+            return std::pair(rank(a), a) < std::pair(rank(b), b);
+        });
+        const auto kindClass = [&](std::size_t k) {
+            const std::size_t r = rank(kinds[k]);
+            return r < kClaims.size() ? std::to_string(r) : std::to_string(3 + k % 3);
+        };
         std::vector<long long> totals(months.size(), 0);
         for (const auto& cell : cells) totals[cell.month] += cell.n;
         long long top = 1;
@@ -325,7 +339,7 @@ struct OfficeServer::Impl {
                                           {"y", num(y1)},
                                           {"w", num(slot * 0.7)},
                                           {"h", num(y0 - y1)},
-                                          {"kind", std::to_string(k % 6)},
+                                          {"kind", kindClass(k)},
                                           {"month", months[cell.month]},
                                           {"claim", cell.claim},
                                           {"count", std::to_string(cell.n)}});
@@ -341,7 +355,7 @@ struct OfficeServer::Impl {
             grid.push_back(mstch::map{{"y", num(yOf(v))}, {"value", std::to_string(v)}});
         mstch::array legend;
         for (std::size_t k = 0; k < kinds.size(); ++k)
-            legend.push_back(mstch::map{{"kind", std::to_string(k % 6)}, {"claim", kinds[k]}});
+            legend.push_back(mstch::map{{"kind", kindClass(k)}, {"claim", kinds[k]}});
         c["bars"] = bars;
         c["months"] = monthLabels;
         c["gridlines"] = grid;

@@ -215,12 +215,12 @@ svg .axis { font-size: 11px; fill: #444; }
 .legend { list-style: none; padding: 0; }
 .legend li { display: inline-block; margin-right: 1.2em; }
 .swatch { display: inline-block; width: 0.9em; height: 0.9em; margin-right: 0.3em; vertical-align: middle; }
-.kind0 { fill: #1f77b4; background: #1f77b4; }
-.kind1 { fill: #ff7f0e; background: #ff7f0e; }
-.kind2 { fill: #2ca02c; background: #2ca02c; }
-.kind3 { fill: #d62728; background: #d62728; }
-.kind4 { fill: #9467bd; background: #9467bd; }
-.kind5 { fill: #8c564b; background: #8c564b; }
+.kind0 { fill: #2f6db0; background: #2f6db0; }
+.kind1 { fill: #e0862b; background: #e0862b; }
+.kind2 { fill: #4a9a4e; background: #4a9a4e; }
+.kind3 { fill: #9a9a9a; background: #9a9a9a; }
+.kind4 { fill: #7a7a7a; background: #7a7a7a; }
+.kind5 { fill: #bababa; background: #bababa; }
 )";
 
 // The overview follows the sync: each event from /esemenyek fetches the
