@@ -1,10 +1,9 @@
-// The progress line as a person at a terminal sees it: the program run under
-// a pseudo-terminal (util-linux's script), its standard error on it.
+// The progress line as a person at a terminal sees it.
 #include "case_fixture.h"
+#include "on_a_terminal.h"
 
+#include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -13,21 +12,6 @@ namespace tamarek {
 namespace {
 
 using namespace testing;
-
-QString quoted(const QString& word) { return QLatin1Char('\'') + word + QLatin1Char('\''); }
-
-// What the terminal was shown; the program's exit status in `code`.
-QByteArray onATerminal(const QStringList& args, const QString& workingDir, const QString& locale, int& code) {
-    QStringList words{QStringLiteral("env"), locale, quoted(QStringLiteral(TAMAREK_CASES_EXE))};
-    for (const QString& a : args) words << quoted(a);
-    QProcess p;
-    p.setWorkingDirectory(workingDir);
-    p.start(QStringLiteral("script"), {QStringLiteral("-q"), QStringLiteral("-e"), QStringLiteral("-c"),
-                                       words.join(QLatin1Char(' ')), QStringLiteral("/dev/null")});
-    p.closeWriteChannel();
-    code = p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    return p.readAllStandardOutput();
-}
 
 TEST(ProgressOnATerminal, ALongBackupAndWorkbookShowTheLineAndClearItBeforeTheirLastWords) {
     constexpr int kCases = 200000;
@@ -56,30 +40,18 @@ TEST(ProgressOnATerminal, ALongBackupAndWorkbookShowTheLineAndClearItBeforeTheir
          QStringLiteral("LC_ALL=C.UTF-8"),
          QStringLiteral("cases"),
          "backup: "},
-        {xlsx, QStringLiteral("LC_ALL=C.UTF-8"), QStringLiteral("cases"), nullptr},
-        {xlsx, QStringLiteral("LC_ALL=hu_HU.UTF-8"), QStringLiteral("ügy"), nullptr},
+        {xlsx, QStringLiteral("LC_ALL=C.UTF-8"), QStringLiteral("cases"), ""},
+        {xlsx, QStringLiteral("LC_ALL=hu_HU.UTF-8"), QStringLiteral("ügy"), ""},
     };
     for (const auto& run : runs) {
         SCOPED_TRACE((run.locale + QLatin1Char(' ') + run.args.join(QLatin1Char(' '))).toStdString());
-        const QRegularExpression line(
-            QStringLiteral("\r[0-9 ]+ / 200 000 %1 \\([0-9]+%\\), [0-9 ]+/s *").arg(run.cases));
         int code = -1;
-        const QString shown = QString::fromUtf8(onATerminal(run.args, dir.path(), run.locale, code));
+        const QString shown = QString::fromUtf8(
+            onATerminal(QStringLiteral(TAMAREK_CASES_EXE), run.args, dir.path(), {run.locale}, code));
         ASSERT_EQ(code, 0) << shown.toStdString();
-        const auto first = line.match(shown);
-        ASSERT_TRUE(first.hasMatch()) << shown.toStdString();
-        // Cleared: the last line overwritten by as many spaces, and the
-        // cursor back at its start.
-        qsizetype lastEnd = 0, lastWidth = 0;
-        for (auto it = line.globalMatch(shown); it.hasNext();) {
-            const auto m = it.next();
-            lastEnd = m.capturedEnd();
-            lastWidth = std::max(lastWidth, m.capturedLength() - 1);
-        }
-        const QString clearing = QLatin1Char('\r') + QString(lastWidth, QLatin1Char(' ')) + QLatin1Char('\r');
-        EXPECT_EQ(shown.mid(lastEnd, clearing.size()), clearing) << shown.toStdString();
-        const QString after = shown.mid(lastEnd + clearing.size());
-        if (run.lastWords)
+        const QString after = afterProgress(shown, kCases, run.cases);
+        ASSERT_FALSE(after.isNull()) << shown.toStdString();
+        if (*run.lastWords)
             EXPECT_TRUE(after.startsWith(QLatin1String(run.lastWords))) << after.toStdString();
         else
             EXPECT_EQ(after, QString()) << after.toStdString();
