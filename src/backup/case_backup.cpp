@@ -18,6 +18,7 @@ namespace tamarek {
 namespace {
 
 namespace fs = std::filesystem;
+using Progress = std::function<void(std::int64_t done, std::int64_t total)>;
 
 [[noreturn]] void fail(const QString& text) { throw BackupError(text); }
 
@@ -102,9 +103,12 @@ std::int64_t wholeRecordBytes(platform::FileHandle source, std::int64_t& tailByt
 // The read back comes from the system's cache, before the flush: it proves
 // what was handed to the system, not what the disk will keep.
 // Each stretch is sent on its way to the disk as soon as it is written.
-std::optional<std::int64_t> copyAndReadBack(platform::FileHandle source, platform::FileHandle out, std::int64_t size) {
+// `progress`, when set, is told the records copied after each piece.
+std::optional<std::int64_t> copyAndReadBack(platform::FileHandle source, platform::FileHandle out, std::int64_t size,
+                                            const Progress& progress) {
     constexpr std::int64_t kPiece = 1 << 20;
     constexpr std::int64_t kFlushEvery = 64 << 20;
+    constexpr auto kRecord = static_cast<std::int64_t>(kRecordSize);
     const AlignedBlock read(kPiece), readBack(kPiece);
     std::int64_t flushed = 0;
     for (std::int64_t at = 0; at < size;) {
@@ -118,6 +122,7 @@ std::optional<std::int64_t> copyAndReadBack(platform::FileHandle source, platfor
             return at + static_cast<std::int64_t>(i);
         }
         at += static_cast<std::int64_t>(want);
+        if (progress) progress(at / kRecord, size / kRecord);
         if (at - flushed >= kFlushEvery || at == size) {
             platform::startFlush(out, flushed, at - flushed);
             flushed = at;
@@ -191,11 +196,11 @@ private:
 // With `journalEnd`, the copy is of a journal: its header's end is set to
 // the end copied, so the copy's confirmed entries are exactly those.
 void writeCopy(platform::FileHandle source, std::int64_t size, const fs::path& folder, const fs::path& backup,
-               bool journal = false) {
+               bool journal = false, const Progress& progress = {}) {
     CopyFile out(folder, backup);
     try {
         platform::copyPermissions(source, out.get());
-        if (const auto at = copyAndReadBack(source, out.get(), size))
+        if (const auto at = copyAndReadBack(source, out.get(), size, progress))
             fail(said(QT_TRANSLATE_NOOP("backup", "%1: the copy read back differs from the case file at byte %2%3"))
                      .arg(pathText(out.shownName()), QString::number(*at), noBackup()));
         if (journal) {
@@ -282,7 +287,7 @@ BackupResult takeBackup(const BackupRequest& request) {
         result.journalBytes = journal->end;
     }
     try {
-        writeCopy(source.get(), size, request.folder, result.backup);
+        writeCopy(source.get(), size, request.folder, result.backup, false, request.progress);
     } catch (...) {
         // No journal copy without its case file.
         std::error_code ignored;

@@ -41,6 +41,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -51,6 +52,9 @@ struct BackupRequest {
     std::filesystem::path folder;  // where the backup goes; must exist
     std::optional<int> keep;       // at least 1
     QDateTime takenAt;             // local time; names the backup
+    // When set, told now and then how many of the case file's records are
+    // copied, of how many.
+    std::function<void(std::int64_t done, std::int64_t total)> progress = {};
 };
 
 struct BackupResult {

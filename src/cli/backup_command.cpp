@@ -3,6 +3,7 @@
 #include "backup/case_backup.h"
 #include "cli/case_source.h"
 #include "cli/cases_command.h"
+#include "cli/progress.h"
 #include "store/case_record.h"
 #include "store/path_text.h"
 #include "store/translation.h"
@@ -23,7 +24,7 @@ int keepCount(const std::string& text) {
 
 }  // namespace
 
-int runBackup(const Arguments& args, std::ostream& out, std::ostream&) {
+int runBackup(const Arguments& args, std::ostream& out, std::ostream& err) {
     if (args.positionals().empty())
         throw UsageError{messageBytes(translate("tamarek-cases", "backup needs a DEST_FOLDER"))};
     BackupRequest request;
@@ -34,12 +35,16 @@ int runBackup(const Arguments& args, std::ostream& out, std::ostream&) {
     refuseInputAsOutput(request.folder, args.positionals()[0], source.path);
     request.takenAt = QDateTime::currentDateTime();
 
+    Progress progress = Progress::forCommand(err);
+    request.progress = progress.callback();
+
     BackupResult result;
     try {
         result = takeBackup(request);
     } catch (const BackupError& e) {
         throw CommandFailure{messageBytes(e.text()), kExitFailure};
     }
+    progress.clear();
     writeLine(out, translate("tamarek-cases",
                              "backup: %1: %2 cases, %3 bytes, equal to the case file as written, flushed to the disk")
                        .arg(pathText(result.backup), QString::number(result.records),

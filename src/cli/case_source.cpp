@@ -72,13 +72,24 @@ CaseSource caseSource(const Arguments& args, std::size_t fileIndex) {
 }
 
 void scanCases(const CaseSource& source, const std::function<void(const RecordView&)>& visit,
-               const std::function<void()>& start) {
+               const std::function<void()>& start,
+               const std::function<void(std::int64_t done, std::int64_t total)>& progress) {
     CaseFile file;
     file.bind(source.path);
     file.openForReading();
     if (start) start();
     TCaseRecord buffer;
-    file.scan(buffer, visit);
+    if (!progress) {
+        file.scan(buffer, visit);
+    } else {
+        constexpr std::int64_t kEvery = 16384;
+        const std::int64_t total = file.count();
+        std::int64_t done = 0;
+        file.scan(buffer, [&](const RecordView& r) {
+            visit(r);
+            if (++done % kEvery == 0) progress(done, total);
+        });
+    }
     file.close();
 }
 

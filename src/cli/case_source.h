@@ -5,6 +5,7 @@
 #include "cli/command_line.h"
 #include "store/case_record.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -42,7 +43,10 @@ void refuseInputAsOutput(const std::filesystem::path& output, const std::string&
 // end left out, the file closed. Memory does not grow with the file. Throws
 // IoError before `visit` is first called when the file cannot be opened, so
 // a command that writes its header from `start` leaves nothing behind.
+// `progress`, when set, is told now and then how many of the file's records
+// have been visited, of how many.
 void scanCases(const CaseSource& source, const std::function<void(const RecordView&)>& visit,
-               const std::function<void()>& start = {});
+               const std::function<void()>& start = {},
+               const std::function<void(std::int64_t done, std::int64_t total)>& progress = {});
 
 }  // namespace tamarek::cli

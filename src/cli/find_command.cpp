@@ -15,7 +15,7 @@ QString optionWithValue(const OptionSpec& option) {
 
 }  // namespace
 
-int runFind(const Arguments& args, std::ostream& out, std::ostream&) {
+int runFind(const Arguments& args, std::ostream& out, std::ostream& err) {
     const std::size_t given = args.count(kSerialOption.name) + args.count(kNameOption.name);
     if (given == 0)
         throw UsageError{messageBytes(translate("tamarek-cases", "find needs %1 or %2")
@@ -28,11 +28,11 @@ int runFind(const Arguments& args, std::ostream& out, std::ostream&) {
     if (const auto serial = args.value(kSerialOption.name)) {
         const SerialQuery query(wordText(*serial));
         writeCases(
-            args, filter, [&](const RecordView& r) { return query.matches(r); }, out);
+            args, filter, [&](const RecordView& r) { return query.matches(r); }, out, err);
     } else {
         const NameQuery query(wordText(*args.value(kNameOption.name)));
         writeCases(
-            args, filter, [&](const RecordView& r) { return query.matches(r); }, out);
+            args, filter, [&](const RecordView& r) { return query.matches(r); }, out, err);
     }
     return kExitOk;
 }

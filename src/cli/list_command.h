@@ -22,9 +22,9 @@ inline constexpr OptionSpec kXlsxOption{"--xlsx", "FILE",
 // begun, only once the case file is open, so a file that cannot be read
 // leaves nothing behind. Throws CommandFailure when the workbook cannot be
 // written or would replace the case file, IoError when the case file cannot
-// be read.
+// be read. A long scan shows its progress on `err` (cli/progress.h).
 void writeCases(const Arguments& args, const CaseFilter& filter, const std::function<bool(const RecordView&)>& wanted,
-                std::ostream& out);
+                std::ostream& out, std::ostream& err);
 
 int runList(const Arguments& args, std::ostream& out, std::ostream& err);
 

@@ -6,6 +6,7 @@
 #include "cli/case_filter.h"
 #include "cli/case_source.h"
 #include "cli/cases_command.h"
+#include "cli/progress.h"
 #include "cli/status_command.h"
 #include "manager_report/manager_report.h"
 #include "store/case_file.h"
@@ -68,13 +69,18 @@ int runReport(const Arguments& args, std::ostream&, std::ostream& err) {
     std::optional<Journal> journal = journalOf(source.path);
     std::size_t position = 0;
     const caselife::CaseLife noEntries;
-    scanCases(source, [&](const RecordView& r) {
-        const std::size_t at = position++;
-        if (!filter.matches(r)) return;
-        tally.add(r);
-        // A case saved since the journal was read counts as one without entries.
-        if (journal) journal->outcomes.add(r, at < journal->lives.size() ? journal->lives[at] : noEntries);
-    });
+    Progress progress = Progress::forCommand(err);
+    scanCases(
+        source,
+        [&](const RecordView& r) {
+            const std::size_t at = position++;
+            if (!filter.matches(r)) return;
+            tally.add(r);
+            // A case saved since the journal was read counts as one without entries.
+            if (journal) journal->outcomes.add(r, at < journal->lives.size() ? journal->lives[at] : noEntries);
+        },
+        {}, progress.callback());
+    progress.clear();
 
     std::optional<double> from, to;
     if (filter.from()) from = *filter.from();

@@ -13,6 +13,7 @@
 #include "cli/csv_writer.h"
 #include "cli/life_words.h"
 #include "cli/list_command.h"
+#include "cli/progress.h"
 #include "store/translation.h"
 #include "workbook/case_workbook.h"
 
@@ -275,24 +276,33 @@ int runStatus(const Arguments& args, std::ostream& out, std::ostream& err) {
             csv->writeCase(r, csvFields(cells, scratch, *days));
         }
     };
+    Progress progress = Progress::forCommand(err, !xlsx);
     if (xlsx) {
         try {
-            scanCases(source, visit, [&] {
-                std::vector<QString> names;
-                for (std::string_view n : kStatusColumns) names.push_back(QString::fromLatin1(n.data(), n.size()));
-                book.emplace(wordPath(*xlsx), std::move(names));
-            });
+            scanCases(
+                source, visit,
+                [&] {
+                    std::vector<QString> names;
+                    for (std::string_view n : kStatusColumns) names.push_back(QString::fromLatin1(n.data(), n.size()));
+                    book.emplace(wordPath(*xlsx), std::move(names));
+                },
+                progress.callback());
             book->finish();
+            progress.clear();
         } catch (const WorkbookError& e) {
             throw CommandFailure{messageBytes(e.text()), kExitFailure};
         }
         if (calendarShort) calendarNote(data.calendar, err);
         return journalDamage(lives.journal(), source.path, err);
     }
-    scanCases(source, visit, [&] {
-        csv.emplace(out);
-        csv->writeHeader(kStatusColumns);
-    });
+    scanCases(
+        source, visit,
+        [&] {
+            csv.emplace(out);
+            csv->writeHeader(kStatusColumns);
+        },
+        progress.callback());
+    progress.clear();
     if (calendarShort) calendarNote(data.calendar, err);
     return journalDamage(lives.journal(), source.path, err);
 }

@@ -2,6 +2,7 @@
 
 #include "cli/case_source.h"
 #include "cli/cases_command.h"
+#include "cli/progress.h"
 #include "headoffice/case_sync.h"
 #include "headoffice/case_watch.h"
 #include "headoffice/central_schema.h"
@@ -24,7 +25,7 @@ std::string required(const Arguments& args, const OptionSpec& option) {
 
 }  // namespace
 
-int runSync(const Arguments& args, std::ostream& out, std::ostream&) {
+int runSync(const Arguments& args, std::ostream& out, std::ostream& err) {
     const std::string desk = required(args, kDeskOption);
     if (const std::string problem = headoffice::deskIdProblem(desk); !problem.empty()) throw UsageError{problem};
     const std::string conninfo = required(args, kDbOption);
@@ -37,7 +38,10 @@ int runSync(const Arguments& args, std::ostream& out, std::ostream&) {
         } else {
             headoffice::DatabaseConnection db(conninfo);
             headoffice::ensureSchema(db);
-            out << headoffice::describe(headoffice::syncCases(db, desk, source.path), desk) << '\n';
+            Progress progress = Progress::forCommand(err);
+            const headoffice::SyncResult result = headoffice::syncCases(db, desk, source.path, {}, progress.callback());
+            progress.clear();
+            out << headoffice::describe(result, desk) << '\n';
         }
     } catch (const headoffice::SyncRefused& e) {
         throw CommandFailure{e.what(), kExitFindings};

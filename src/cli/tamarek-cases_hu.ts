@@ -932,6 +932,10 @@
         <source>tamarek-cases --help describes every command, the CSV columns and the exit statuses.</source>
         <translation>A tamarek-cases --help minden parancsot, a CSV oszlopait és a kilépési kódokat leírja.</translation>
     </message>
+    <message>
+        <source>%1 / %2 cases (%3%), %4/s</source>
+        <translation>%1 / %2 ügy (%3%), %4/s</translation>
+    </message>
 </context>
 <context>
     <name>tamarek::caselife</name>

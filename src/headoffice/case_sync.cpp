@@ -208,13 +208,18 @@ std::int64_t requireContinuation(const std::string& desk, const DeskState& state
 
 // COPYs every whole record from the file's position on; returns the
 // position after the last one sent. The last record sent is left in `buffer`.
+// `count` is the file's record count, for the progress.
 std::int64_t sendRecords(DatabaseConnection& db, const std::string& desk, Route route, CaseFile& file,
-                         TCaseRecord& buffer, const StopRequested& stop) {
+                         TCaseRecord& buffer, std::int64_t count, const StopRequested& stop,
+                         const SyncProgress& progress) {
+    constexpr std::int64_t kProgressEvery = 16384;
     RowSender rows(db, desk, RowTable::Cases, route, stop);
-    std::int64_t position = file.position();
+    const std::int64_t from = file.position();
+    std::int64_t position = from;
     file.scan(buffer, [&](const RecordView& r) {
         rows.rows().addRow(position++, r);
         rows.rowDone();
+        if (progress && (position - from) % kProgressEvery == 0) progress(position - from, count - from);
     });
     rows.finish();
     return position;
@@ -414,7 +419,7 @@ std::string describe(const SyncResult& result, const std::string& desk) {
 }
 
 SyncResult syncCases(DatabaseConnection& db, const std::string& desk, const std::filesystem::path& caseFile,
-                     const StopRequested& stop) {
+                     const StopRequested& stop, const SyncProgress& progress) {
     // Opened before the transaction, so a missing file costs the server nothing.
     CaseFile file;
     file.bind(caseFile);
@@ -425,7 +430,7 @@ SyncResult syncCases(DatabaseConnection& db, const std::string& desk, const std:
         TCaseRecord buffer;
         const std::int64_t count = requireContinuation(desk, state, file, buffer);
         std::int64_t held = state.sent;
-        if (count > state.sent) held = sendRecords(db, desk, state.route, file, buffer, stop);
+        if (count > state.sent) held = sendRecords(db, desk, state.route, file, buffer, count, stop, progress);
         // Deadlines lag the cases only in tables migrated from a version
         // without them: then this desk's first sync sends all of them.
         if (afterCasesSent) afterCasesSent();

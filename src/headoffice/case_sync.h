@@ -71,10 +71,14 @@ std::string deskIdProblem(const std::string& desk);
 // the desk, as a clerk may at any moment.
 extern std::function<void()> afterCasesSent;
 
+// Told now and then, while the cases are sent, how many of them are, of how
+// many this sync sends.
+using SyncProgress = std::function<void(std::int64_t done, std::int64_t total)>;
+
 // With `stop`, a long sync (a first one of a large file) asks it between
 // chunks of rows and throws SyncStopped when it answers true.
 SyncResult syncCases(DatabaseConnection& db, const std::string& desk, const std::filesystem::path& caseFile,
-                     const StopRequested& stop = {});
+                     const StopRequested& stop = {}, const SyncProgress& progress = {});
 
 // "sent 3 cases; 15 held for desk budapest-1", and once the desk has journal
 // entries held, a second line "sent 2 journal entries; 40 held for desk
