@@ -629,15 +629,21 @@ TEST_F(CaseLifeCommands, NoOutputIsWrittenOverAFileItIsReadFrom) {
     }
     const QString hardLink = dir.filePath(QStringLiteral("másik név.xlsx"));
     std::filesystem::create_hard_link(textPath(journal()), textPath(hardLink));
-    const QString symLink = dir.filePath(QStringLiteral("link.xlsx"));
-    ASSERT_TRUE(QFile::link(journal(), symLink));
     const QByteArray journalBefore = journalBytes();
 
-    const std::vector<std::pair<QString, std::string>> outputs = {
-        {journal(), "the case file's journal"}, {hardLink, "the case file's journal"},
-        {symLink, "the case file's journal"},   {rules, "a rules file"},
+    std::vector<std::pair<QString, std::string>> outputs = {
+        {journal(), "the case file's journal"},
+        {hardLink, "the case file's journal"},
+        {rules, "a rules file"},
         {layout, "a receipt layout"},
     };
+#ifndef _WIN32
+    // A symbolic link (on Windows, QFile::link makes a shortcut file, which
+    // is a file of its own and no way to the journal).
+    const QString symLink = dir.filePath(QStringLiteral("link.xlsx"));
+    ASSERT_TRUE(QFile::link(journal(), symLink));
+    outputs.push_back({symLink, "the case file's journal"});
+#endif
     for (const auto& [target, what] : outputs) {
         const std::string t = target.toStdString();
         for (const std::vector<std::string>& args :
@@ -650,6 +656,7 @@ TEST_F(CaseLifeCommands, NoOutputIsWrittenOverAFileItIsReadFrom) {
             EXPECT_EQ(r.err, "tamarek-cases: " + t + " is " + what + "; nothing is written over it\n");
         }
     }
+#ifndef _WIN32
     // report writes only a .pdf or .png: a link so named.
     const QString pdfLink = dir.filePath(QStringLiteral("jelentés.pdf"));
     ASSERT_TRUE(QFile::link(journal(), pdfLink));
@@ -657,6 +664,7 @@ TEST_F(CaseLifeCommands, NoOutputIsWrittenOverAFileItIsReadFrom) {
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.err,
               "tamarek-cases: " + pdfLink.toStdString() + " is the case file's journal; nothing is written over it\n");
+#endif
     EXPECT_EQ(journalBytes(), journalBefore);
     QFile copied(rules), shipped(QStringLiteral(TAMAREK_SHARE_DIR "/case-rules.json"));
     ASSERT_TRUE(copied.open(QIODevice::ReadOnly) && shipped.open(QIODevice::ReadOnly));
