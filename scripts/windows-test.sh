@@ -99,7 +99,8 @@ cp "$cache/prefix/bin/Qt6Test.dll" "$SUITE/bin/"
 #     ui_main_window_test's layoutAtMinimumSize and everyControlGetsTheFontItAsksFor
 # - the board at 1024 x 768: on the offscreen platform under wine its texts are
 #   DejaVu Sans, wider than Windows' own face, and its smallest width comes
-#   out at 1072; a PC's own fonts are not there to measure it with.
+#   out at 1072; on the windows platform (wine's fonts, Xvfb) a screen of
+#   1024 x 768 holds it, its steps and its status bar.
 #     board_window_test's theWindowFitsTheScreenAndKeepsItsSizeColumnsAndSplitter
 GTEST_FILTER="-ReceiptRender.*:ReportProgram.CountsOnlyTheCasesOfThePeriodAndWritesThePdfItIsAskedFor"
 GTEST_FILTER="$GTEST_FILTER:ReportProgram.WithoutOptionsItReportsTheDesksFileToJelentesPdf"
