@@ -54,7 +54,8 @@ TEST_F(BackupCommand, WrongCommandLinesMissingFilesAndRefusalsExitWith2) {
     const std::string file = writeCaseFile(dir, {makeCase(1, QStringLiteral("Kovács Dani"))});
     // The case file is one of its own backups under another name.
     const std::string ownBackup = folder() + "/cases-20260101-080000.gar";
-    std::filesystem::create_hard_link(file, ownBackup);
+    std::filesystem::create_hard_link(textPath(QString::fromStdString(file)),
+                                      textPath(QString::fromStdString(ownBackup)));
     const std::string tryHelp = "\nTry 'tamarek-cases --help'.\n";
     struct Case {
         std::vector<std::string> args;

@@ -629,15 +629,22 @@ TEST_F(CaseLifeCommands, NoOutputIsWrittenOverAFileItIsReadFrom) {
     }
     const QString hardLink = dir.filePath(QStringLiteral("másik név.xlsx"));
     std::filesystem::create_hard_link(textPath(journal()), textPath(hardLink));
-    const QString symLink = dir.filePath(QStringLiteral("link.xlsx"));
-    ASSERT_TRUE(QFile::link(journal(), symLink));
     const QByteArray journalBefore = journalBytes();
 
-    const std::vector<std::pair<QString, std::string>> outputs = {
-        {journal(), "the case file's journal"}, {hardLink, "the case file's journal"},
-        {symLink, "the case file's journal"},   {rules, "a rules file"},
+    std::vector<std::pair<QString, std::string>> outputs = {
+        {journal(), "the case file's journal"},
+        {hardLink, "the case file's journal"},
+        {rules, "a rules file"},
         {layout, "a receipt layout"},
     };
+    // On Windows QFile::link makes a shortcut, a file of its own that an
+    // output replaces without touching the journal: the symbolic links are
+    // the other systems'.
+#ifndef _WIN32
+    const QString symLink = dir.filePath(QStringLiteral("link.xlsx"));
+    ASSERT_TRUE(QFile::link(journal(), symLink));
+    outputs.push_back({symLink, "the case file's journal"});
+#endif
     for (const auto& [target, what] : outputs) {
         const std::string t = target.toStdString();
         for (const std::vector<std::string>& args :
@@ -650,9 +657,14 @@ TEST_F(CaseLifeCommands, NoOutputIsWrittenOverAFileItIsReadFrom) {
             EXPECT_EQ(r.err, "tamarek-cases: " + t + " is " + what + "; nothing is written over it\n");
         }
     }
-    // report writes only a .pdf or .png: a link so named.
+    // report writes only a .pdf or .png: a link so named (a hard link on
+    // Windows, as above).
     const QString pdfLink = dir.filePath(QStringLiteral("jelentés.pdf"));
+#ifdef _WIN32
+    std::filesystem::create_hard_link(textPath(journal()), textPath(pdfLink));
+#else
     ASSERT_TRUE(QFile::link(journal(), pdfLink));
+#endif
     const testing::CasesResult r = runCases({"report", "-o", pdfLink.toStdString(), caseFile()});
     EXPECT_EQ(r.code, 2);
     EXPECT_EQ(r.err,
