@@ -20,7 +20,8 @@
 #    15-core machine (qtbase 7 of them, with 7 cores; OpenSSL 3.5 and libpq
 #    1.5 beside it on the other 3). Later runs reuse it. Other Debian
 #    versions name another cache; an old one may simply be deleted.
-# 2. tamarek.exe and tamarek-cases.exe, built into build-windows-app/ and
+# 2. tamarek.exe, tamarek-cases.exe and the case board tamarek-board.exe,
+#    built into build-windows-app/ and
 #    deployed with every DLL and plugin they need into build-windows-app/dist/.
 # 3. The Start-menu launcher tamarek-desk.exe beside them, and the installer
 #    build-windows-app/tamarek-setup-<version>.exe (scripts/windows-installer.sh).
@@ -331,7 +332,7 @@ step xlsxwriter_wide "$APP_JOBS" libxlsxwriter
 cmp -s /usr/include/xxhash.h "$PREFIX/include/xxhash.h" || cp /usr/include/xxhash.h "$PREFIX/include/xxhash.h"
 
 # --- The programs -----------------------------------------------------------
-say "building tamarek.exe and tamarek-cases.exe in $APP_BUILD"
+say "building tamarek.exe, tamarek-cases.exe and tamarek-board.exe in $APP_BUILD"
 # CMake keeps the libraries it found; a build made with another cache starts
 # afresh rather than link the old one's.
 if ! grep -qsx "TAMAREK_MINGW_PREFIX:UNINITIALIZED=$PREFIX" "$APP_BUILD/CMakeCache.txt"; then rm -rf "$APP_BUILD"; fi
@@ -346,13 +347,13 @@ cmake -S "$ROOT" -B "$APP_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS=-Wno-error=maybe-uninitialized \
     -DTAMAREK_TESTS=OFF -DTAMAREK_BENCH=OFF -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >"$APP_BUILD/configure.log" 2>&1 ||
     { cat "$APP_BUILD/configure.log" >&2; die "configuring the Windows build failed"; }
-cmake --build "$APP_BUILD" -j "$APP_JOBS" --target tamarek tamarek-cases
+cmake --build "$APP_BUILD" -j "$APP_JOBS" --target tamarek tamarek-cases tamarek-board
 
 # --- Deploying: the programs with everything they load, in one folder -------
 DIST="$APP_BUILD/dist"
 rm -rf "$DIST"
 mkdir -p "$DIST/platforms" "$DIST/styles" "$DIST/imageformats" "$DIST/translations"
-cp "$APP_BUILD/bin/tamarek.exe" "$APP_BUILD/bin/tamarek-cases.exe" "$DIST/"
+cp "$APP_BUILD/bin/tamarek.exe" "$APP_BUILD/bin/tamarek-cases.exe" "$APP_BUILD/bin/tamarek-board.exe" "$DIST/"
 QT_PLUGINS="$PREFIX/plugins"
 # The desk's windows; tamarek-cases report draws its chart on the offscreen
 # platform, display or not.
@@ -362,7 +363,9 @@ cp "$QT_PLUGINS/styles/qwindowsvistastyle.dll" "$DIST/styles/"
 # no printsupport plugin to ship.
 # A layout's embedded picture is a PNG or a JPEG; PNG is built into Qt Gui.
 cp "$QT_PLUGINS/imageformats/qjpeg.dll" "$DIST/imageformats/"
-cp "$ROOT/share/Project1.rav" "$DIST/"
+# The receipt's layout and the board's settlement record's, which the
+# launcher copies into the user's folder.
+cp "$ROOT/share/Project1.rav" "$ROOT/share/Jegyzokonyv.rav" "$DIST/"
 # The case rules and the working days, which status, report and sync read,
 # beside the programs (dataFile in src/caselife/case_rules.h).
 cp "$ROOT/share/case-rules.json" "$ROOT/share/working-days.json" "$DIST/"
@@ -414,6 +417,7 @@ cp "$APP_BUILD/bin/tamarek-desk.exe" "$DIST/"
 x86_64-w64-mingw32-strip --strip-unneeded "$DIST/tamarek-desk.exe"
 # Signed when TAMAREK_SIGN_CERT names a certificate (scripts/windows-sign.sh);
 # otherwise it says so, and the build goes on unsigned.
-sh "$ROOT/scripts/windows-sign.sh" "$DIST/tamarek.exe" "$DIST/tamarek-cases.exe" "$DIST/tamarek-desk.exe"
+sh "$ROOT/scripts/windows-sign.sh" "$DIST/tamarek.exe" "$DIST/tamarek-cases.exe" "$DIST/tamarek-board.exe" \
+    "$DIST/tamarek-desk.exe"
 SETUP=$(sh "$ROOT/scripts/windows-installer.sh" "$DIST" "$APP_BUILD")
 say "installer: $SETUP ($(($(stat -c %s "$SETUP") / 1024)) KB)"

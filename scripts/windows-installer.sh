@@ -2,8 +2,8 @@
 # Makes the Windows installer from the deployed programs:
 #   sh scripts/windows-installer.sh DIST [OUTDIR]
 # DIST is the folder scripts/windows-build.sh deploys tamarek.exe,
-# tamarek-cases.exe, the launcher tamarek-desk.exe, the shipped layout
-# Project1.rav, the case rules and working days (case-rules.json,
+# tamarek-cases.exe, the case board tamarek-board.exe, the launcher
+# tamarek-desk.exe, the shipped layouts Project1.rav and Jegyzokonyv.rav, the case rules and working days (case-rules.json,
 # working-days.json) and the DLLs and plug-ins into; the installer
 # tamarek-setup-<version>.exe is written to OUTDIR (DIST's parent by
 # default) and its path printed. Needs Debian's nsis (makensis). With
@@ -16,7 +16,7 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 DIST=$(cd "$1" && pwd)
 OUT=$(cd "${2:-$DIST/..}" && pwd)
 command -v makensis >/dev/null || { echo "windows-installer: makensis not found (Debian's nsis)" >&2; exit 1; }
-for f in tamarek.exe tamarek-cases.exe tamarek-desk.exe Project1.rav case-rules.json working-days.json; do
+for f in tamarek.exe tamarek-cases.exe tamarek-board.exe tamarek-desk.exe Project1.rav Jegyzokonyv.rav case-rules.json working-days.json; do
     [ -f "$DIST/$f" ] || { echo "windows-installer: $DIST has no $f" >&2; exit 1; }
 done
 VERSION=$(sed -n 's/^project(Tamarek VERSION \([0-9.]*\).*/\1/p' "$ROOT/CMakeLists.txt")

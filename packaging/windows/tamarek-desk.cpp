@@ -10,6 +10,12 @@
 // has none: a layout the shop has edited is its own and is never overwritten.
 // The desk and the shipped layout are found beside this program.
 //
+// "tamarek-desk.exe --board" starts the case board, tamarek-board.exe beside
+// it, in the same folder instead, so that the board always shows the cases
+// the desk saves; the board's settlement record, Jegyzokonyv.rav, is copied
+// in as the receipt's layout is, where it was shipped. Any other argument is
+// left out: neither program takes one.
+//
 // It waits for the desk and ends with its exit status, as the Linux launcher
 // becomes the desk. A failure is shown in a message box, since a program
 // started from the Start menu has no console to say it on.
@@ -25,7 +31,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr wchar_t kLayoutName[] = L"Project1.rav";
+constexpr wchar_t kRecordLayoutName[] = L"Jegyzokonyv.rav";
 constexpr wchar_t kDeskName[] = L"tamarek.exe";
+constexpr wchar_t kBoardName[] = L"tamarek-board.exe";
 
 struct Failure {
     std::wstring what;
@@ -71,6 +79,23 @@ fs::path ownFolder() {
     }
 }
 
+// Copies the shipped `name` from `here` into `work`, unless `work` has its own.
+void copyShipped(const fs::path& here, const fs::path& work, const wchar_t* name, const std::wstring& what) {
+    const fs::path target = work / name;
+    // Fails, and leaves the file as it is, when the folder already has one.
+    if (!CopyFileW((here / name).c_str(), target.c_str(), TRUE) && GetLastError() != ERROR_FILE_EXISTS)
+        throw Failure{what + target.wstring(), GetLastError()};
+}
+
+bool boardAsked() {
+    int argc = 0;
+    wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    if (!argv) return false;
+    const bool board = argc > 1 && std::wstring(argv[1]) == L"--board";
+    LocalFree(argv);
+    return board;
+}
+
 DWORD runDesk() {
     const fs::path work = workFolder();
     std::error_code made;
@@ -78,12 +103,11 @@ DWORD runDesk() {
     if (made) throw Failure{L"A munkamappa nem hozható létre: " + work.wstring(), static_cast<DWORD>(made.value())};
 
     const fs::path here = ownFolder();
-    const fs::path layout = work / kLayoutName;
-    // Fails, and leaves the file as it is, when the folder already has one.
-    if (!CopyFileW((here / kLayoutName).c_str(), layout.c_str(), TRUE) && GetLastError() != ERROR_FILE_EXISTS)
-        throw Failure{L"A nyugta mintája nem másolható ide: " + layout.wstring(), GetLastError()};
+    copyShipped(here, work, kLayoutName, L"A nyugta mintája nem másolható ide: ");
+    if (fs::exists(here / kRecordLayoutName))
+        copyShipped(here, work, kRecordLayoutName, L"A jegyzőkönyv mintája nem másolható ide: ");
 
-    const fs::path desk = here / kDeskName;
+    const fs::path desk = here / (boardAsked() ? kBoardName : kDeskName);
     std::wstring commandLine = L"\"" + desk.wstring() + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;

@@ -8,7 +8,8 @@
 ; It installs for every user of the machine into Program Files and adds the
 ; Start-menu entry "Tamarek", which runs the launcher tamarek-desk.exe: the
 ; desk then starts in the user's own folder, %LOCALAPPDATA%\Tamarek (see
-; docs/windows.md). The uninstaller removes exactly the files the installer
+; docs/windows.md). The entry "Tamarek ügyek" runs the launcher with --board:
+; the case board, in the same folder. The uninstaller removes exactly the files the installer
 ; put down, the entry and the uninstall record: never a case file or a
 ; shop's layout, which live in the users' folders. /S installs and
 ; uninstalls silently.
@@ -31,6 +32,7 @@ RequestExecutionLevel admin
 ManifestDPIAware true
 
 !define PRODUCT "Tamarek"
+!define BOARD "Tamarek ügyek"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Tamarek"
 
 Name "${PRODUCT} ${VERSION}"
@@ -126,6 +128,7 @@ Section "Tamarek"
     SetOutPath "$INSTDIR"
     WriteUninstaller "$INSTDIR\uninstall.exe"
     CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\tamarek-desk.exe" "" "$INSTDIR\tamarek.exe" 0
+    CreateShortcut "$SMPROGRAMS\${BOARD}.lnk" "$INSTDIR\tamarek-desk.exe" "--board" "$INSTDIR\tamarek-board.exe" 0
     ; A silent roll-out may set up the desk's sync service as well:
     ; /DESK=ID /DB=CONNINFO [/CASES=FILE] (docs/head-office.md).
     ${GetParameters} $R0
@@ -169,6 +172,7 @@ SectionEnd
 Section "Uninstall"
     SetShellVarContext all
     Delete "$SMPROGRAMS\${PRODUCT}.lnk"
+    Delete "$SMPROGRAMS\${BOARD}.lnk"
     Delete "$DESKTOP\${PRODUCT}.lnk"
     !include "${UNFILES}"
     Delete "$INSTDIR\uninstall.exe"

@@ -2,6 +2,7 @@
 
 #include "board/board_text.h"
 #include "board/case_history.h"
+#include "board/write_time.h"
 #include "caselife/case_digest.h"
 #include "caselife/journal.h"
 #include "caselife/journal_reader.h"
@@ -170,7 +171,7 @@ CaseTable::JournalLook CaseTable::lookAtJournal() const {
     JournalLook look;
     look.size = std::filesystem::file_size(journal, error);
     if (error) return {};
-    look.time = std::filesystem::last_write_time(journal, error);
+    look.time = lastWriteTicks(journal, error);
     return look;
 }
 

@@ -158,7 +158,7 @@ private:
 
     struct JournalLook {
         std::uintmax_t size = 0;
-        std::filesystem::file_time_type time{};
+        std::int64_t time = 0;  // lastWriteTicks
     };
     JournalLook lookAtJournal() const;
     bool passes(std::int64_t position) const;

@@ -1,5 +1,6 @@
 #include "board/folder_watch.h"
 
+#include "board/write_time.h"
 #include "caselife/journal.h"
 #include "headoffice/stop_signal.h"
 #include "store/path_text.h"
@@ -26,7 +27,7 @@ FolderWatch::Look FolderWatch::lookAt(const std::filesystem::path& file) {
     Look look;
     look.size = std::filesystem::file_size(file, error);
     if (error) return {};
-    look.time = std::filesystem::last_write_time(file, error);
+    look.time = lastWriteTicks(file, error);
     look.exists = true;
     return look;
 }

@@ -10,6 +10,7 @@
 #include <QObject>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 
 class QFileSystemWatcher;
@@ -39,7 +40,7 @@ private:
     // What the last look at a file saw.
     struct Look {
         std::uintmax_t size = 0;
-        std::filesystem::file_time_type time{};
+        std::int64_t time = 0;  // lastWriteTicks
         bool exists = false;
         bool operator==(const Look&) const = default;
     };

@@ -5,6 +5,7 @@
 #include "board/board_window.h"
 #include "caselife/case_rules.h"
 #include "caselife/working_calendar.h"
+#include "install/running_mark.h"
 #include "store/case_file.h"
 #include "store/qt_hungarian.h"
 
@@ -16,6 +17,7 @@
 
 int main(int argc, char* argv[]) {
     using namespace tamarek;
+    const install::RunningMark running;  // an installer waits for it to end
     QApplication application(argc, argv);
     QApplication::setApplicationName(board::kBoardTitle);
     installQtHungarian(application);

@@ -1,6 +1,7 @@
 #!/bin/sh
 # The Windows installer in a fresh wine prefix, as a shop's PC gets it:
-# installed silently, the desk started from its Start-menu entry under Xvfb,
+# installed silently, the desk and then the case board started from their
+# Start-menu entries under Xvfb,
 # the installed tamarek-cases.exe listing a case file the Linux build wrote,
 # and a silent uninstall that leaves the user's case file and layout alone.
 # Usage: installer_test.sh SETUP.exe LINUX_BIN
@@ -29,6 +30,7 @@ wine_use "$T"
 DRIVE_C="$WINEPREFIX/drive_c"
 INST="$DRIVE_C/Program Files/Tamarek"
 ENTRY="$DRIVE_C/ProgramData/Microsoft/Windows/Start Menu/Programs/Tamarek.lnk"
+BOARD_ENTRY="$DRIVE_C/ProgramData/Microsoft/Windows/Start Menu/Programs/Tamarek ügyek.lnk"
 USERS="$DRIVE_C/users/$($as_user id -un)/AppData/Local/Tamarek"
 CASES="garanciális_ügyek.gar"
 CASES_EXE='C:\Program Files\Tamarek\tamarek-cases.exe'
@@ -38,7 +40,8 @@ PG_BIN=${TAMAREK_PG_BIN:-/usr/lib/postgresql/15/bin}
 check "the new prefix is whole before the installer runs in it" wine_boot
 check "the installer runs silently and succeeds" w "$SETUP" /S
 installed() {
-    for f in tamarek.exe tamarek-desk.exe tamarek-cases.exe Project1.rav uninstall.exe Qt6Core.dll \
+    for f in tamarek.exe tamarek-desk.exe tamarek-cases.exe tamarek-board.exe Project1.rav Jegyzokonyv.rav \
+        uninstall.exe Qt6Core.dll Qt6PrintSupport.dll \
         platforms/qwindows.dll styles/qwindowsvistastyle.dll; do
         [ -f "$INST/$f" ] || {
             echo "     missing: $f; Program Files holds: $(ls "$DRIVE_C/Program Files" | tr '\n' ' ')"
@@ -48,6 +51,7 @@ installed() {
 }
 check "the programs are in Program Files" installed
 check "the Start-menu entry Tamarek is there for every user" test -f "$ENTRY"
+check "the Start-menu entry Tamarek ügyek is there for every user" test -f "$BOARD_ENTRY"
 DESKTOP_LINK="$DRIVE_C/users/Public/Desktop/Tamarek.lnk"
 check "a silent install makes no desktop shortcut unless asked" test ! -e "$DESKTOP_LINK"
 # Read from the registry as wine keeps it on disk once its server has ended
@@ -77,28 +81,39 @@ check "the desk carries its icon, its manifest (visual styles, per-monitor DPI) 
 # server, started above without a display, must end first: a new one takes
 # Xvfb's.
 $as_user "$WINESERVER" -w 2>/dev/null || true
-cat >"$T/desk.sh" <<DESK
+# started ENTRY TITLE: opens the Start-menu entry ENTRY (its name) under
+# Xvfb and waits for X to have a window captioned TITLE.
+started() {
+    cat >"$T/start.sh" <<START
 #!/bin/sh
 # A real window on Xvfb's screen, whatever platform the suite's tests ran on.
 unset QT_QPA_PLATFORM WINEQT_QPA_PLATFORM
-"$WINE" start "C:\\\\ProgramData\\\\Microsoft\\\\Windows\\\\Start Menu\\\\Programs\\\\Tamarek.lnk" 2>>"$T/wine.log"
+"$WINE" start "C:\\\\ProgramData\\\\Microsoft\\\\Windows\\\\Start Menu\\\\Programs\\\\$1.lnk" 2>>"$T/wine.log"
 # Up to five minutes on a busy machine; the loop ends as soon as it is there.
 for i in \$(seq 1 600); do
-    if xwininfo -root -tree 2>/dev/null | grep -q '"Garanciális ügyek\."'; then
-        xwininfo -root -tree | grep '"Garanciális ügyek\."' >"$T/window"
+    if xwininfo -root -tree 2>/dev/null | grep -q '"$2"'; then
+        xwininfo -root -tree | grep '"$2"' >"$T/window"
         exit 0
     fi
     sleep 0.5
 done
 xwininfo -root -tree >"$T/windows-seen" 2>&1
 exit 1
-DESK
-chmod +x "$T/desk.sh"
-wine_own "$T/desk.sh"
-check "the desk's main window comes up from the Start-menu entry" \
-    $as_user xvfb-run -a -s "-screen 0 1280x1024x24" "$T/desk.sh"
+START
+    chmod +x "$T/start.sh"
+    wine_own "$T/start.sh"
+    $as_user xvfb-run -a -s "-screen 0 1280x1024x24" "$T/start.sh"
+}
+check "the desk's main window comes up from the Start-menu entry" started Tamarek 'Garanciális ügyek\.'
 check "the user's folder has the shipped layout" cmp -s "$USERS/Project1.rav" "$INST/Project1.rav"
 check "the user's folder has an empty case file" test -f "$USERS/$CASES" -a ! -s "$USERS/$CASES"
+$as_user "$WINESERVER" -k 2>/dev/null || true
+$as_user "$WINESERVER" -w 2>/dev/null || true
+# The board, from its own entry, in the same folder: the desk's case file,
+# and the settlement record's layout copied in beside the receipt's.
+check "the case board's window comes up from the Start-menu entry Tamarek ügyek" started "Tamarek ügyek" 'Tamarek ügyek'
+check "the user's folder has the settlement record's shipped layout" \
+    cmp -s "$USERS/Jegyzokonyv.rav" "$INST/Jegyzokonyv.rav"
 $as_user "$WINESERVER" -k 2>/dev/null || true
 $as_user "$WINESERVER" -w 2>/dev/null || true
 
@@ -238,8 +253,10 @@ w "C:\\Program Files\\Tamarek\\uninstall.exe" /S || true
 $as_user "$WINESERVER" -w 2>/dev/null || true
 check "the uninstaller removes the program" test ! -e "$INST"
 check "the uninstaller removes the Start-menu entry" test ! -e "$ENTRY"
+check "the uninstaller removes the Start-menu entry Tamarek ügyek" test ! -e "$BOARD_ENTRY"
 check "the uninstaller removes the desktop shortcut" test ! -e "$DESKTOP_LINK"
-check "the uninstaller keeps the user's case file and layout" test -f "$USERS/$CASES" -a -f "$USERS/Project1.rav"
+check "the uninstaller keeps the user's case file and layouts" \
+    test -f "$USERS/$CASES" -a -f "$USERS/Project1.rav" -a -f "$USERS/Jegyzokonyv.rav"
 
 if [ "$failures" -ne 0 ]; then
     [ -f "$T/windows-seen" ] && { echo "X had these windows:"; grep '"' "$T/windows-seen" | head -n 20; }

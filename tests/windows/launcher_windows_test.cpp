@@ -4,6 +4,9 @@
 // desk's status. This program is its own stand-in desk: copied beside the
 // launcher as tamarek.exe, it writes where and how it was started into the
 // file TAMAREK_TEST_STARTED names, so no window comes up.
+// Copied as tamarek-board.exe too, it says which of the two was started:
+// "tamarek-desk.exe --board" starts the board, and copies in the settlement
+// record's layout as it does the receipt's.
 // Usage: launcher_windows_test LAUNCHER.exe (a Windows path)
 #include <windows.h>
 
@@ -41,8 +44,10 @@ std::string utf8(const fs::path& p) {
 }
 
 int standInDesk(const fs::path& report, int argc) {
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
     std::ofstream out(report, std::ios::binary);
-    out << utf8(fs::current_path()) << '\n' << argc - 1;
+    out << utf8(fs::path(self).filename()) << '\n' << utf8(fs::current_path()) << '\n' << argc - 1;
     return static_cast<int>(kDeskStatus);
 }
 
@@ -66,9 +71,10 @@ struct Launch {
 
     // Runs the launcher in `from`, with an argument the desk must not see,
     // and waits for it: its exit status, or -1 when it did not start.
-    long run(const fs::path& from) const {
+    // With `board`, it is asked for the board ("--board") instead.
+    long run(const fs::path& from, bool board = false) const {
         fs::remove(report);
-        std::wstring commandLine = L"\"" + launcher.wstring() + L"\" --unwanted";
+        std::wstring commandLine = L"\"" + launcher.wstring() + (board ? L"\" --board --unwanted" : L"\" --unwanted");
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION process{};
@@ -113,7 +119,7 @@ int wmain(int argc, wchar_t** argv) {
                       const std::string& layout) {
         const long status = launch.run(from);
         const std::string started = readFile(launch.report);
-        const std::string wanted = utf8(folder) + "\n0";
+        const std::string wanted = "tamarek.exe\n" + utf8(folder) + "\n0";
         t.check(status == static_cast<long>(kDeskStatus), name + ": the launcher ended with " + std::to_string(status));
         t.check(started == wanted, name + ": the desk was started as \"" + started + "\", not \"" + wanted + "\"");
         const std::string gotLayout = readFile(folder / L"Project1.rav");
@@ -139,6 +145,23 @@ int wmain(int argc, wchar_t** argv) {
     SetEnvironmentVariableW(L"TAMAREK_WORKDIR", L"relatív");
     expect("a relative TAMAREK_WORKDIR is taken from where it is started", root / L"cwd", root / L"cwd" / L"relatív",
            "shipped layout");
+
+    // The board: started in the same folder as the desk, with its record's
+    // layout copied in, and a shop's own record layout kept.
+    SetEnvironmentVariableW(L"TAMAREK_WORKDIR", nullptr);
+    fs::copy_file(self, inst / L"tamarek-board.exe", fs::copy_options::overwrite_existing);
+    writeFile(inst / L"Jegyzokonyv.rav", "shipped record");
+    for (const std::string& record : {std::string("shipped record"), std::string("the shop's own record")}) {
+        if (record != "shipped record") writeFile(users / L"Jegyzokonyv.rav", record);
+        const long status = launch.run(root, true);
+        const std::string started = readFile(launch.report);
+        const std::string wanted = "tamarek-board.exe\n" + utf8(users) + "\n0";
+        t.check(status == static_cast<long>(kDeskStatus), "--board: the launcher ended with " + std::to_string(status));
+        t.check(started == wanted, "--board: started as \"" + started + "\", not \"" + wanted + "\"");
+        const std::string got = readFile(users / L"Jegyzokonyv.rav");
+        t.check(got == record, "--board: the record's layout is \"" + got + "\", not \"" + record + "\"");
+        t.check(readFile(users / L"Project1.rav") == "the shop's own layout", "--board: the receipt's layout changed");
+    }
 
     std::printf("%d passed, %d failed\n", t.passed, t.failed);
     return t.failed == 0 ? 0 : 1;

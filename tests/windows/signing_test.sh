@@ -34,9 +34,10 @@ check "an unsigned program does not verify" sh -c '! osslsigncode verify -CAfile
     "$T/cert.pem" "$T/dist/tamarek.exe"
 
 export TAMAREK_SIGN_CERT="$T/cert.pem" TAMAREK_SIGN_KEY="$T/key.pem" TAMAREK_SIGN_PASSWORD_FILE="$T/password"
-sh "$ROOT/scripts/windows-sign.sh" "$T/dist/tamarek.exe" "$T/dist/tamarek-cases.exe" "$T/dist/tamarek-desk.exe"
+sh "$ROOT/scripts/windows-sign.sh" "$T/dist/tamarek.exe" "$T/dist/tamarek-cases.exe" "$T/dist/tamarek-board.exe" \
+    "$T/dist/tamarek-desk.exe"
 SETUP=$(sh "$ROOT/scripts/windows-installer.sh" "$T/dist" "$T")
-for f in tamarek.exe tamarek-cases.exe tamarek-desk.exe; do
+for f in tamarek.exe tamarek-cases.exe tamarek-board.exe tamarek-desk.exe; do
     check "$f is signed" verify "$T/dist/$f"
 done
 check "the installer is signed" verify "$SETUP"
