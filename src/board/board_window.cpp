@@ -183,6 +183,14 @@ BoardWindow::BoardWindow(std::filesystem::path caseFile, caselife::CaseRules rul
     layout->addLayout(top);
     layout->addLayout(narrow);
     layout->addWidget(problem_);
+    // The calendar's note, in a line of its own above the table: in the
+    // status bar its words were cut where they wrapped.
+    calendarNote_ = new QLabel;
+    calendarNote_->setObjectName(QStringLiteral("calendarNote"));
+    calendarNote_->setWordWrap(true);
+    calendarNote_->setStyleSheet(QStringLiteral("color: #6a4a00; padding: 2px 0;"));
+    calendarNote_->hide();
+    layout->addWidget(calendarNote_);
     layout->addWidget(splitter, 1);
     setCentralWidget(central);
     counts_ = new QLabel;
@@ -190,10 +198,6 @@ BoardWindow::BoardWindow(std::filesystem::path caseFile, caselife::CaseRules rul
     // The counts never widen the window past a small screen.
     counts_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusBar()->addWidget(counts_, 1);
-    calendarNote_ = new QLabel;
-    calendarNote_->setObjectName(QStringLiteral("calendarNote"));
-    calendarNote_->setWordWrap(true);
-    statusBar()->addPermanentWidget(calendarNote_);
 
     // Tab goes from the view to the search, the narrower filters, the
     // table, then the steps.
