@@ -111,6 +111,16 @@ void pick(StepDialog& d, const char* field, int data) {
     box->setCurrentIndex(box->findData(data));
 }
 
+// Saves a case the way the desk always does: appended under its lock.
+void saveAtDesk(const BoardFolder& folder, const CaseFields& c) {
+    CaseFile desk;
+    desk.bind(folder.caseFile());
+    desk.open();
+    TCaseRecord buffer;
+    desk.append(buffer, [&](TCaseRecord& r) { r = tamarek::testing::caseRecord(c); });
+    desk.close();
+}
+
 }  // namespace
 
 class BoardWindowTest : public QObject {
@@ -498,16 +508,10 @@ void BoardWindowTest::aCaseSavedAtTheDeskAndAnEntryFromAnotherBoardShowByThemsel
     auto w = folder.window();
     w->show();
     QCOMPARE(w->table().rowCount(), 4);
-    // The desk saves a case the way it always does: appended under its lock.
-    CaseFile desk;
-    desk.bind(folder.caseFile());
-    desk.open();
-    TCaseRecord buffer;
     CaseFields c;
     c.name = QStringLiteral("Új Ügyfél");
     c.sorszam = 106;
-    desk.append(buffer, [&](TCaseRecord& r) { r = tamarek::testing::caseRecord(c); });
-    desk.close();
+    saveAtDesk(folder, c);
     QTRY_COMPARE_WITH_TIMEOUT(w->table().rowCount(), 5, 60000);
     QCOMPARE(cell(w->table(), 0, Column::Name), QStringLiteral("Új Ügyfél"));
 
@@ -605,17 +609,12 @@ void BoardWindowTest::aChangeReadsOnlyWhatWasAddedIntoRows() {
     connect(&w->table(), &QAbstractItemModel::rowsInserted, this,
             [&](const QModelIndex&, int first, int last) { inserted << first << last; });
     // Two cases saved at the desk come in as two rows at the top.
-    CaseFile desk;
-    desk.bind(folder.caseFile());
-    desk.open();
-    TCaseRecord buffer;
     for (int i = 0; i < 2; ++i) {
         CaseFields c;
         c.name = QStringLiteral("Új Ügyfél %1").arg(i);
         c.sorszam = 106 + i;
-        desk.append(buffer, [&](TCaseRecord& r) { r = tamarek::testing::caseRecord(c); });
+        saveAtDesk(folder, c);
     }
-    desk.close();
     w->update();
     QCOMPARE(::serials(w->table()), (QStringList{"107", "106", "105", "104", "103", "102", "101"}));
     QCOMPARE(inserted, (QList<int>{0, 0, 0, 0}));
@@ -744,18 +743,13 @@ void BoardWindowTest::theCloseSaysAReplacementIsDueAndWhy() {
     BoardFolder folder;
     // Bought on Monday 28 December 2026, claimed for a replacement on the
     // Wednesday: within three working days.
-    CaseFile desk;
-    desk.bind(folder.caseFile());
-    desk.open();
-    TCaseRecord buffer;
     CaseFields c;
     c.name = QStringLiteral("Csere Csaba");
     c.sorszam = 1002;
     c.vasarlasido = QStringLiteral("2026.12.28");
     c.datum = day(2026, 12, 30);
     c.fogyigeny = QStringLiteral("Csere");
-    desk.append(buffer, [&](TCaseRecord& r) { r = tamarek::testing::caseRecord(c); });
-    desk.close();
+    saveAtDesk(folder, c);
     auto w = folder.window();
     w->selectCase(5);
     QString notice, hint;
@@ -874,16 +868,11 @@ void BoardWindowTest::aClickOnAHeaderSortsByItAndTheLateOnesOpenMostOverdueFirst
 
     // Another late case, later than the first: the late ones open with the
     // most overdue on top.
-    CaseFile desk;
-    desk.bind(folder.caseFile());
-    desk.open();
-    TCaseRecord buffer;
     CaseFields c;
     c.name = QStringLiteral("Késő Kálmán");
     c.sorszam = 106;
     c.datum = day(2026, 12, 1);
-    desk.append(buffer, [&](TCaseRecord& r) { r = tamarek::testing::caseRecord(c); });
-    desk.close();
+    saveAtDesk(folder, c);
     w->update();
     chooseFilter(*w, BoardFilter::Overdue);
     QCOMPARE(header->sortIndicatorSection(), int(Column::DaysLeft));
@@ -894,9 +883,7 @@ void BoardWindowTest::aClickOnAHeaderSortsByItAndTheLateOnesOpenMostOverdueFirst
     c.name = QStringLiteral("Legkésőbb Lili");
     c.sorszam = 107;
     c.datum = day(2026, 11, 2);
-    desk.open();
-    desk.append(buffer, [&](TCaseRecord& r) { r = tamarek::testing::caseRecord(c); });
-    desk.close();
+    saveAtDesk(folder, c);
     w->update();
     QCOMPARE(::serials(w->table()), (QStringList{"107", "101", "106"}));
 }
