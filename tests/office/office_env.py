@@ -53,7 +53,7 @@ INSERT INTO cases (desk, position, name, cim, telsz, ar, sku, megn, hiba, vasarl
                    record, phone_key)
 SELECT d.desk, g - 1, 'Vevő ' || d.n || '-' || g, 'Budapest, Fő utca ' || g, '06 30 ' || lpad((g % 25)::text, 7, '0'),
        '19990', 'SKU-' || (g % 7), 'Termék ' || (g % 7), 'nem kapcsol be', '2026-01-01',
-       (ARRAY['Csere', 'Javítás', 'Visszavétel'])[1 + g % 3], current_date - 3 * g, 1000 * d.n + g,
+       (ARRAY['Csere', 'Szervizbe átvétel', 'Visszavétel'])[1 + g % 3], current_date - 3 * g, 1000 * d.n + g,
        decode(repeat('00', 488), 'hex'), '30' || lpad((g % 25)::text, 7, '0')
 FROM (VALUES ('budapest-1', 1), ('budapest-2', 2), ('gyor-1', 3)) d(desk, n), generate_series(1, 40) g;
 UPDATE cases SET name = '<script>alert(1)</script>' WHERE desk = 'budapest-1' AND position = 3;
