@@ -283,6 +283,22 @@ class OfficeInBrowser(unittest.TestCase):
         first = self.driver.find_element(By.NAME, "token").get_attribute("value")
         self.open("/belepes")
         self.assertEqual(self.driver.find_element(By.NAME, "token").get_attribute("value"), first)
+        self.shot("belepes")
+        # The form without its token, in the browser: the user reads why, and is not logged in.
+        self.driver.execute_script("document.querySelector('input[name=token]').remove();")
+        self.driver.find_element(By.ID, "user").send_keys(env.SHOP_USER)
+        self.driver.find_element(By.ID, "password").send_keys(env.SHOP_PASSWORD)
+        self.click(self.driver.find_element(By.ID, "login"))
+        self.assertEqual(self.driver.find_element(By.ID, "message").text,
+                         "A belépés nem erről a belépőlapról jött, ezért nem történt semmi. "
+                         "Adja meg újra a nevét és a jelszavát.")
+        self.assertIsNone(self.cookie())
+        self.shot("belepes-elutasitva")
+        # The form it shows again works.
+        self.driver.find_element(By.ID, "password").send_keys(env.SHOP_PASSWORD)
+        self.click(self.driver.find_element(By.ID, "login"))
+        self.assertEqual(self.h1(), "Áttekintés")
+        self.assertRegex(self.cookie(), "^[0-9a-f]{64}$")
 
     def test_x_forwarded_for_counts_only_from_a_trusted_proxy(self):
         proxy = env.Office(["--trusted-proxies", "192.0.2.1, 127.0.0.1"])
@@ -480,7 +496,7 @@ class OfficeInBrowser(unittest.TestCase):
             self.assertEqual(sheet[0][0][0], "sorszam")
             found = {r[-1][0] for r in sheet[1:]}
             self.assertTrue(env.SHOP_DESK in found and found <= desks, (user, found))
-        self.shot("attekintes-munkafuzet")
+        self.shot("kereses-munkafuzet")
 
     # --- who sees what ----------------------------------------------------
 
