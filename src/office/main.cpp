@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
         std::printf(
             "usage: tamarek-office [serve] [--db CONNINFO] [--replica CONNINFO] [--listen HOST:PORT]\n"
             "                      [--tls-cert FILE --tls-key FILE] [--idle-minutes N] [--threads N]\n"
+            "                      [--trusted-proxies ADDRESS,...]\n"
             "       tamarek-office setup --db OWNER-CONNINFO\n");
         return 0;
     }

@@ -19,7 +19,7 @@ std::optional<OfficeConfig> readConfig(const std::vector<std::string>& args, std
         {"--db", "TAMAREK_OFFICE_DB"},           {"--replica", "TAMAREK_OFFICE_REPLICA_DB"},
         {"--listen", "TAMAREK_OFFICE_LISTEN"},   {"--tls-cert", "TAMAREK_OFFICE_TLS_CERT"},
         {"--tls-key", "TAMAREK_OFFICE_TLS_KEY"}, {"--idle-minutes", "TAMAREK_OFFICE_IDLE_MINUTES"},
-        {"--threads", "TAMAREK_OFFICE_THREADS"}};
+        {"--threads", "TAMAREK_OFFICE_THREADS"}, {"--trusted-proxies", "TAMAREK_OFFICE_TRUSTED_PROXIES"}};
     std::map<std::string, std::string> values;
     for (const auto& [option, variable] : kOptions)
         if (const char* v = std::getenv(variable.c_str()); v && *v) values[option] = v;
@@ -73,6 +73,13 @@ std::optional<OfficeConfig> readConfig(const std::vector<std::string>& args, std
         }
         c.threads = n;
     }
+    std::string bad;
+    const auto proxies = TrustedProxies::parse(values["--trusted-proxies"], bad);
+    if (!proxies) {
+        error = "--trusted-proxies takes IP addresses separated by commas, not \"" + bad + "\"";
+        return std::nullopt;
+    }
+    c.trustedProxies = *proxies;
     return c;
 }
 

@@ -8,6 +8,9 @@
 //   TAMAREK_OFFICE_TLS_KEY      --tls-key FILE
 //   TAMAREK_OFFICE_IDLE_MINUTES --idle-minutes N     30 by default
 //   TAMAREK_OFFICE_THREADS      --threads N          64 by default
+//   TAMAREK_OFFICE_TRUSTED_PROXIES --trusted-proxies ADDRESSES
+//                                 the reverse proxies whose X-Forwarded-For
+//                                 tells the client's address (none by default)
 #pragma once
 
 #include "office/office_server.h"

@@ -8,6 +8,7 @@
 #include "office/templates.h"
 #include "store/case_record.h"
 #include "workbook/case_workbook.h"
+#include "workbook/table_workbook.h"
 
 #include <httplib.h>
 #include <mstch/mstch.hpp>
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +37,9 @@ using headoffice::DatabaseConnection;
 using headoffice::QueryResult;
 
 constexpr const char* kCookie = "tamarek_office";
+// Before a login: the login form's own token, which its POST must carry both
+// in this cookie and in the form.
+constexpr const char* kLoginCookie = "tamarek_login";
 constexpr int kPageSize = 50;
 
 std::string str(const QueryResult& r, int row, int column) {
@@ -123,9 +128,9 @@ std::string param(const httplib::Request& req, const char* name) {
     return req.has_param(name) ? req.get_param_value(name) : std::string();
 }
 
-std::string cookieValue(const httplib::Request& req) {
+std::string cookieValue(const httplib::Request& req, const char* name = kCookie) {
     const std::string header = req.get_header_value("Cookie");
-    const std::string key = std::string(kCookie) + "=";
+    const std::string key = std::string(name) + "=";
     std::size_t at = 0;
     while (at < header.size()) {
         while (at < header.size() && (header[at] == ' ' || header[at] == ';')) ++at;
@@ -472,11 +477,46 @@ struct OfficeServer::Impl {
     // A workbook made by `fill` in a file of its own, sent and removed.
     void workbook(httplib::Response& res, const std::string& name, std::vector<QString> columns,
                   const std::function<void(CaseWorkbook&)>& fill) {
-        const auto path = std::filesystem::temp_directory_path() / ("tamarek-office-" + randomHex256() + ".xlsx");
-        try {
+        sendWorkbook(res, name, [&](const std::filesystem::path& path) {
             CaseWorkbook book(path, std::move(columns));
             fill(book);
             book.finish();
+        });
+    }
+
+    // A list as a workbook of one sheet, its rows as the CSV has them: the
+    // columns `numbers` marks as numbers the spreadsheet sums (an empty value
+    // an empty cell), the others as texts.
+    void tableWorkbook(httplib::Response& res, const std::string& name, const char* sheet, std::vector<QString> headers,
+                       const std::vector<std::vector<std::string>>& rows, const std::vector<bool>& numbers) {
+        sendWorkbook(res, name, [&](const std::filesystem::path& path) {
+            TableWorkbook book(path, QString::fromUtf8(sheet), std::move(headers));
+            std::vector<WorkbookCell> cells;
+            for (const auto& row : rows) {
+                cells.clear();
+                for (std::size_t c = 0; c < row.size(); ++c) {
+                    const std::string& v = row[c];
+                    double n = 0;
+                    const bool number = c < numbers.size() && numbers[c];
+                    if (number && v.empty())
+                        cells.emplace_back();
+                    else if (number && std::from_chars(v.data(), v.data() + v.size(), n).ptr == v.data() + v.size())
+                        cells.push_back(WorkbookCell::ofNumber(n));
+                    else
+                        cells.push_back(WorkbookCell::ofText(QString::fromStdString(v)));
+                }
+                book.writeRow(cells);
+            }
+            book.finish();
+        });
+    }
+
+    // A workbook that `write` puts in a file of its own, sent and removed.
+    void sendWorkbook(httplib::Response& res, const std::string& name,
+                      const std::function<void(const std::filesystem::path&)>& write) {
+        const auto path = std::filesystem::temp_directory_path() / ("tamarek-office-" + randomHex256() + ".xlsx");
+        try {
+            write(path);
             std::ifstream in(path, std::ios::binary);
             std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
             std::filesystem::remove(path);
@@ -627,17 +667,20 @@ struct OfficeServer::Impl {
 
     // --- Keresés -----------------------------------------------------------
 
-    static QueryResult searchRows(DatabaseConnection& db, const std::string& by, const std::string& q) {
+    static constexpr const char* kSearchColumns = "desk, position, sorszam, name, telsz, megn, fogyigeny, datum::text";
+
+    // `columns` and `binary` for the workbook, which writes each case's record.
+    static QueryResult searchRows(DatabaseConnection& db, const std::string& by, const std::string& q,
+                                  const char* columns = kSearchColumns, bool binary = false) {
         // From cases alone: a case's state is on its own page. (Joined to
         // office_case_state, a search would work out the state of every case
         // there is: the view's aggregates are narrowed to one case only by a
         // constant key, as the case page has it.)
         auto search = [&](const char* where, const std::string& value) {
-            return db.exec((std::string("SELECT desk, position, sorszam, name, telsz, megn, fogyigeny, datum::text"
-                                        " FROM cases WHERE ") +
-                            where + " ORDER BY desk, position LIMIT 500")
-                               .c_str(),
-                           {{value}});
+            return db.exec(
+                (std::string("SELECT ") + columns + " FROM cases WHERE " + where + " ORDER BY desk, position LIMIT 500")
+                    .c_str(),
+                {{value}}, binary);
         };
         if (by == "telefon")
             return search("phone_key = $1 AND $1 <> ''", PhoneKey::of(QString::fromStdString(q)).digits());
@@ -684,6 +727,18 @@ struct OfficeServer::Impl {
                 csvRow(out, {str(r, i, 0), str(r, i, 2), str(r, i, 3), str(r, i, 4), str(r, i, 5), str(r, i, 6),
                              str(r, i, 7)});
             download(res, std::move(out), "text/csv; charset=utf-8", "kereses.csv");
+        });
+    }
+
+    void searchXlsx(const httplib::Request& req, httplib::Response& res) {
+        viewerPage(req, res, [&](const Session&, DatabaseConnection& db, httplib::Response& res) {
+            const auto r = searchRows(db, param(req, "by"), param(req, "q"), "record, desk", true);
+            workbook(res, "kereses.xlsx", {"pult"}, [&](CaseWorkbook& book) {
+                for (int i = 0; i < r.rows(); ++i) {
+                    const WorkbookCell more[] = {textCell(r, i, 1)};
+                    book.writeCase(recordOf(r, i, 0), more);
+                }
+            });
         });
     }
 
@@ -738,29 +793,56 @@ struct OfficeServer::Impl {
         });
     }
 
+    // The first `columns` columns of each row of `r`, as texts.
+    static std::vector<std::vector<std::string>> textRows(const QueryResult& r, int columns) {
+        std::vector<std::vector<std::string>> rows;
+        for (int i = 0; i < r.rows(); ++i) {
+            std::vector<std::string>& row = rows.emplace_back();
+            for (int k = 0; k < columns; ++k) row.push_back(str(r, i, k));
+        }
+        return rows;
+    }
+
+    void csvDownload(httplib::Response& res, const std::vector<std::string>& header,
+                     const std::vector<std::vector<std::string>>& rows, const std::string& file) {
+        std::string out;
+        csvRow(out, header);
+        for (const auto& row : rows) csvRow(out, row);
+        download(res, std::move(out), "text/csv; charset=utf-8", file);
+    }
+
     void productsCsv(const httplib::Request& req, httplib::Response& res) {
         viewerPage(req, res, [&](const Session&, DatabaseConnection& db, httplib::Response& res) {
-            const auto p = productRows(db);
-            std::string out;
-            csvRow(out, {"cikkszam", "termek", "igeny", "nyitott", "javitva", "kicserelve", "arleszallitas",
-                         "visszaterites", "elutasitva"});
-            for (int i = 0; i < p.rows(); ++i) {
-                std::vector<std::string> row;
-                for (int k = 0; k < 9; ++k) row.push_back(str(p, i, k));
-                csvRow(out, row);
-            }
-            download(res, std::move(out), "text/csv; charset=utf-8", "termekek.csv");
+            csvDownload(res,
+                        {"cikkszam", "termek", "igeny", "nyitott", "javitva", "kicserelve", "arleszallitas",
+                         "visszaterites", "elutasitva"},
+                        textRows(productRows(db), 9), "termekek.csv");
+        });
+    }
+
+    void productsXlsx(const httplib::Request& req, httplib::Response& res) {
+        viewerPage(req, res, [&](const Session&, DatabaseConnection& db, httplib::Response& res) {
+            tableWorkbook(res, "termekek.xlsx", "Termékek",
+                          {"cikkszám", "termék", "igény", "nyitott", "javítva", "kicserélve", "árleszállítás",
+                           "visszatérítve", "elutasítva"},
+                          textRows(productRows(db), 9), {false, false, true, true, true, true, true, true, true});
         });
     }
 
     void customersCsv(const httplib::Request& req, httplib::Response& res) {
         viewerPage(req, res, [&](const Session&, DatabaseConnection& db, httplib::Response& res) {
-            const auto u = customerRows(db);
-            std::string out;
-            csvRow(out, {"telefon_kulcs", "igeny", "nevek", "pultok", "elso", "utolso"});
-            for (int i = 0; i < u.rows(); ++i)
-                csvRow(out, {str(u, i, 0), str(u, i, 1), str(u, i, 2), str(u, i, 3), str(u, i, 4), str(u, i, 5)});
-            download(res, std::move(out), "text/csv; charset=utf-8", "ugyfelek.csv");
+            csvDownload(res, {"telefon_kulcs", "igeny", "nevek", "pultok", "elso", "utolso"},
+                        textRows(customerRows(db), 6), "ugyfelek.csv");
+        });
+    }
+
+    void customersXlsx(const httplib::Request& req, httplib::Response& res) {
+        viewerPage(req, res, [&](const Session&, DatabaseConnection& db, httplib::Response& res) {
+            // The customer's phone key as a text, as the case workbooks have
+            // it: a foreign number keeps its leading "00".
+            tableWorkbook(res, "ugyfelek.xlsx", "Vevők",
+                          {"ügyfél (telefon)", "igény", "nevek", "pultok", "első", "utolsó"},
+                          textRows(customerRows(db), 6), {false, true});
         });
     }
 
@@ -773,6 +855,20 @@ struct OfficeServer::Impl {
                 csvRow(out, {str(r, i, 7) == "1" ? "összesen" : str(r, i, 0), str(r, i, 1), str(r, i, 2), str(r, i, 3),
                              str(r, i, 4), str(r, i, 5), str(r, i, 6)});
             download(res, std::move(out), "text/csv; charset=utf-8", "attekintes.csv");
+        });
+    }
+
+    void overviewXlsx(const httplib::Request& req, httplib::Response& res) {
+        viewerPage(req, res, [&](const Session&, DatabaseConnection& db, httplib::Response& res) {
+            const auto r = overviewNumbers(db);
+            std::vector<std::vector<std::string>> rows;
+            for (int i = 0; i < r.rows(); ++i)
+                rows.push_back({str(r, i, 7) == "1" ? "összesen" : str(r, i, 0), str(r, i, 1), str(r, i, 2),
+                                str(r, i, 3), str(r, i, 4), str(r, i, 5), str(r, i, 6)});
+            tableWorkbook(
+                res, "attekintes.xlsx", "Áttekintés",
+                {"pult", "összes", "nyitott", "lejárt", "ma esedékes", "e hónapban lezárt", "lezárásig (medián, nap)"},
+                rows, {false, true, true, true, true, true, true});
         });
     }
 
@@ -843,31 +939,69 @@ struct OfficeServer::Impl {
 
     // --- Belépés, kilépés, élő frissítés -----------------------------------
 
-    void loginForm(httplib::Response& res, const std::string& message, const std::string& user, int status = 200) {
-        mstch::map c{{"title", std::string("Belépés")}, {"user", user}};
+    // The login form, with its token: the browser's own from an earlier form
+    // (so that two open login pages both work), else a new one.
+    void loginForm(const httplib::Request& req, httplib::Response& res, const std::string& message,
+                   const std::string& user, int status = 200) {
+        std::string token = cookieValue(req, kLoginCookie);
+        if (token.size() != 64 || token.find_first_not_of("0123456789abcdef") != std::string::npos) {
+            try {
+                token = randomHex256();
+            } catch (const std::exception&) {
+                return errorPage(res, 503, "A szerver most nem tud belépést kezdeni. Próbálja újra néhány perc múlva.");
+            }
+        }
+        std::string cookie = std::string(kLoginCookie) + "=" + token + "; Path=/belepes; HttpOnly; SameSite=Strict";
+        if (tls()) cookie += "; Secure";
+        res.set_header("Set-Cookie", cookie);
+        mstch::map c{{"title", std::string("Belépés")}, {"user", user}, {"loginToken", token}};
         if (!message.empty()) c["message"] = message;
         html(res, render("login", c), status);
     }
 
+    // Whose the request is: the peer's address, or behind a trusted reverse
+    // proxy the client's that the proxy gives.
+    std::string clientAddress(const httplib::Request& req) const {
+        std::string forwarded;
+        const std::size_t n = req.get_header_value_count("X-Forwarded-For");
+        for (std::size_t i = 0; i < n && !config.trustedProxies.empty(); ++i) {
+            if (i) forwarded += ',';
+            forwarded += req.get_header_value("X-Forwarded-For", i);
+        }
+        return config.trustedProxies.client(req.remote_addr, forwarded);
+    }
+
     void login(const httplib::Request& req, httplib::Response& res) {
         const std::string user = param(req, "user");
+        // The form's token in the form and in its cookie: a login another
+        // site sends from the browser has neither, and counts as nothing.
+        const std::string token = param(req, "token");
+        if (token.size() != 64 || !sameSecret(token, cookieValue(req, kLoginCookie)))
+            return loginForm(req, res,
+                             "A belépés nem erről a belépőlapról jött, ezért nem történt semmi. "
+                             "Adja meg újra a nevét és a jelszavát.",
+                             user, 403);
         try {
-            const LoginResult r = sessions.login(user, param(req, "password"), req.remote_addr);
+            const LoginResult r = sessions.login(user, param(req, "password"), clientAddress(req));
             if (r.outcome == LoginOutcome::Wait) {
                 res.set_header("Retry-After", std::to_string(r.waitSeconds));
                 return loginForm(
-                    res,
+                    req, res,
                     "Túl sok sikertelen belépés. Próbálja újra " + std::to_string(r.waitSeconds) + " másodperc múlva.",
                     user, 429);
             }
             if (r.outcome == LoginOutcome::Refused)
-                return loginForm(res, "Hibás felhasználónév vagy jelszó.", user, 401);
+                return loginForm(req, res, "Hibás felhasználónév vagy jelszó.", user, 401);
             std::string cookie = std::string(kCookie) + "=" + r.sessionId + "; Path=/; HttpOnly; SameSite=Strict";
             if (tls()) cookie += "; Secure";
             res.set_header("Set-Cookie", cookie);
+            // The form's token has done its work.
+            res.set_header("Set-Cookie", std::string(kLoginCookie) +
+                                             "=; Path=/belepes; HttpOnly; SameSite=Strict; Max-Age=0" +
+                                             (tls() ? "; Secure" : ""));
             res.set_redirect("/", 303);
         } catch (const std::exception&) {
-            loginForm(res, "Az adatbázis most nem érhető el. Próbálja újra néhány perc múlva.", user, 503);
+            loginForm(req, res, "Az adatbázis most nem érhető el. Próbálja újra néhány perc múlva.", user, 503);
         }
     }
 
@@ -923,7 +1057,7 @@ struct OfficeServer::Impl {
             if (res.body.empty() && !res.is_chunked_content_provider_ && res.status == 404)
                 errorPage(res, 404, "Nincs ilyen oldal.");
         });
-        s.Get("/belepes", [this](const httplib::Request&, httplib::Response& res) { loginForm(res, "", ""); });
+        s.Get("/belepes", [this](const httplib::Request& req, httplib::Response& res) { loginForm(req, res, "", ""); });
         s.Post("/belepes", [this](const httplib::Request& q, httplib::Response& r) { login(q, r); });
         s.Post("/kilepes", [this](const httplib::Request& q, httplib::Response& r) { logout(q, r); });
         s.Get("/", [this](const httplib::Request& req, httplib::Response& res) {
@@ -945,15 +1079,19 @@ struct OfficeServer::Impl {
         });
         s.Get("/esemenyek", [this](const httplib::Request& q, httplib::Response& r) { events(q, r); });
         s.Get("/attekintes.csv", [this](const httplib::Request& q, httplib::Response& r) { overviewCsv(q, r); });
+        s.Get("/attekintes.xlsx", [this](const httplib::Request& q, httplib::Response& r) { overviewXlsx(q, r); });
         s.Get("/lejart", [this](const httplib::Request& q, httplib::Response& r) { overduePage(q, r); });
         s.Get("/lejart.csv", [this](const httplib::Request& q, httplib::Response& r) { overdueCsv(q, r); });
         s.Get("/lejart.xlsx", [this](const httplib::Request& q, httplib::Response& r) { overdueXlsx(q, r); });
         s.Get("/ugy", [this](const httplib::Request& q, httplib::Response& r) { casePage(q, r); });
         s.Get("/kereses", [this](const httplib::Request& q, httplib::Response& r) { searchPage(q, r); });
         s.Get("/kereses.csv", [this](const httplib::Request& q, httplib::Response& r) { searchCsv(q, r); });
+        s.Get("/kereses.xlsx", [this](const httplib::Request& q, httplib::Response& r) { searchXlsx(q, r); });
         s.Get("/termekek", [this](const httplib::Request& q, httplib::Response& r) { productsPage(q, r); });
         s.Get("/termekek.csv", [this](const httplib::Request& q, httplib::Response& r) { productsCsv(q, r); });
+        s.Get("/termekek.xlsx", [this](const httplib::Request& q, httplib::Response& r) { productsXlsx(q, r); });
         s.Get("/ugyfelek.csv", [this](const httplib::Request& q, httplib::Response& r) { customersCsv(q, r); });
+        s.Get("/ugyfelek.xlsx", [this](const httplib::Request& q, httplib::Response& r) { customersXlsx(q, r); });
         s.Get("/ellenorzes", [this](const httplib::Request& q, httplib::Response& r) { inspectionPage(q, r); });
         s.Get("/ellenorzes.xlsx", [this](const httplib::Request& q, httplib::Response& r) { inspectionXlsx(q, r); });
         s.Get(R"(/static/([a-z]+\.(css|js)))", [](const httplib::Request& req, httplib::Response& res) {

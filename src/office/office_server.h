@@ -9,6 +9,8 @@
 // database, and each server listens for the sync's notices itself.
 #pragma once
 
+#include "office/client_address.h"
+
 #include <chrono>
 #include <memory>
 #include <string>
@@ -23,8 +25,9 @@ struct OfficeConfig {
     std::string tlsCertificate;  // both set: HTTPS, and the cookie gets Secure
     std::string tlsKey;
     std::chrono::seconds idle{30 * 60};
-    int threads = 64;      // requests served at once (an open overview keeps one)
-    int connections = 16;  // database connections per pool
+    int threads = 64;               // requests served at once (an open overview keeps one)
+    int connections = 16;           // database connections per pool
+    TrustedProxies trustedProxies;  // whose X-Forwarded-For names the client
 };
 
 class OfficeServer {

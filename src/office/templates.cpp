@@ -42,6 +42,7 @@ constexpr const char* kFoot = R"(</main>
 constexpr const char* kLogin = R"({{> head}}
 {{#message}}<p class="error" id="message">{{message}}</p>{{/message}}
 <form method="post" action="/belepes" class="login">
+<input type="hidden" name="token" value="{{loginToken}}">
 <label>Felhasználó <input name="user" id="user" autocomplete="username" value="{{user}}" required></label>
 <label>Jelszó <input type="password" name="password" id="password" autocomplete="current-password" required></label>
 <button type="submit" id="login">Belépés</button>
@@ -72,7 +73,7 @@ constexpr const char* kOverviewPart = R"(<table class="numbers" id="desks" data-
 )";
 
 constexpr const char* kOverview = R"({{> head}}
-<p class="exports"><a href="/attekintes.csv">CSV</a></p>
+<p class="exports"><a id="csv" href="/attekintes.csv">CSV</a> <a id="xlsx" href="/attekintes.xlsx">Munkafüzet</a></p>
 <form method="get" action="/" class="filters">
 <label>Grafikon pultja <select name="desk" id="chart-desk"><option value="">mind</option>{{#deskOptions}}<option value="{{value}}"{{#selected}} selected{{/selected}}>{{value}}</option>{{/deskOptions}}</select></label>
 <button type="submit">Mutat</button>
@@ -144,7 +145,7 @@ constexpr const char* kSearch = R"({{> head}}
 <button type="submit" id="search">Keresés</button>
 </form>
 {{#searched}}
-<p class="exports"><a id="csv" href="/kereses.csv?{{query}}">CSV</a></p>
+<p class="exports"><a id="csv" href="/kereses.csv?{{query}}">CSV</a> <a id="xlsx" href="/kereses.xlsx?{{query}}">Munkafüzet</a></p>
 {{> case_rows}}
 {{/searched}}
 {{> foot}}
@@ -152,7 +153,7 @@ constexpr const char* kSearch = R"({{> head}}
 
 constexpr const char* kProducts = R"({{> head}}
 <h2>A legtöbb igény termékenként</h2>
-<p class="exports"><a id="csv" href="/termekek.csv">CSV</a></p>
+<p class="exports"><a id="csv" href="/termekek.csv">CSV</a> <a id="xlsx" href="/termekek.xlsx">Munkafüzet</a></p>
 <table class="numbers" id="products">
 <thead><tr><th>Cikkszám</th><th>Termék</th><th>Igény</th><th>Nyitott</th><th>Javítva</th><th>Kicserélve</th><th>Árleszállítás</th><th>Visszatérítve</th><th>Elutasítva</th></tr></thead>
 <tbody>
@@ -160,7 +161,7 @@ constexpr const char* kProducts = R"({{> head}}
 </tbody>
 </table>
 <h2>Vevők egynél több igénnyel</h2>
-<p class="exports"><a id="customers-csv" href="/ugyfelek.csv">CSV</a></p>
+<p class="exports"><a id="customers-csv" href="/ugyfelek.csv">CSV</a> <a id="customers-xlsx" href="/ugyfelek.xlsx">Munkafüzet</a></p>
 <table class="numbers" id="customers">
 <thead><tr><th>Telefon</th><th>Igény</th><th>Nevek</th><th>Pultok</th><th>Első</th><th>Utolsó</th></tr></thead>
 <tbody>

@@ -26,8 +26,7 @@
 #pragma once
 
 #include "store/case_record.h"
-#include "store/errors.h"
-#include "store/file_replacement.h"
+#include "workbook/workbook_cell.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -36,23 +35,6 @@
 #include <vector>
 
 namespace tamarek {
-
-class WorkbookError : public Error {
-public:
-    using Error::Error;
-};
-
-// A cell of a column a command adds after the case's own.
-struct WorkbookCell {
-    enum class Kind : std::uint8_t { Empty, Text, Number, Day };
-    Kind kind = Kind::Empty;
-    QString text;
-    double number = 0;  // the number, or the day as the case file counts days (shown yyyy-mm-dd)
-
-    static WorkbookCell ofText(QString t) { return {Kind::Text, std::move(t), 0}; }
-    static WorkbookCell ofNumber(double n) { return {Kind::Number, {}, n}; }
-    static WorkbookCell ofDay(int day) { return {Kind::Day, {}, static_cast<double>(day)}; }
-};
 
 class CaseWorkbook {
 public:
@@ -81,11 +63,8 @@ private:
     struct Writer;
     void startSheet();
     void endSheet();
-    void discard();
     [[noreturn]] void fail(const QString& reason);
 
-    std::filesystem::path file_;
-    std::unique_ptr<FileReplacement> output_;
     std::uint32_t casesPerSheet_;
     std::vector<QString> moreColumns_;
     std::unique_ptr<Writer> writer_;

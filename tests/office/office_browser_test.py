@@ -14,6 +14,7 @@ import tempfile
 import time
 import unittest
 import urllib.parse
+import xml.etree.ElementTree as ET
 import zipfile
 
 from selenium import webdriver
@@ -35,17 +36,22 @@ def browser():
     return webdriver.Chrome(service=service, options=options)
 
 
-def request(office, method, path, cookie=None, form=None):
-    """One request, redirects not followed: (status, headers, body)."""
+def request(office, method, path, cookie=None, form=None, cookies=None, headers=None, source=None):
+    """One request, redirects not followed: (status, headers, body). `source`:
+    the local address it comes from (any of 127.0.0.0/8)."""
+    source_address = (source, 0) if source else None
     if office.scheme == "https":
-        conn = http.client.HTTPSConnection("127.0.0.1", office.port, timeout=30,
+        conn = http.client.HTTPSConnection("127.0.0.1", office.port, timeout=30, source_address=source_address,
                                            context=ssl._create_unverified_context())
     else:
-        conn = http.client.HTTPConnection("127.0.0.1", office.port, timeout=30)
-    headers = {}
+        conn = http.client.HTTPConnection("127.0.0.1", office.port, timeout=30, source_address=source_address)
+    headers = dict(headers or {})
     body = None
+    cookies = dict(cookies or {})
     if cookie:
-        headers["Cookie"] = "tamarek_office=" + cookie
+        cookies["tamarek_office"] = cookie
+    if cookies:
+        headers["Cookie"] = "; ".join("%s=%s" % kv for kv in cookies.items())
     if form is not None:
         body = urllib.parse.urlencode(form)
         headers["Content-Type"] = "application/x-www-form-urlencoded"
@@ -56,13 +62,61 @@ def request(office, method, path, cookie=None, form=None):
     return out
 
 
+def set_cookie(headers, name):
+    """The Set-Cookie line of the cookie `name`, or None."""
+    lines = [line for line in headers.get_all("Set-Cookie") or [] if line.startswith(name + "=")]
+    return lines[0] if lines else None
+
+
+def cookie_value(line):
+    return line.split(";")[0].split("=", 1)[1]
+
+
+def login_form(office, source=None):
+    """The login form's token and the cookie that came with it."""
+    status, headers, body = request(office, "GET", "/belepes", source=source)
+    assert status == 200, status
+    token = body.decode().split('name="token" value="')[1].split('"')[0]
+    return token, cookie_value(set_cookie(headers, "tamarek_login"))
+
+
+def post_login(office, user, password, source=None, forwarded=None):
+    """A login as the form sends it, with its token: (status, headers, body)."""
+    token, cookie = login_form(office, source)
+    return request(office, "POST", "/belepes", form={"token": token, "user": user, "password": password},
+                   cookies={"tamarek_login": cookie}, source=source,
+                   headers={"X-Forwarded-For": forwarded} if forwarded else None)
+
+
 def login(office, user, password):
     """The session cookie of a login over HTTP, and the whole Set-Cookie line."""
-    status, headers, _ = request(office, "POST", "/belepes", form={"user": user, "password": password})
+    status, headers, _ = post_login(office, user, password)
     if status != 303:
         return None, None
-    line = headers["Set-Cookie"]
-    return line.split(";")[0].split("=", 1)[1], line
+    line = set_cookie(headers, "tamarek_office")
+    return cookie_value(line), line
+
+
+def xlsx_rows(body, sheet=1):
+    """A workbook's sheet as rows of cells, each (text, whether it is a number)."""
+    main = "{http://schemas.openxmlformats.org/spreadsheetml/2006/main}"
+    root = ET.fromstring(zipfile.ZipFile(io.BytesIO(body)).read("xl/worksheets/sheet%d.xml" % sheet))
+    rows = []
+    for row in root.iter(main + "row"):
+        cells = {}
+        for c in row.iter(main + "c"):
+            letters = "".join(ch for ch in c.get("r") if ch.isalpha())
+            column = 0
+            for ch in letters:
+                column = column * 26 + ord(ch) - ord("A") + 1
+            if c.get("t") == "inlineStr":
+                cells[column - 1] = ("".join(t.text or "" for t in c.iter(main + "t")), False)
+            else:
+                assert c.get("t") is None, c.get("t")  # no shared strings in a constant-memory workbook
+                v = c.find(main + "v")
+                cells[column - 1] = ((v.text if v is not None else ""), v is not None)
+        rows.append([cells.get(i, ("", False)) for i in range(max(cells) + 1 if cells else 0)])
+    return rows
 
 
 class OfficeInBrowser(unittest.TestCase):
@@ -179,20 +233,109 @@ class OfficeInBrowser(unittest.TestCase):
         env.psql("CREATE ROLE %s LOGIN PASSWORD '%s' IN ROLE tamarek_viewers; GRANT %s TO tamarek_office"
                  % (user, password, user))
         try:
-            statuses = [request(self.office, "POST", "/belepes", form={"user": user, "password": "wrong"})[0]
-                        for _ in range(6)]
+            statuses = [post_login(self.office, user, "wrong")[0] for _ in range(6)]
             self.assertEqual(statuses[:3], [401, 401, 401])
             self.assertEqual(statuses[3:], [429, 429, 429])
             # While the pause lasts, not even the right password is checked.
-            status, headers, body = request(self.office, "POST", "/belepes", form={"user": user, "password": password})
+            status, headers, body = post_login(self.office, user, password)
             self.assertEqual(status, 429)
             self.assertGreaterEqual(int(headers["Retry-After"]), 1)
             self.assertIn("Túl sok sikertelen belépés", body.decode())
             # The other server on the same database knows the failures too.
-            self.assertEqual(request(self.second, "POST", "/belepes", form={"user": user, "password": password})[0],
-                             429)
+            self.assertEqual(post_login(self.second, user, password)[0], 429)
         finally:
             env.psql("DROP ROLE %s" % user)
+
+    def test_a_login_post_needs_the_forms_token_in_the_form_and_its_cookie(self):
+        user = "csrf_%d" % os.getpid()
+        status, headers, body = request(self.office, "GET", "/belepes")
+        line = set_cookie(headers, "tamarek_login")
+        flags = [f.strip() for f in line.split(";")[1:]]
+        self.assertEqual(sorted(flags), ["HttpOnly", "Path=/belepes", "SameSite=Strict"])
+        token = cookie_value(line)
+        self.assertRegex(token, "^[0-9a-f]{64}$")
+        self.assertIn('name="token" value="%s"' % token, body.decode())
+        _, tls_headers, _ = request(self.tls, "GET", "/belepes")
+        self.assertIn("Secure", set_cookie(tls_headers, "tamarek_login"))
+        other, _ = login_form(self.office)
+        self.assertNotEqual(other, token)
+        # (form fields beside user and password, cookies): what another site's form could send, and less.
+        for form, cookies in (({}, {}), ({"token": token}, {}), ({}, {"tamarek_login": token}),
+                              ({"token": other}, {"tamarek_login": token}), ({"token": ""}, {"tamarek_login": ""})):
+            for password in (env.SHOP_PASSWORD, "wrong"):
+                status, headers, body = request(
+                    self.office, "POST", "/belepes", cookies=cookies,
+                    form=dict(form, user=env.SHOP_USER if password == env.SHOP_PASSWORD else user,
+                              password=password))
+                self.assertEqual(status, 403, (form, cookies))
+                self.assertIsNone(set_cookie(headers, "tamarek_office"), (form, cookies))
+                self.assertIn("nem erről a belépőlapról jött", body.decode())
+        # Refused unchecked: not even counted as a failure.
+        self.assertEqual(env.psql("SELECT count(*) FROM office_login_failures WHERE who = 'user:%s'" % user)[0][0], "0")
+        # With the token of the form, both ways, it works; and the form's cookie is cleared.
+        status, headers, _ = request(self.office, "POST", "/belepes", cookies={"tamarek_login": token},
+                                     form={"token": token, "user": env.SHOP_USER, "password": env.SHOP_PASSWORD})
+        self.assertEqual(status, 303)
+        self.assertRegex(cookie_value(set_cookie(headers, "tamarek_office")), "^[0-9a-f]{64}$")
+        self.assertIn("Max-Age=0", set_cookie(headers, "tamarek_login"))
+        # A browser that opened two login pages can log in from either: the second kept the first's token.
+        self.open("/belepes")
+        first = self.driver.find_element(By.NAME, "token").get_attribute("value")
+        self.open("/belepes")
+        self.assertEqual(self.driver.find_element(By.NAME, "token").get_attribute("value"), first)
+        self.shot("belepes")
+        # The form without its token, in the browser: the user reads why, and is not logged in.
+        self.driver.execute_script("document.querySelector('input[name=token]').remove();")
+        self.driver.find_element(By.ID, "user").send_keys(env.SHOP_USER)
+        self.driver.find_element(By.ID, "password").send_keys(env.SHOP_PASSWORD)
+        self.click(self.driver.find_element(By.ID, "login"))
+        self.assertEqual(self.driver.find_element(By.ID, "message").text,
+                         "A belépés nem erről a belépőlapról jött, ezért nem történt semmi. "
+                         "Adja meg újra a nevét és a jelszavát.")
+        self.assertIsNone(self.cookie())
+        self.shot("belepes-elutasitva")
+        # The form it shows again works.
+        self.driver.find_element(By.ID, "password").send_keys(env.SHOP_PASSWORD)
+        self.click(self.driver.find_element(By.ID, "login"))
+        self.assertEqual(self.h1(), "Áttekintés")
+        self.assertRegex(self.cookie(), "^[0-9a-f]{64}$")
+
+    def test_x_forwarded_for_counts_only_from_a_trusted_proxy(self):
+        proxy = env.Office(["--trusted-proxies", "192.0.2.1, 127.0.0.1"])
+        try:
+            def failures(address):
+                return int(env.psql("SELECT count(*) FROM office_login_failures WHERE who = 'address:%s'"
+                                    % address)[0][0])
+
+            local_before = failures("127.0.0.1")
+            # (server, the peer's address, the X-Forwarded-For of each try, the address the failures count for)
+            cases = ((proxy, "127.0.0.1", lambda i: "10.1.1.%d, 203.0.113.7" % i, "203.0.113.7"),
+                     (proxy, "127.0.0.2", lambda i: "203.0.113.%d" % (100 + i), "127.0.0.2"),
+                     (self.office, "127.0.0.3", lambda i: "203.0.113.%d" % (150 + i), "127.0.0.3"))
+            for n, (office, peer, forwarded, counted) in enumerate(cases):
+                for i in range(10):
+                    status = post_login(office, "nobody_%d_%d_%d" % (os.getpid(), n, i), "wrong", source=peer,
+                                        forwarded=forwarded(i))[0]
+                    self.assertEqual(status, 401, (peer, i))
+                self.assertEqual(failures(counted), 10, peer)
+                # Four more, as if just now: a pause of 16 s, which no busy machine outwaits.
+                env.psql("INSERT INTO office_login_failures (who) SELECT 'address:%s' FROM generate_series(1, 4)"
+                         % counted)
+                # The same client, whatever it writes in front of the hop, or names of itself, is slowed.
+                status, headers, _ = post_login(office, "nobody_%d_%d_x" % (os.getpid(), n), "wrong", source=peer,
+                                                forwarded="198.51.100.1, " + forwarded(11))
+                self.assertEqual(status, 429, peer)
+            # Another client behind the trusted proxy is not.
+            self.assertEqual(post_login(proxy, "nobody_%d_y" % os.getpid(), "wrong", source="127.0.0.1",
+                                        forwarded="203.0.113.8")[0], 401)
+            self.assertEqual(failures("203.0.113.8"), 1)
+            self.assertEqual(failures("127.0.0.1"), local_before)
+            for i in range(10):
+                self.assertEqual(failures("203.0.113.%d" % (100 + i)) + failures("203.0.113.%d" % (150 + i)), 0)
+        finally:
+            proxy.stop()
+            env.psql("DELETE FROM office_login_failures WHERE who LIKE 'address:203.0.113.%' OR who IN"
+                     " ('address:127.0.0.2', 'address:127.0.0.3')")
 
     def test_two_servers_share_sessions(self):
         session, _ = login(self.office, env.CHAIN_USER, env.CHAIN_PASSWORD)
@@ -287,6 +430,73 @@ class OfficeInBrowser(unittest.TestCase):
                             " GROUP BY phone_key HAVING count(*) > 1) c")[0][0]
         self.assertEqual(str(len(customers)), expected)
         self.shot("termekek")
+
+    def workbook_matches_csv(self, session, csv_path, xlsx_path, numbers):
+        """The workbook's rows are the CSV's, the columns `numbers` as number cells: the rows, without the header."""
+        status, headers, body = request(self.office, "GET", xlsx_path, cookie=session)
+        self.assertEqual(status, 200, xlsx_path)
+        self.assertIn("spreadsheetml", headers["Content-Type"])
+        self.assertIn('filename="%s"' % xlsx_path.split("?")[0][1:], headers["Content-Disposition"])
+        sheet = xlsx_rows(body)
+        rows = list(csv.reader(io.StringIO(request(self.office, "GET", csv_path, cookie=session)[2].decode())))
+        self.assertEqual(len(sheet), len(rows), xlsx_path)
+        self.assertTrue(all(not number for _, number in sheet[0]))
+        for got, want in zip(sheet[1:], rows[1:]):
+            got = got + [("", False)] * (len(want) - len(got))
+            self.assertEqual(len(got), len(want), xlsx_path)
+            for column, ((text, number), expected) in enumerate(zip(got, want)):
+                if column in numbers and expected != "":
+                    self.assertTrue(number, (xlsx_path, column, text))
+                    self.assertEqual(float(text), float(expected), (xlsx_path, column))
+                else:
+                    self.assertEqual((text, number), (expected, False), (xlsx_path, column))
+        return rows[1:]
+
+    def test_every_list_as_a_workbook_holds_the_rows_of_its_csv(self):
+        # (the page, the id of its workbook's link, its CSV, the columns that are numbers)
+        lists = (("/", "xlsx", "/attekintes.csv", {1, 2, 3, 4, 5, 6}),
+                 ("/termekek", "xlsx", "/termekek.csv", {2, 3, 4, 5, 6, 7, 8}),
+                 ("/termekek", "customers-xlsx", "/ugyfelek.csv", {1}))
+        every_desk = {r[0] for r in env.psql("SELECT desk FROM desks")}  # a synced desk's too
+        for user, password, desks in ((env.CHAIN_USER, env.CHAIN_PASSWORD, every_desk),
+                                      (env.SHOP_USER, env.SHOP_PASSWORD, {env.SHOP_DESK})):
+            self.driver.delete_all_cookies()
+            self.browser_login(user, password)
+            got = {}
+            for page, link, csv_path, numbers in lists:
+                self.open(page)
+                href = self.driver.find_element(By.ID, link).get_attribute("href")
+                csv_href = self.driver.find_element(By.ID, link.replace("xlsx", "csv")).get_attribute("href")
+                self.assertEqual(urllib.parse.urlsplit(csv_href).path, csv_path)
+                xlsx_path = urllib.parse.urlsplit(href).path
+                self.assertEqual(xlsx_path, csv_path.replace(".csv", ".xlsx"))
+                got[csv_path] = self.workbook_matches_csv(self.cookie(), csv_path, xlsx_path, numbers)
+                if page == "/termekek" and link == "xlsx":
+                    self.assertEqual([r[:9] for r in self.table("products")], got[csv_path])
+                    self.shot("termekek-" + user.split("_")[0])
+            # Only the rows of the viewer's desks.
+            self.assertEqual({r[0] for r in got["/attekintes.csv"]}, desks | {"összesen"}, user)
+            customer_desks = {d for r in got["/ugyfelek.csv"] for d in r[3].split(", ")}
+            self.assertTrue(env.SHOP_DESK in customer_desks and customer_desks <= desks, (user, customer_desks))
+            claims = {r[0]: r[1] for r in env.psql(
+                "SELECT sku, count(*) FROM cases WHERE desk = ANY (string_to_array(:'desks', ',')) GROUP BY sku",
+                variables={"desks": ",".join(sorted(desks))})}
+            self.assertEqual({r[0]: r[2] for r in got["/termekek.csv"]}, claims, user)
+            # The search's workbook: its cases as the desk's records have them, and their desk.
+            self.open("/kereses?by=nev&q=Vev")
+            self.assertEqual(urllib.parse.urlsplit(self.driver.find_element(By.ID, "xlsx").get_attribute("href")).path,
+                             "/kereses.xlsx")
+            status, _, body = request(self.office, "GET", "/kereses.xlsx?by=nev&q=Vev", cookie=self.cookie())
+            self.assertEqual(status, 200)
+            sheet = xlsx_rows(body)
+            shown = self.table("cases")
+            self.assertTrue(shown)
+            # (The suite's cases have empty records: the desk says which row is which.)
+            self.assertEqual([r[-1][0] for r in sheet[1:]], [r[0] for r in shown], user)
+            self.assertEqual(sheet[0][0][0], "sorszam")
+            found = {r[-1][0] for r in sheet[1:]}
+            self.assertTrue(env.SHOP_DESK in found and found <= desks, (user, found))
+        self.shot("kereses-munkafuzet")
 
     # --- who sees what ----------------------------------------------------
 

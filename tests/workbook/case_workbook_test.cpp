@@ -2,12 +2,13 @@
 // kinds, the date format, the line breaks, the frozen header and the filter,
 // the widths, the rows' heights and the page set up for printing; what is
 // left on disk when the workbook cannot be written; and the workbook printed
-// by LibreOffice, read back from its PDF.
+// by LibreOffice, read back from its PDF; and a plain table's workbook.
 #include "workbook/case_workbook.h"
 #include "case_fixture.h"
 #include "cases_run.h"
 #include "cli/cases_command.h"
 #include "store/path_text.h"
+#include "workbook/table_workbook.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -419,6 +420,53 @@ TEST_F(Workbook, StatusFillsEveryCellOfAnOverdueRowAndSaysSoInItsUrgencyColumn) 
         }
     }
     EXPECT_EQ(styleOf("B2").format, "yyyy-mm-dd");
+}
+
+// A list that is not of cases: its numbers are numbers, its texts texts (a
+// phone key keeps its leading zero), under the case sheets' header, filter,
+// widths and page; past a sheet's rows it goes on on the next.
+TEST_F(Workbook, ATableWritesItsCellsByKindAndSetsItsSheetsUpAsTheCaseSheets) {
+    {
+        TableWorkbook book(textPath(xlsx()), QStringLiteral("Vevők"),
+                           {QStringLiteral("ügyfél (telefon)"), QStringLiteral("igény"), QStringLiteral("első"),
+                            QStringLiteral("nevek")},
+                           2);
+        const WorkbookCell first[] = {WorkbookCell::ofText(QStringLiteral("0630123")), WorkbookCell::ofNumber(12.5),
+                                      WorkbookCell::ofDay(45000),
+                                      WorkbookCell::ofText(QStringLiteral("Kovács Dániel Ödön, Nagy Éva"))};
+        const WorkbookCell second[] = {WorkbookCell::ofText(QStringLiteral("301")), WorkbookCell{}};
+        book.writeRow(first);
+        book.writeRow(second);
+        book.writeRow(second);
+        book.finish();
+    }
+    const Sheet s = sheet();
+    const std::vector<Style> st = styles();
+    auto styleOf = [&](const char* ref) { return st.at(static_cast<std::size_t>(s.cells.at(ref).style)); };
+    EXPECT_EQ(s.cells.at("A1").value, "ügyfél (telefon)");
+    EXPECT_TRUE(styleOf("D1").bold);
+    EXPECT_EQ(s.frozenPane, "frozen ySplit=1");
+    EXPECT_EQ(s.autoFilter, "A1:D3");
+    EXPECT_EQ(s.pageSetup.at("orientation"), "landscape");
+    EXPECT_TRUE(s.fitToPage);
+    EXPECT_EQ((std::pair(s.cells.at("A2").type, s.cells.at("A2").value)),
+              (std::pair(QStringLiteral("inlineStr"), QStringLiteral("0630123"))));
+    EXPECT_EQ((std::pair(s.cells.at("B2").type, s.cells.at("B2").value)),
+              (std::pair(QString(), QStringLiteral("12.5"))));
+    EXPECT_EQ(s.cells.at("C2").value, "45000");
+    EXPECT_EQ(styleOf("C2").format, "yyyy-mm-dd");
+    EXPECT_EQ(s.cells.count("B3"), 0u);  // an empty cell is not written
+    ASSERT_EQ(s.widths.size(), 4u);
+    EXPECT_GE(s.widths[3], QStringLiteral("Kovács Dániel Ödön, Nagy Éva").size());
+    EXPECT_LT(s.widths[3], QStringLiteral("Kovács Dániel Ödön, Nagy Éva").size() + 3);
+    EXPECT_LT(s.widths[1], s.widths[0]);
+    const QByteArray workbook = unzipped(xlsx(), QStringLiteral("xl/workbook.xml"));
+    EXPECT_TRUE(workbook.contains("<sheet name=\"Vevők 2\" sheetId=\"2\"")) << workbook.toStdString();
+    const Sheet next = readSheet(unzipped(xlsx(), QStringLiteral("xl/worksheets/sheet2.xml")));
+    EXPECT_EQ(next.cells.at("A1").value, "ügyfél (telefon)");
+    EXPECT_EQ(next.cells.at("A2").value, "301");
+    EXPECT_EQ(next.autoFilter, "A1:D2");
+    EXPECT_EQ(filesInDir(), QStringList{QStringLiteral("ügyek.xlsx")});
 }
 
 }  // namespace
