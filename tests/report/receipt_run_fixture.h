@@ -1,18 +1,17 @@
-// The receipt run in a working directory of the test's own, as the desk
-// runs it: the case's parameters, the project file put in place (or taken
-// away), and a save from the preview through the file dialog.
+// The receipt run in a working folder of the test's own, as the desk runs
+// it: the case's parameters, the project file put in place (or taken away),
+// and a save from the preview through the file dialog.
 #pragma once
 
 #include "modal_driver.h"
 #include "report/preview_window.h"
 #include "report/receipt_run.h"
+#include "work_dir.h"
 
 #include <QDialog>
-#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QtTest>
 
 namespace tamarek::report::testing {
@@ -33,30 +32,12 @@ inline ReceiptParams caseParams(const QString& serial = "1042") {
             {"fogyigeny", "Visszavétel"}};
 }
 
-// A temporary folder made the working directory, where the run looks for
-// Project1.rav; the one before is restored at the end.
-class ReceiptRunFolder {
-public:
-    ReceiptRunFolder() : before_(QDir::currentPath()) { QDir::setCurrent(dir_.path()); }
-    ~ReceiptRunFolder() { QDir::setCurrent(before_); }
-    ReceiptRunFolder(const ReceiptRunFolder&) = delete;
-    ReceiptRunFolder& operator=(const ReceiptRunFolder&) = delete;
-
-    bool isValid() const { return dir_.isValid(); }
-    QString path() const { return dir_.path(); }
-    QString filePath(const QString& name) const { return dir_.filePath(name); }
-
-    // Puts a copy of `source` in place as the project file; an empty source
-    // takes it away.
-    bool useProject(const QString& source) const {
-        QFile::remove(dir_.filePath("Project1.rav"));
-        return source.isEmpty() || QFile::copy(source, dir_.filePath("Project1.rav"));
-    }
-
-private:
-    QTemporaryDir dir_;
-    QString before_;
-};
+// Puts a copy of `source` in the working folder as the project file the run
+// looks for; an empty source takes it away.
+inline bool useProject(const tamarek::testing::WorkDir& dir, const QString& source) {
+    QFile::remove(dir.filePath("Project1.rav"));
+    return source.isEmpty() || QFile::copy(source, dir.filePath("Project1.rav"));
+}
 
 // Runs the receipt of caseParams() and saves it from its preview as the clerk
 // does: "Mentés...", `target` typed into the file dialog's name box (select-

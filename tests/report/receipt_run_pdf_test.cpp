@@ -15,18 +15,18 @@ using namespace tamarek::report::testing;
 class ReceiptRunPdfTest : public QObject {
     Q_OBJECT
 private:
-    ReceiptRunFolder dir_;
+    tamarek::testing::WorkDir dir_;
 
 private slots:
     void initTestCase() {
         installFixedFonts();
-        QVERIFY(dir_.isValid());
+        QVERIFY(!dir_.path().isEmpty());
     }
 
     // The clerk's way to a file: "Mentés..." in the preview, a name typed in the
     // file dialog; the PDF then reads back with every value.
     void saveFromThePreviewWritesThePdf() {
-        QVERIFY(dir_.useProject(kShipped));
+        QVERIFY(useProject(dir_, kShipped));
         ReceiptRun run;
         const QString target = dir_.filePath("mentett.pdf");
         QCOMPARE(saveFromThePreview(run, target), QStringLiteral("Átvételi elismervény 1042.pdf"));

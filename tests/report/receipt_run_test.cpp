@@ -40,9 +40,9 @@ struct Seen {
 class ReceiptRunTest : public QObject {
     Q_OBJECT
 private:
-    ReceiptRunFolder dir_;
+    tamarek::testing::WorkDir dir_;
 
-    void useProject(const QString& source) { QVERIFY(dir_.useProject(source)); }
+    void useProject(const QString& source) { QVERIFY(report::testing::useProject(dir_, source)); }
 
     // A hook that notes what it sees and closes each window as a clerk would.
     static ReceiptWindowHook recordingHook(Seen& seen, bool cancel) {
@@ -65,7 +65,7 @@ private:
 private slots:
     void initTestCase() {
         installFixedFonts();
-        QVERIFY(dir_.isValid());
+        QVERIFY(!dir_.path().isEmpty());
     }
 
     void missingProjectFailsAndIsTriedAgain() {
