@@ -7,10 +7,10 @@
 # 2. With the cross toolchain (scripts/windows-build.sh, which also makes the
 #    programs, the launcher and the installer in build-windows-app/):
 #    a. the store, desk, receipt, window, command-line and case board suites,
-#       cross-built
-#       into build-windows-suite/ and run by ctest under wine on Qt's
-#       offscreen platform, all in one wine prefix (a fresh prefix for each
-#       of some hundred tests would take minutes);
+#       cross-built into build-windows-suite/ and run by ctest under wine on
+#       Qt's offscreen platform, all in one wine prefix (a fresh prefix for
+#       each of some hundred tests would take minutes), but for the tests
+#       whose ctest label says why they cannot run under wine;
 #    b. the installer in a fresh prefix: installed silently, the desk and the
 #       case board started from the Start menu under Xvfb, tamarek-cases.exe on a Linux-written
 #       file, uninstalled (tests/windows/installer_test.sh);
@@ -78,50 +78,11 @@ done)
 cp "$cache/prefix/bin/Qt6Test.dll" "$SUITE/bin/"
 [ -n "$have_wine" ] || { echo "windows-test: no wine64 here; the Windows suites were built but not run" >&2; exit 0; }
 
-# Tests left out under wine, and why:
-# - reading a PDF back: poppler's pdftotext and pdfinfo are Linux programs;
-#   wine starts them for a Windows program, but Qt's QProcess never sees them
-#   end. The PDF itself is Qt's on both systems.
-#     ReceiptRender.* (report_core), ReportProgram.{CountsOnly..., WithoutOptions...,
-#     AnEmptyFile...}, ReportWithJournal.*, receipt_run_test's saveFromThePreviewWritesThePdf,
-#     preview_window_test's savesPdfAndOnePngPerPage and printedSheets, the board's
-#     settlement record's holdsEveryFieldOfTheRecord, aLongRecordGoesOnToMorePagesAndLosesNothing
-#     and thePriceIsPrintedAsASum
-# - reading a workbook back: Linux's unzip, for the same reason.
-#     board_window_test's theTableIsExportedAsShown
-# - Qt's print dialog: on Windows it is Windows' own, which takes only a
-#   real printer and which no test can drive.
-#     preview_window_test's outputOptionsDialog, ui_hungarian_texts_test's
-#     withoutTheTranslationQtStaysEnglish and outputOptionsIsQtsPrintDialogInHungarian
-# - the labels' widths at the main window's smallest size, and whether every
-#   control gets the font it asks for: the desk asks for MS Sans Serif on
-#   Windows, which wine does not have.
-#     ui_main_window_test's layoutAtMinimumSize and everyControlGetsTheFontItAsksFor
-# - the board at 1024 x 768: on the offscreen platform under wine its texts are
-#   DejaVu Sans, wider than Windows' own face, and its smallest width comes
-#   out at 1072; on the windows platform (wine's fonts, Xvfb) a screen of
-#   1024 x 768 holds it, its steps and its status bar.
-#     board_window_test's theWindowFitsTheScreenAndKeepsItsSizeColumnsAndSplitter
-GTEST_FILTER="-ReceiptRender.*:ReportProgram.CountsOnlyTheCasesOfThePeriodAndWritesThePdfItIsAskedFor"
-GTEST_FILTER="$GTEST_FILTER:ReportProgram.WithoutOptionsItReportsTheDesksFileToJelentesPdf"
-GTEST_FILTER="$GTEST_FILTER:ReportProgram.AnEmptyFileOrPeriodIsAReportSayingSoNotAnError"
-GTEST_FILTER="$GTEST_FILTER:ReportWithJournal.*"
-export GTEST_FILTER
-# The QtTest programs with functions left out run apart, with the others named.
-QTEST_APART="report_receipt_run_test report_preview_window_test ui_hungarian_texts_test ui_main_window_test
-board_window_test board_settlement_record_test"
-left_out() { # left_out TEST: the functions of TEST (ctest's name) left out under wine
-    case "$1" in
-    report_receipt_run_test) echo saveFromThePreviewWritesThePdf ;;
-    report_preview_window_test) echo savesPdfAndOnePngPerPage printedSheets outputOptionsDialog ;;
-    ui_hungarian_texts_test) echo withoutTheTranslationQtStaysEnglish outputOptionsIsQtsPrintDialogInHungarian ;;
-    ui_main_window_test) echo layoutAtMinimumSize everyControlGetsTheFontItAsksFor ;;
-    board_window_test) echo theTableIsExportedAsShown theWindowFitsTheScreenAndKeepsItsSizeColumnsAndSplitter ;;
-    board_settlement_record_test)
-        echo holdsEveryFieldOfTheRecord aLongRecordGoesOnToMorePagesAndLosesNothing thePriceIsPrintedAsASum
-        ;;
-    esac
-}
+# Tests left out under wine carry a ctest label saying why (the labels and
+# their reasons: tests/CMakeLists.txt): they read a PDF or a workbook back
+# with Linux's poppler or unzip, drive Qt's own print dialog, or measure what
+# Windows' own fonts make of a window.
+LEFT_OUT='^(reads_back_with_linux_tools|qt_print_dialog|windows_fonts)$'
 
 # One prefix for the whole suite, its server kept running (scripts/wine-run.sh).
 export TAMAREK_WINE_HOME
@@ -138,29 +99,7 @@ wine_own "$TAMAREK_WINE_HOME"
 export QT_QPA_FONTDIR='Z:\usr\share\fonts\truetype\dejavu'
 
 status=0
-apart=$(echo $QTEST_APART | sed 's/ /|/g')
-(cd "$SUITE" && ctest --output-on-failure -j "$JOBS" --timeout 300 -E "^($apart)\$") || status=1
-# In a subshell, so that what one test's run sets stays there.
-(
-    for t in $QTEST_APART; do
-        exe="$SUITE/bin/${t#report_}.exe"
-        # The board's tests are run by a clerk of the fixture's (as ctest runs them).
-        case "$t" in board_*) export USERNAME="Kiss Anna" ;; esac
-        skip=" $(left_out "$t") "
-        run=""
-        for f in $(QT_QPA_PLATFORM=offscreen sh "$ROOT/scripts/wine-run.sh" "$exe" -functions | tr -d '\r' | sed 's/()$//'); do
-            case "$skip" in *" $f "*) ;; *) run="$run $f" ;; esac
-        done
-        # shellcheck disable=SC2086
-        if QT_QPA_PLATFORM=offscreen sh "$ROOT/scripts/wine-run.sh" "$exe" $run >/dev/null; then
-            echo "ok   $t (without:$skip)"
-        else
-            echo "FAIL $t"
-            status=1
-        fi
-    done
-    exit "$status"
-) || status=1
+(cd "$SUITE" && ctest --output-on-failure -j "$JOBS" --timeout 300 -LE "$LEFT_OUT") || status=1
 
 echo "== What the desk's windows show on Windows' own platform (fresh wine prefix, Xvfb)"
 # The windows platform draws through Windows' fonts (GDI), which the offscreen

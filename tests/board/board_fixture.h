@@ -7,6 +7,7 @@
 #include "case_records.h"
 #include "today.h"
 
+#include "board/board_text.h"
 #include "board/board_window.h"
 #include "caselife/case_rules.h"
 #include "caselife/journal_reader.h"
@@ -22,6 +23,13 @@
 #include <vector>
 
 namespace tamarek::board::testing {
+
+// Starts as the board's main does, with Qt's texts in Hungarian; the
+// window's settings go to `config`, a folder of the test's own.
+inline bool startsAsTheBoard(const QTemporaryDir& config) {
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    return useHungarianLibraryTexts();
+}
 
 using tamarek::testing::CaseFields;
 using tamarek::testing::kToday;

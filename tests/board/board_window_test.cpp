@@ -1,6 +1,7 @@
 // The board as a clerk sees it, offscreen: the table's rows and marks, the
 // filters and the search, each step's dialog and the entry it writes, and
-// a case saved at the desk showing up by itself.
+// a case saved at the desk showing up by itself. The window's size on the
+// screen is in board_screen_test, the table's export in board_export_test.
 #include "board_fixture.h"
 
 #include "board/board_text.h"
@@ -153,19 +154,12 @@ private slots:
     void aClickOnAHeaderSortsByItAndTheLateOnesOpenMostOverdueFirst();
     void filtersByClaimServiceClerkAndDates_data();
     void filtersByClaimServiceClerkAndDates();
-    void theWindowFitsTheScreenAndKeepsItsSizeColumnsAndSplitter();
-    void theTableIsExportedAsShown();
 
 private:
     QTemporaryDir config_;
 };
 
-void BoardWindowTest::initTestCase() {
-    // The window's settings go to a folder of the test's own.
-    qputenv("XDG_CONFIG_HOME", config_.path().toLocal8Bit());
-    // As the board's main does.
-    QVERIFY(tamarek::board::useHungarianLibraryTexts());
-}
+void BoardWindowTest::initTestCase() { QVERIFY(startsAsTheBoard(config_)); }
 
 void BoardWindowTest::rowsAreNewestFirstWithStatesDeadlinesAndMarks() {
     BoardFolder folder;
@@ -935,75 +929,6 @@ void BoardWindowTest::filtersByClaimServiceClerkAndDates() {
     set(*w);
     QCOMPARE(::serials(w->table()), serials);
     QVERIFY(w->countsLabel()->text().endsWith(QStringLiteral("a táblában: %1").arg(serials.size())));
-}
-
-void BoardWindowTest::theWindowFitsTheScreenAndKeepsItsSizeColumnsAndSplitter() {
-    BoardFolder folder;
-    {
-        auto w = folder.window();
-        const QRect free = w->screen()->availableGeometry();
-        QVERIFY(w->width() <= free.width() && w->height() <= free.height());
-        // At 1024 × 768 nothing is pushed off: the window keeps that size,
-        // and the pane's steps and the status bar are on it.
-        w->resize(1024, 768);
-        w->show();
-        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        QCOMPARE(w->size(), QSize(1024, 768));
-        QVERIFY(w->minimumSizeHint().width() <= 1024 && w->minimumSizeHint().height() <= 768);
-        for (const EntryKind k : kSteps) {
-            QPushButton* b = w->pane().stepButton(k);
-            QVERIFY(b->isVisibleTo(w.get()));
-            const QRect at(b->mapTo(w.get(), QPoint(0, 0)), b->size());
-            QVERIFY2(w->rect().contains(at), qPrintable(b->text()));
-        }
-        QVERIFY(w->rect().contains(QRect(w->countsLabel()->mapTo(w.get(), QPoint(0, 0)), QSize(1, 1))));
-        // Spare width goes to the name, the product and the state.
-        QHeaderView* header = w->view()->horizontalHeader();
-        std::vector<int> narrow;
-        for (int c = 0; c < kColumnCount; ++c) narrow.push_back(header->sectionSize(c));
-        w->resize(1600, 900);
-        QTRY_VERIFY(header->sectionSize(int(Column::Name)) > narrow[int(Column::Name)]);
-        for (int c = 0; c < kColumnCount; ++c) {
-            const bool grows = c == int(Column::Name) || c == int(Column::Product) || c == int(Column::State);
-            QCOMPARE(header->sectionSize(c) > narrow[c], grows);
-        }
-
-        // What the clerk set is there at the next start.
-        w->resize(1200, 700);
-        header->resizeSection(int(Column::Phone), 170);
-        w->splitter()->setSizes({500, 680});
-        QCoreApplication::processEvents();
-        QVERIFY(w->close());
-    }
-    auto again = folder.window();
-    again->show();
-    QVERIFY(QTest::qWaitForWindowExposed(again.get()));
-    QCOMPARE(again->size(), QSize(1200, 700));
-    QCOMPARE(again->view()->horizontalHeader()->sectionSize(int(Column::Phone)), 170);
-    QVERIFY(std::abs(again->splitter()->sizes().front() - 500) <= 2);
-    QSettings(QStringLiteral("Tamarek"), kBoardTitle).clear();
-}
-
-void BoardWindowTest::theTableIsExportedAsShown() {
-    BoardFolder folder;
-    auto w = folder.window();
-    w->table().sort(int(Column::Name), Qt::AscendingOrder);  // the open ones, by name
-    const QString file = folder.path() + QStringLiteral("/ügyek.xlsx");
-    QVERIFY(w->exportTo(file));
-    QProcess unzip;
-    unzip.start(QStringLiteral(TAMAREK_UNZIP),
-                {QStringLiteral("-p"), file, QStringLiteral("xl/worksheets/sheet1.xml")});
-    QVERIFY(unzip.waitForFinished(30000));
-    const QString sheet = QString::fromUtf8(unzip.readAllStandardOutput());
-    // The serials of the first column, row by row, and the state after the case's own columns.
-    QStringList exported;
-    static const QRegularExpression serial(QStringLiteral(R"(<c r="A\d+"[^>]*><v>(\d+)</v>)"));
-    for (const QRegularExpressionMatch& m : serial.globalMatch(sheet)) exported << m.captured(1);
-    QCOMPARE(exported, (QStringList{"101", "102", "103", "104"}));
-    QVERIFY(sheet.contains(QStringLiteral("Állapot")));
-    QVERIFY(sheet.contains(QStringLiteral("Szervizben")));
-    QVERIFY(sheet.contains(QStringLiteral("LEJÁRT (25 napja)")));
-    QVERIFY(w->statusBar()->currentMessage().contains(QStringLiteral("4 ügye")));
 }
 
 void BoardWindowTest::aDamagedJournalIsSaidInOneLineAndTheRestShows() {

@@ -1,9 +1,7 @@
 // The receipt run as the desk sees it: the project file found (or not) in the
 // working directory, the parameters, the status window and the preview.
-#include "report/receipt_run.h"
-#include "modal_driver.h"
-#include "pdf_text.h"
-#include "report/preview_window.h"
+#include "receipt_run_fixture.h"
+
 #include "report/status_window.h"
 #include "store/errors.h"
 #include "test_fonts.h"
@@ -11,11 +9,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace tamarek;
@@ -23,22 +17,6 @@ using namespace tamarek::report;
 using namespace tamarek::report::testing;
 
 namespace {
-
-const QString kShipped = QStringLiteral(TAMAREK_SHARE_DIR "/Project1.rav");
-
-ReceiptParams caseParams(const QString& serial = "1042") {
-    return {{"name", "Kovácsné Szentgyörgyi-Hollósy Erzsébet Margit Anna Kálmánné"},
-            {"cim", "6720 Szeged, Kárász utca 12."},
-            {"telsz", "+36301234567"},
-            {"ar", "89 990 Ft"},
-            {"megn", "Porszívó ZX-200"},
-            {"sku", "PSZ-200-FK"},
-            {"hiba", "Bekapcsolás után leáll.\r\nA kábel sérült."},
-            {"vasarlasido", "2024.03.15."},
-            {"datum", "2024.05.02."},
-            {"sorszam", serial},
-            {"fogyigeny", "Visszavétel"}};
-}
 
 QString failureOf(ReceiptRun& run) {
     try {
@@ -62,13 +40,9 @@ struct Seen {
 class ReceiptRunTest : public QObject {
     Q_OBJECT
 private:
-    QTemporaryDir dir_;
-    QString before_;
+    tamarek::testing::WorkDir dir_;
 
-    void useProject(const QString& source) {
-        QFile::remove(dir_.filePath("Project1.rav"));
-        if (!source.isEmpty()) QVERIFY(QFile::copy(source, dir_.filePath("Project1.rav")));
-    }
+    void useProject(const QString& source) { QVERIFY(report::testing::useProject(dir_, source)); }
 
     // A hook that notes what it sees and closes each window as a clerk would.
     static ReceiptWindowHook recordingHook(Seen& seen, bool cancel) {
@@ -91,11 +65,8 @@ private:
 private slots:
     void initTestCase() {
         installFixedFonts();
-        QVERIFY(dir_.isValid());
-        before_ = QDir::currentPath();
-        QDir::setCurrent(dir_.path());
+        QVERIFY(!dir_.path().isEmpty());
     }
-    void cleanupTestCase() { QDir::setCurrent(before_); }
 
     void missingProjectFailsAndIsTriedAgain() {
         useProject(QString());
@@ -169,67 +140,15 @@ private slots:
         QCOMPARE(run.parameters().size(), 10);
     }
 
-    // The clerk's way to a file: "Mentés..." in the preview, a name typed in the
-    // file dialog; the PDF then reads back with every value.
-    void saveFromThePreviewWritesThePdf() {
-        useProject(kShipped);
-        ReceiptRun run;
-        const QString target = dir_.filePath("mentett.pdf");
-        QString proposed;
-        run.setWindowHook([&](QDialog* d) {
-            auto* preview = qobject_cast<PreviewWindow*>(d);
-            if (!preview) return;
-            whenModalAppears(
-                [&, preview](QWidget* w) {
-                    auto* fd = qobject_cast<QFileDialog*>(w);
-                    QVERIFY(fd);
-                    // Typed as a clerk would: selectFile() leaves a focused name box alone.
-                    auto* name = fd->findChild<QLineEdit*>("fileNameEdit");
-                    QVERIFY(name);
-                    proposed = name->text();
-                    name->setText(target);
-                    QMetaObject::invokeMethod(fd, "accept");
-                    QTimer::singleShot(0, preview, &QDialog::accept);
-                },
-                preview);
-            preview->save();
-        });
-        run.run(caseParams());
-        QCOMPARE(proposed, QStringLiteral("Átvételi elismervény 1042.pdf"));
-        QVERIFY(QFile::exists(target));
-        const QString text = words(pdfText(target));
-        for (const ReceiptParam& p : caseParams()) {
-            if (p.name == "hiba") continue;
-            QVERIFY2(text.contains(p.value), qPrintable(p.name));
-        }
-        QVERIFY(text.contains("Bekapcsolás után leáll. A kábel sérült."));
-        QCOMPARE(pdfPageCount(target), 2);
-    }
-
     // A shop's folders and names are Hungarian: the PDF lands under the very
-    // name typed, on every system (no PDF reader needed, so under wine too).
+    // name typed, on every system (no PDF reader needed, so under wine too;
+    // what the PDF says is read back in receipt_run_pdf_test).
     void saveFromThePreviewUnderAnAccentedFolderAndName() {
         useProject(kShipped);
         ReceiptRun run;
         QVERIFY(QDir(dir_.path()).mkdir(QStringLiteral("Átvételek ő")));
         const QString target = dir_.filePath(QStringLiteral("Átvételek ő/elismervény ű.pdf"));
-        run.setWindowHook([&](QDialog* d) {
-            auto* preview = qobject_cast<PreviewWindow*>(d);
-            if (!preview) return;
-            whenModalAppears(
-                [&, preview](QWidget* w) {
-                    auto* fd = qobject_cast<QFileDialog*>(w);
-                    QVERIFY(fd);
-                    auto* name = fd->findChild<QLineEdit*>("fileNameEdit");
-                    QVERIFY(name);
-                    name->setText(target);
-                    QMetaObject::invokeMethod(fd, "accept");
-                    QTimer::singleShot(0, preview, &QDialog::accept);
-                },
-                preview);
-            preview->save();
-        });
-        run.run(caseParams());
+        saveFromThePreview(run, target);
         QFile pdf(target);
         QVERIFY2(pdf.open(QIODevice::ReadOnly), qPrintable(target));
         QVERIFY(pdf.read(5) == "%PDF-");

@@ -36,4 +36,9 @@ struct DeskWindows {
     }
 };
 
+// A control of the main window, by its name.
+inline QWidget* control(ui::TForm1& w, const char* name) {
+    return w.centralWidget()->findChild<QWidget*>(QString::fromLatin1(name));
+}
+
 }  // namespace tamarek::uitest

@@ -1,7 +1,10 @@
 // With Qt's Hungarian translation loaded as the program loads it, Qt's own
 // dialogs speak Hungarian, and every caption and button the desk has always
 // shown stays as it was: the real windows, driven as the clerk drives them.
+// Qt's print dialog, in English and in Hungarian, is driven in
+// hungarian_print_dialog_test.
 #include "desk_window.h"
+#include "hungarian_fixture.h"
 
 #include "report/preview_window.h"
 #include "report/receipt_print.h"
@@ -12,7 +15,6 @@
 #include <QAction>
 #include <QFile>
 #include <QFileDialog>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QTimer>
 #include <QToolBar>
@@ -23,20 +25,6 @@ using namespace tamarek::uitest;
 
 namespace {
 
-// What a window showed: its caption and the texts of its push buttons, in
-// the order they were made.
-struct Shown {
-    QString caption;
-    QStringList buttons;
-};
-
-Shown shown(const QWidget& w) {
-    Shown s{w.windowTitle(), {}};
-    for (const QPushButton* b : w.findChildren<QPushButton*>())
-        if (b->isVisible()) s.buttons << b->text();
-    return s;
-}
-
 // An answer that records the dialog and presses `key` in it, as pressKey does.
 ui::ModalDialogs::Answer record(Shown& into, Qt::Key key) {
     return [&into, press = pressKey(key)](QDialog& d) {
@@ -45,58 +33,12 @@ ui::ModalDialogs::Answer record(Shown& into, Qt::Key key) {
     };
 }
 
-// Runs `open`, which opens a modal dialog of Qt's own; once the dialog is up
-// it is recorded and closed.
-Shown recordQtDialog(const std::function<void()>& open, QStringList* filters = nullptr) {
-    Shown s;
-    QTimer::singleShot(0, [&] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        if (!dialog) return;
-        s = shown(*dialog);
-        if (auto* files = qobject_cast<QFileDialog*>(dialog); files && filters) *filters = files->nameFilters();
-        QMetaObject::invokeMethod(dialog, "reject");
-    });
-    open();
-    return s;
-}
-
-// Loads the translation as the program does, once, for the tests that need
-// it; they are skipped where it is not installed.
-bool hungarianLoaded() {
-    static const bool loaded = installQtHungarian(*QCoreApplication::instance());
-    if (!loaded) qInfo("no qtbase_hu.qm in %s", qPrintable(qtTranslationsFolder()));
-    return loaded;
-}
-const char* const kNoHungarian = "Qt's Hungarian translation (Debian's qt6-translations-l10n) is not installed";
-
 }  // namespace
 
 class HungarianTextsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // Declared first, so it runs before the translation is loaded for the rest.
-    void withoutTheTranslationQtStaysEnglish_data() {
-        QTest::addColumn<QByteArray>("file");
-        QTest::newRow("no qtbase_hu.qm") << QByteArray();
-        QTest::newRow("a qtbase_hu.qm that is no translation") << QByteArray("not a translation");
-    }
-    void withoutTheTranslationQtStaysEnglish() {
-        QFETCH(QByteArray, file);
-        QTemporaryDir folder;
-        if (!file.isNull()) {
-            QFile qm(folder.filePath(QStringLiteral("qtbase_hu.qm")));
-            QVERIFY(qm.open(QIODevice::WriteOnly) && qm.write(file) == file.size());
-        }
-        QVERIFY(!installQtHungarian(*QCoreApplication::instance(), folder.path()));
-        QPrintDialog dialog;
-        report::setUpOutputOptions(dialog, 1);
-        const Shown seen = recordQtDialog([&] { dialog.exec(); });
-        QCOMPARE(seen.caption, QStringLiteral("Output Options"));
-        QVERIFY2(seen.buttons.contains(QStringLiteral("&Print")) && seen.buttons.contains(QStringLiteral("Cancel")),
-                 qPrintable(seen.buttons.join(", ")));
-    }
-
     void deskDialogsKeepTheirCaptionsAndButtons() {
         if (!hungarianLoaded()) QSKIP(kNoHungarian);
         WorkDir dir;
@@ -173,22 +115,6 @@ private slots:
         QCOMPARE(saveDialog.caption, QStringLiteral("A nyugta mentése"));
         QCOMPARE(filters, (QStringList{"PDF-dokumentum (*.pdf)", "PNG-képek, oldalanként egy (*.png)"}));
         QVERIFY2(saveDialog.buttons.contains(QStringLiteral("Mégse")), qPrintable(saveDialog.buttons.join(", ")));
-    }
-
-    // The print dialog itself, which a machine without a printer never shows
-    // from the preview: translated throughout, its title is still the desk's.
-    void outputOptionsIsQtsPrintDialogInHungarian() {
-        if (!hungarianLoaded()) QSKIP(kNoHungarian);
-        QTemporaryDir dir;
-        QPrinter printer;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(dir.filePath(QStringLiteral("nyugta.pdf")));
-        QPrintDialog dialog(&printer);
-        report::setUpOutputOptions(dialog, 2);
-        const Shown seen = recordQtDialog([&] { dialog.exec(); });
-        QCOMPARE(seen.caption, QStringLiteral("Output Options"));
-        QVERIFY2(seen.buttons.contains(QStringLiteral("&Nyomtatás")) && seen.buttons.contains(QStringLiteral("Mégse")),
-                 qPrintable(seen.buttons.join(", ")));
     }
 };
 
