@@ -58,7 +58,7 @@ SYNC_S=$(seconds "$t0" "$t1")
 EMPTY_KB=$(cat "$WORK/empty.rss")
 FULL_KB=$(cat "$WORK/full.rss")
 
-COLUMNS="desk, position, sorszam, datum, name, cim, telsz, ar, sku, megn, hiba, vasarlasido, fogyigeny, record"
+COLUMNS="desk, position, sorszam, datum, name, cim, telsz, ar, sku, megn, hiba, vasarlasido, fogyigeny, record, phone_key"
 psql -q "$SYNC_DB" -c "\\copy (SELECT $COLUMNS FROM cases ORDER BY position) TO '$WORK/rows.csv' WITH (FORMAT csv)" \
     -c "CREATE TABLE cases_again (LIKE cases INCLUDING ALL)" -c "CHECKPOINT"
 t0=$EPOCHREALTIME
