@@ -19,6 +19,7 @@
 #include "caselife/journal_io.h"
 #include "caselife/journal_writer.h"
 #include "store/case_file.h"
+#include "store/program_folder.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -243,9 +244,10 @@ double deskSave(board::BoardWindow& window, const std::filesystem::path& caseFil
 }
 
 int measure(const std::filesystem::path& folder, int seconds) {
-    const caselife::CaseRules rules = caselife::CaseRules::load(caselife::dataFile(caselife::kRulesFileName, folder));
+    const caselife::CaseRules rules = caselife::CaseRules::load(
+        caselife::dataFile(caselife::kRulesFileName, folder, programFolder()));
     const caselife::WorkingCalendar calendar = caselife::WorkingCalendar::load(
-        caselife::dataFile(caselife::kWorkingDaysFileName, folder));
+        caselife::dataFile(caselife::kWorkingDaysFileName, folder, programFolder()));
     QElapsedTimer t;
     t.start();
     board::BoardWindow window(folder / kCaseFileName, rules, calendar, [] { return kToday; });

@@ -23,18 +23,7 @@ BIN=$(cd "${1:-build}/bin" && pwd)
 RECORDS=${RECORDS:-1000000}
 NEW_CASES=${NEW_CASES:-9}
 
-WORK=$(mktemp -d)
-SERVER="$WORK/server"
-cleanup() {
-    sh "$ROOT/tests/headoffice/pg_server.sh" stop "$SERVER" || true
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-chmod 755 "$WORK"
-sh "$ROOT/tests/headoffice/pg_server.sh" start "$SERVER"
-ADMIN=$(cat "$SERVER/conninfo")
-psql -q "$ADMIN" -c "ALTER SYSTEM SET fsync = on" -c "ALTER SYSTEM SET synchronous_commit = on" \
-    -c "ALTER SYSTEM SET full_page_writes = on" -c "SELECT pg_reload_conf()" >/dev/null
+. "$ROOT/bench/bench_server.sh" --durable
 psql -q "$ADMIN" -c "CREATE DATABASE sync_bench" -c "CREATE DATABASE copy_bench" -c "CREATE DATABASE empty_bench"
 SYNC_DB="${ADMIN/dbname=postgres/dbname=sync_bench}"
 COPY_DB="${ADMIN/dbname=postgres/dbname=copy_bench}"
@@ -69,7 +58,7 @@ SYNC_S=$(seconds "$t0" "$t1")
 EMPTY_KB=$(cat "$WORK/empty.rss")
 FULL_KB=$(cat "$WORK/full.rss")
 
-COLUMNS="desk, position, sorszam, datum, name, cim, telsz, ar, sku, megn, hiba, vasarlasido, fogyigeny, record"
+COLUMNS="desk, position, sorszam, datum, name, cim, telsz, ar, sku, megn, hiba, vasarlasido, fogyigeny, record, phone_key"
 psql -q "$SYNC_DB" -c "\\copy (SELECT $COLUMNS FROM cases ORDER BY position) TO '$WORK/rows.csv' WITH (FORMAT csv)" \
     -c "CREATE TABLE cases_again (LIKE cases INCLUDING ALL)" -c "CHECKPOINT"
 t0=$EPOCHREALTIME

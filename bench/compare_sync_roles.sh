@@ -25,20 +25,7 @@ RECORDS=${RECORDS:-1000000}
 ENTRIES=${ENTRIES:-2000000}
 RUNS=${RUNS:-9}
 
-WORK=$(mktemp -d)
-SERVER="$WORK/server"
-WATCH_PID=
-cleanup() {
-    [ -z "$WATCH_PID" ] || kill "$WATCH_PID" 2>/dev/null || true
-    sh "$ROOT/tests/headoffice/pg_server.sh" stop "$SERVER" || true
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-chmod 755 "$WORK"
-sh "$ROOT/tests/headoffice/pg_server.sh" start "$SERVER"
-ADMIN=$(cat "$SERVER/conninfo")
-psql -q "$ADMIN" -c "ALTER SYSTEM SET fsync = on" -c "ALTER SYSTEM SET synchronous_commit = on" \
-    -c "ALTER SYSTEM SET full_page_writes = on" -c "SELECT pg_reload_conf()" >/dev/null
+. "$ROOT/bench/bench_server.sh" --durable
 psql -q "$ADMIN" -c "CREATE DATABASE desk_bench" -c "CREATE DATABASE owner_bench"
 DESK_DB="${ADMIN/dbname=postgres/dbname=desk_bench}"
 OWNER_DB="${ADMIN/dbname=postgres/dbname=owner_bench}"

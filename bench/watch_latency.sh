@@ -19,29 +19,19 @@ BIN=$(cd "${1:-build}/bin" && pwd)
 RECORDS=${RECORDS:-1000}
 SAVES=${SAVES:-10}
 
-WORK=$(mktemp -d)
-SERVER="$WORK/server"
-WATCH=""
-cleanup() {
-    [ -z "$WATCH" ] || kill "$WATCH" 2>/dev/null || true
-    sh "$ROOT/tests/headoffice/pg_server.sh" stop "$SERVER" || true
-    rm -rf "$WORK"
-}
-trap cleanup EXIT
-chmod 755 "$WORK"
-sh "$ROOT/tests/headoffice/pg_server.sh" start "$SERVER"
-DB=$(cat "$SERVER/conninfo")
+. "$ROOT/bench/bench_server.sh"
+DB=$ADMIN
 DESK="$WORK/desk"
 mkdir -p "$DESK"
 FILE="$DESK/garanciális_ügyek.gar"
 "$BIN/make_case_file" "$RECORDS" "$FILE" >/dev/null
 
 "$BIN/tamarek-cases" sync --watch --desk bench --db "$DB" "$FILE" >"$WORK/watch.log" 2>&1 &
-WATCH=$!
+WATCH_PID=$!
 held() { psql -qtAX "$DB" -c "$1" 2>/dev/null || echo 0; }
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 until grep -q '^watching ' "$WORK/watch.log"; do
-    kill -0 "$WATCH" || { cat "$WORK/watch.log"; exit 1; }
+    kill -0 "$WATCH_PID" || { cat "$WORK/watch.log"; exit 1; }
     sleep 0.05
 done
 

@@ -7,6 +7,7 @@
 #include "caselife/working_calendar.h"
 #include "install/running_mark.h"
 #include "store/case_file.h"
+#include "store/program_folder.h"
 #include "store/qt_hungarian.h"
 
 #include <QApplication>
@@ -24,11 +25,12 @@ int main(int argc, char* argv[]) {
     board::useHungarianLibraryTexts();
 
     const std::filesystem::path folder = std::filesystem::current_path();
+    const std::filesystem::path shipped = programFolder();
     caselife::CaseRules rules;
     caselife::WorkingCalendar calendar;
     try {
-        rules = caselife::CaseRules::load(caselife::dataFile(caselife::kRulesFileName, folder));
-        calendar = caselife::WorkingCalendar::load(caselife::dataFile(caselife::kWorkingDaysFileName, folder));
+        rules = caselife::CaseRules::load(caselife::dataFile(caselife::kRulesFileName, folder, shipped));
+        calendar = caselife::WorkingCalendar::load(caselife::dataFile(caselife::kWorkingDaysFileName, folder, shipped));
     } catch (const Error& e) {
         QMessageBox::critical(nullptr, board::kBoardTitle,
                               QStringLiteral("A határidők szabályai nem olvashatók:\n%1").arg(e.text()));

@@ -5,9 +5,6 @@
 #include "store/path_text.h"
 #include "store/translation.h"
 
-#include <QCoreApplication>
-#include <QDir>
-
 #include <algorithm>
 
 namespace tamarek::caselife {
@@ -49,18 +46,17 @@ WarrantyBand band(const data::Reader& r, const QJsonObject& o, const QString& pl
 
 }  // namespace
 
-std::filesystem::path dataFile(std::string_view name, const std::filesystem::path& caseFolder) {
+std::filesystem::path dataFile(std::string_view name, const std::filesystem::path& caseFolder,
+                               const std::filesystem::path& programFolder) {
     const std::filesystem::path file(std::u8string(name.begin(), name.end()));
     const std::filesystem::path own = caseFolder / file;
     std::error_code ec;
-    if (std::filesystem::exists(own, ec)) return own;
-    if (!QCoreApplication::instance()) return own;
-#ifdef Q_OS_WIN
+    if (std::filesystem::exists(own, ec) || programFolder.empty()) return own;
+#ifdef _WIN32
     // Installed on Windows, the program's folder holds everything it ships.
-    return textPath(QCoreApplication::applicationDirPath()) / file;
+    return programFolder / file;
 #else
-    return textPath(QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/tamarek"))) /
-           file;
+    return (programFolder / ".." / "share" / "tamarek" / file).lexically_normal();
 #endif
 }
 

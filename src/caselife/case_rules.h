@@ -29,10 +29,13 @@ public:
 };
 
 // Where a data file is looked for: the case file's folder first, so that a
-// shop's own copy wins, then the share/tamarek folder beside the program's
-// bin (installed or built), or on Windows the program's own folder. The first that exists; the shipped place when
-// neither does, so that the error names it.
-std::filesystem::path dataFile(std::string_view name, const std::filesystem::path& caseFolder);
+// shop's own copy wins, then the share/tamarek folder beside the bin that
+// `programFolder` is (installed or built), or on Windows `programFolder`
+// itself. The first that exists; the shipped place when neither does, so
+// that the error names it (the case file's folder when no program folder is
+// known).
+std::filesystem::path dataFile(std::string_view name, const std::filesystem::path& caseFolder,
+                               const std::filesystem::path& programFolder);
 
 // Prices in whole forints (the forint has had no fillér since 1999).
 struct WarrantyBand {

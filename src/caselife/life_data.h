@@ -5,6 +5,7 @@
 
 #include "caselife/case_rules.h"
 #include "caselife/working_calendar.h"
+#include "store/program_folder.h"
 
 #include <filesystem>
 
@@ -15,7 +16,10 @@ struct LifeData {
     WorkingCalendar calendar;
 };
 
-// Throws RulesError naming the file and the place that cannot be read.
-LifeData loadLifeData(const std::filesystem::path& caseFile);
+// The shipped files are looked for from `programFolder` (dataFile), by
+// default this program's own. Throws RulesError naming the file and the
+// place that cannot be read.
+LifeData loadLifeData(const std::filesystem::path& caseFile,
+                      const std::filesystem::path& programFolder = tamarek::programFolder());
 
 }  // namespace tamarek::caselife

@@ -6,6 +6,7 @@
 #include "report/report_project.h"
 #include "store/case_file.h"
 #include "store/path_text.h"
+#include "store/program_folder.h"
 #include "store/translation.h"
 
 #include <system_error>
@@ -42,6 +43,7 @@ void refuseSpecialFile(const std::filesystem::path& path, const std::string& sho
 void refuseInputAsOutput(const std::filesystem::path& output, const std::string& shown,
                          const std::filesystem::path& caseFile) {
     const std::filesystem::path folder = caseFile.parent_path().empty() ? "." : caseFile.parent_path();
+    const std::filesystem::path program = programFolder();
     const std::pair<std::filesystem::path, const char*> inputs[] = {
         {caseFile, QT_TRANSLATE_NOOP("tamarek-cases", "the case file")},
         {caselife::journalPathFor(caseFile), QT_TRANSLATE_NOOP("tamarek-cases", "the case file's journal")},
@@ -51,8 +53,9 @@ void refuseInputAsOutput(const std::filesystem::path& output, const std::string&
         {textPath(report::kSettlementFileName), QT_TRANSLATE_NOOP("tamarek-cases", "a receipt layout")},
         {folder / caselife::kRulesFileName, QT_TRANSLATE_NOOP("tamarek-cases", "a rules file")},
         {folder / caselife::kWorkingDaysFileName, QT_TRANSLATE_NOOP("tamarek-cases", "a rules file")},
-        {caselife::dataFile(caselife::kRulesFileName, folder), QT_TRANSLATE_NOOP("tamarek-cases", "a rules file")},
-        {caselife::dataFile(caselife::kWorkingDaysFileName, folder),
+        {caselife::dataFile(caselife::kRulesFileName, folder, program),
+         QT_TRANSLATE_NOOP("tamarek-cases", "a rules file")},
+        {caselife::dataFile(caselife::kWorkingDaysFileName, folder, program),
          QT_TRANSLATE_NOOP("tamarek-cases", "a rules file")},
     };
     for (const auto& [input, what] : inputs) {

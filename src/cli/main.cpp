@@ -1,6 +1,7 @@
 // tamarek-cases: the command-line companion of the desk. See cases_command.h.
 #include "cli/cases_command.h"
 #include "install/running_mark.h"
+#include "store/program_folder.h"
 
 #include <iostream>
 #include <string>
@@ -34,10 +35,7 @@ std::vector<std::string> commandWords() {
 // program only once a QCoreApplication exists, which most commands never
 // make; deployed, the plug-ins' folders are beside tamarek-cases.exe.
 void findPluginsBesideTheProgram() {
-    std::wstring name(MAX_PATH, L'\0');
-    name.resize(GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size())));
-    const QString program = QString::fromStdWString(name);
-    QCoreApplication::addLibraryPath(program.left(program.lastIndexOf(QLatin1Char('\\'))));
+    QCoreApplication::addLibraryPath(QString::fromStdWString(tamarek::programFolder().wstring()));
 }
 
 // A console shows the bytes it is sent in its output code page, 852 on a

@@ -5,6 +5,10 @@
 #include "caselife_fixture.h"
 
 #include "caselife/deadlines.h"
+#include "caselife/life_data.h"
+#include "store/program_folder.h"
+
+#include <QCoreApplication>
 
 #include <gtest/gtest.h>
 
@@ -252,4 +256,71 @@ TEST(DataFiles, AFileThatCannotBeReadNamesTheFileAndThePlace) {
                              "wanted"));
     EXPECT_EQ(calendarError(QByteArray(days).replace("\"2025-05-02\"", "\"2024-05-02\"")),
               QStringLiteral("working-days.json: years.2025.restDays[0]: a day of 2025 is wanted"));
+}
+
+// The rules and the working days as a program finds them: the case file's
+// folder first, then what the program ships, in share/tamarek beside its bin
+// (installed or built) or, on Windows, beside the program itself.
+TEST(DataFiles, TheCaseFoldersCopyWinsThenTheProgramsShippedOne) {
+    const QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const std::filesystem::path top = textPath(root.path());
+    const std::filesystem::path program = top / "bin", cases = top / "üzlet";
+#ifdef _WIN32
+    const std::filesystem::path shipped = program;
+#else
+    const std::filesystem::path shipped = top / "share" / "tamarek";
+#endif
+    for (const auto& folder : {program, cases, shipped}) std::filesystem::create_directories(folder);
+    const QByteArray rules = CaseFolder::bytesOf(QStringLiteral(TAMAREK_SHARE_DIR "/case-rules.json"));
+    const auto put = [](const std::filesystem::path& file, const QByteArray& bytes) {
+        QFile f(pathText(file));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    };
+    put(shipped / "case-rules.json", rules);
+    put(shipped / "working-days.json", CaseFolder::bytesOf(QStringLiteral(TAMAREK_SHARE_DIR "/working-days.json")));
+
+    const std::filesystem::path caseFile = cases / "ügyek.gar";
+    EXPECT_EQ(loadLifeData(caseFile, program).rules.answerWorkingDays, 5) << "the shipped rules";
+    put(cases / "case-rules.json", QByteArray(rules).replace("\"workingDays\": 5", "\"workingDays\": 7"));
+    EXPECT_EQ(loadLifeData(caseFile, program).rules.answerWorkingDays, 7) << "the shop's own copy";
+
+    struct Row {
+        const char* what;
+        std::string_view name;
+        std::filesystem::path programFolder;
+        std::filesystem::path found;
+    };
+    const std::vector<Row> rows = {
+        {"the case folder's copy", kRulesFileName, program, cases / "case-rules.json"},
+        {"the shipped file", kWorkingDaysFileName, program, shipped / "working-days.json"},
+        {"in neither place: the shipped place, for the error to name", "holidays.json", program,
+         shipped / "holidays.json"},
+        {"no program folder known: the case folder's", kWorkingDaysFileName, {}, cases / "working-days.json"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_EQ(dataFile(row.name, cases, row.programFolder).lexically_normal(), row.found.lexically_normal());
+    }
+
+    std::filesystem::remove(shipped / "working-days.json");
+    try {
+        loadLifeData(caseFile, program);
+        ADD_FAILURE() << "read without working days";
+    } catch (const RulesError& e) {
+        EXPECT_TRUE(e.text().startsWith(pathText(shipped / "working-days.json") + QStringLiteral(" cannot be read")))
+            << e.text().toStdString();
+    }
+}
+
+// The folder the shipped files are looked for from by default is the one
+// Qt names for the running program, found without an application object.
+TEST(DataFiles, TheProgramsFolderIsTheOneItsFileIsIn) {
+    ASSERT_NE(QCoreApplication::instance(), nullptr);
+    const std::filesystem::path folder = programFolder();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_TRUE(folder.is_absolute()) << folder;
+    EXPECT_TRUE(std::filesystem::equivalent(folder, textPath(QCoreApplication::applicationDirPath())))
+        << folder << " " << QCoreApplication::applicationDirPath().toStdString();
 }

@@ -15,10 +15,11 @@ struct Outcome {
     QByteArray err;
 };
 
-inline Outcome start(const QStringList& args, const QString& workingDir, int timeoutMs = 30000) {
+inline Outcome start(const QStringList& args, const QString& workingDir, int timeoutMs = 30000,
+                     const QString& program = QStringLiteral(TAMAREK_CASES_EXE)) {
     QProcess p;
     p.setWorkingDirectory(workingDir);
-    p.start(QStringLiteral(TAMAREK_CASES_EXE), args);
+    p.start(program, args);
     if (!p.waitForFinished(timeoutMs)) return {-1, {}, {}};
     return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, p.readAllStandardOutput(),
             p.readAllStandardError()};

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #ifndef _WIN32
 #include <sys/stat.h>
@@ -61,6 +62,49 @@ TEST(CasesProgram, AnUnknownOptionIsAnErrorWithExit2AndHelpExits0) {
     EXPECT_TRUE(help.out.startsWith("Usage: tamarek-cases list [FILE]\n"));
     EXPECT_EQ(help.err, QByteArray());
 }
+
+#ifndef _WIN32
+// Installed, the program reads the rules and the working days it ships from
+// share/tamarek beside its bin, without a Qt application object, and writes
+// no output over them. A copy of the program in a folder of its own stands
+// for the installed one (on Windows it would want its DLLs beside it).
+TEST(CasesProgram, TheShippedRulesAreFoundBesideTheProgramsBinAndNeverWrittenOver) {
+    QTemporaryDir top;
+    const QString program = top.filePath(QStringLiteral("bin/tamarek-cases"));
+    const QString shipped = top.filePath(QStringLiteral("share/tamarek"));
+    const QString shop = top.filePath(QStringLiteral("üzlet"));
+    for (const QString& folder : {top.filePath(QStringLiteral("bin")), shipped, shop})
+        ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TAMAREK_CASES_EXE), program));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TAMAREK_SHARE_DIR "/case-rules.json"), shipped + "/case-rules.json"));
+    writeCaseFile(top, {makeCase(1, QStringLiteral("Kiss Anna"))}, {}, QStringLiteral("üzlet/garanciális_ügyek.gar"));
+    const auto run = [&](const QStringList& args) { return start(args, shop, 30000, program); };
+    ASSERT_EQ(run({"event", "--position", "0", "note", "--text", "hívtuk"}).code, 0);
+
+    Outcome r = run({"status"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_TRUE(r.err.startsWith("tamarek-cases: " + QFile::encodeName(shipped) + "/working-days.json cannot be read"))
+        << r.err.toStdString();
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TAMAREK_SHARE_DIR "/working-days.json"), shipped + "/working-days.json"));
+    r = run({"status"});
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("Kiss Anna")) << r.out.toStdString();
+
+    QFile rules(shipped + "/case-rules.json");
+    ASSERT_TRUE(rules.open(QIODevice::ReadOnly));
+    const QByteArray before = rules.readAll();
+    rules.close();
+    for (const char* command : {"list", "status"}) {
+        r = run({command, "--xlsx", shipped + "/case-rules.json"});
+        EXPECT_EQ(r.code, 2) << command;
+        EXPECT_EQ(r.err, "tamarek-cases: " + QFile::encodeName(shipped) +
+                             "/case-rules.json is a rules file; nothing is written over it\n")
+            << command;
+    }
+    ASSERT_TRUE(rules.open(QIODevice::ReadOnly));
+    EXPECT_EQ(rules.readAll(), before);
+}
+#endif
 
 // Named pipes and devices in the file system are POSIX's.
 #ifndef _WIN32

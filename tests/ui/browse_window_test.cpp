@@ -29,6 +29,19 @@ TForm2& openBrowse(DeskWindows& desk) {
 
 void press(TForm2& w) { QTest::mouseClick(w.Button1, Qt::LeftButton); }
 
+// A working folder whose case file holds the three cases.
+struct ThreeCasesDir : WorkDir {
+    ThreeCasesDir() { writeCases(*this, threeCases()); }
+};
+
+// The desk started on the three cases, the browse window opened. A test
+// names its parts: auto& [dir, desk, w] = browsing.
+struct Browsing {
+    ThreeCasesDir dir;
+    DeskWindows desk;
+    TForm2& w = openBrowse(desk);
+};
+
 }  // namespace
 
 class BrowseWindowTest : public QObject {
@@ -86,10 +99,8 @@ void BrowseWindowTest::windowAndStartingCaptions() {
 }
 
 void BrowseWindowTest::pressesShowRecordsInTurnAndAskAtTheEnd() {
-    WorkDir dir;
-    writeCases(dir, threeCases());
-    DeskWindows desk;
-    TForm2& w = openBrowse(desk);
+    Browsing browsing;
+    auto& [dir, desk, w] = browsing;
     QStringList names;
     for (int i = 0; i < 3; ++i) {
         press(w);
@@ -113,10 +124,8 @@ void BrowseWindowTest::pressesShowRecordsInTurnAndAskAtTheEnd() {
 }
 
 void BrowseWindowTest::yesHidesAndTheNextPressStartsOver() {
-    WorkDir dir;
-    writeCases(dir, threeCases());
-    DeskWindows desk;
-    TForm2& w = openBrowse(desk);
+    Browsing browsing;
+    auto& [dir, desk, w] = browsing;
     for (int i = 0; i < 3; ++i) press(w);
     desk.dialogs.answerNext(pressKey(Qt::Key_Return));  // Yes is the default
     press(w);
@@ -130,10 +139,8 @@ void BrowseWindowTest::yesHidesAndTheNextPressStartsOver() {
 }
 
 void BrowseWindowTest::enterPressesTheButton() {
-    WorkDir dir;
-    writeCases(dir, threeCases());
-    DeskWindows desk;
-    TForm2& w = openBrowse(desk);
+    Browsing browsing;
+    auto& [dir, desk, w] = browsing;
     w.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     QTest::keyClick(&w, Qt::Key_Return);
@@ -144,10 +151,8 @@ void BrowseWindowTest::enterPressesTheButton() {
 }
 
 void BrowseWindowTest::labelsShowAmpersandAndMarkupAsStored() {
-    WorkDir dir;
-    writeCases(dir, threeCases());
-    DeskWindows desk;
-    TForm2& w = openBrowse(desk);
+    Browsing browsing;
+    auto& [dir, desk, w] = browsing;
     press(w);
     press(w);
     QCOMPARE(w.Label1->text(), QStringLiteral("Kiss & Fia"));
@@ -218,10 +223,8 @@ void BrowseWindowTest::aFailureEndsInTheErrorBoxWithoutAMainWindow() {
 }
 
 void BrowseWindowTest::caseFileShortenedFromOutsideWrapsAround() {
-    WorkDir dir;
-    writeCases(dir, threeCases());
-    DeskWindows desk;
-    TForm2& w = openBrowse(desk);
+    Browsing browsing;
+    auto& [dir, desk, w] = browsing;
     for (int i = 0; i < 3; ++i) press(w);
     // Another program leaves only the first case.
     QVERIFY(QFile::resize(dir.caseFilePath(), qint64(kRecordSize)));
@@ -233,10 +236,8 @@ void BrowseWindowTest::caseFileShortenedFromOutsideWrapsAround() {
 }
 
 void BrowseWindowTest::closingOnlyHidesAndReopeningContinues() {
-    WorkDir dir;
-    writeCases(dir, threeCases());
-    DeskWindows desk;
-    TForm2& w = openBrowse(desk);
+    Browsing browsing;
+    auto& [dir, desk, w] = browsing;
     press(w);
     press(w);
     QVERIFY(w.close());

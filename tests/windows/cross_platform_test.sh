@@ -14,21 +14,9 @@ LINUX_BIN=$(readlink -f "$1")
 WINDOWS_BIN=$(readlink -f "$2")
 . "$ROOT/scripts/wine-env.sh"
 PG_BIN=${TAMAREK_PG_BIN:-/usr/lib/postgresql/15/bin}
-T=$(mktemp -d "${TMPDIR:-/tmp}/tamarek-cross.XXXXXX")
-cleanup() {
-    sh "$ROOT/tests/headoffice/pg_server.sh" stop "$T/pg" >/dev/null 2>&1 || true
-    $as_user env WINEPREFIX="$T/prefix" "$WINESERVER" -k 2>/dev/null || true
-    rm -rf "$T"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-mkdir -p "$T/linux" "$T/windows"
-touch "$T/wine.log"
-wine_own "$T"
-cd "$T"
-unset DISPLAY WAYLAND_DISPLAY
-wine_use "$T"
 . "$ROOT/tests/windows/checks.sh"
+wine_test_folder cross linux windows
+unset DISPLAY WAYLAND_DISPLAY
 CASES="garanciális_ügyek.gar"
 
 # --- the desk's save: two cases, on each system -----------------------------

@@ -11,21 +11,10 @@ set -eu
 SETUP=$(readlink -f "$1")
 LINUX_BIN=$(readlink -f "$2")
 VERSION=$(basename "$SETUP" .exe | sed 's/^tamarek-setup-//')
-HERE=$(cd "$(dirname "$0")" && pwd)
-. "$HERE/../../scripts/wine-env.sh"
-T=$(mktemp -d "${TMPDIR:-/tmp}/tamarek-setup.XXXXXX")
-cleanup() {
-    sh "$HERE/../headoffice/pg_server.sh" stop "$T/pg" >/dev/null 2>&1 || true
-    $as_user env WINEPREFIX="$T/prefix" "$WINESERVER" -k 2>/dev/null || true
-    [ -n "${KEEP:-}" ] || rm -rf "$T"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-touch "$T/wine.log"
-wine_own "$T"
-cd "$T"
-wine_use "$T"
-. "$HERE/checks.sh"
+ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+. "$ROOT/scripts/wine-env.sh"
+. "$ROOT/tests/windows/checks.sh"
+wine_test_folder setup
 
 DRIVE_C="$WINEPREFIX/drive_c"
 INST="$DRIVE_C/Program Files/Tamarek"
@@ -186,7 +175,7 @@ check "no part file is left behind" test -z "$(find "$OUT" -name '*.part')"
 
 # sync, to the head office's PostgreSQL (the suite's own server).
 PORT=$((20000 + $$ % 20000))
-sh "$HERE/../headoffice/pg_server.sh" start "$T/pg" --tls "$PORT"
+sh "$ROOT/tests/headoffice/pg_server.sh" start "$T/pg" --tls "$PORT"
 DB="$(cat "$T/pg/conninfo") sslmode=require"
 w "$CASES_EXE" sync --desk bolt-1 --db "$DB" "Z:$T/linux/$CASES" >"$T/sync.out" || true
 held=$("$PG_BIN/psql" "$DB" -X -A -t -c "SELECT count(*) FROM cases WHERE desk = 'bolt-1'" 2>/dev/null || true)

@@ -8,6 +8,8 @@
 // "tamarek-desk.exe --board" starts the board, and copies in the settlement
 // record's layout as it does the receipt's.
 // Usage: launcher_windows_test LAUNCHER.exe (a Windows path)
+#include "tally.h"
+
 #include <windows.h>
 
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include <string>
 
 namespace fs = std::filesystem;
+using tamarek::testing::Tally;
 
 namespace {
 
@@ -50,20 +53,6 @@ int standInDesk(const fs::path& report, int argc) {
     out << utf8(fs::path(self).filename()) << '\n' << utf8(fs::current_path()) << '\n' << argc - 1;
     return static_cast<int>(kDeskStatus);
 }
-
-struct Tally {
-    int passed = 0;
-    int failed = 0;
-
-    void check(bool ok, const std::string& what) {
-        if (ok) {
-            ++passed;
-        } else {
-            ++failed;
-            std::printf("FAILED: %s\n", what.c_str());
-        }
-    }
-};
 
 struct Launch {
     fs::path launcher;
@@ -163,6 +152,5 @@ int wmain(int argc, wchar_t** argv) {
         t.check(readFile(users / L"Project1.rav") == "the shop's own layout", "--board: the receipt's layout changed");
     }
 
-    std::printf("%d passed, %d failed\n", t.passed, t.failed);
-    return t.failed == 0 ? 0 : 1;
+    return t.end();
 }

@@ -9,11 +9,11 @@
 // leaves the records free. Under wine that is shown by a second lock instead.
 #include "store/errors.h"
 #include "store/platform_file.h"
+#include "tally.h"
 
 #include <windows.h>
 
 #include <array>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -25,19 +25,8 @@ namespace {
 constexpr std::size_t kRecord = 488;  // one case record
 using Record = std::array<unsigned char, kRecord>;
 
-struct Tally {
-    int passed = 0;
-    int failed = 0;
-
-    void check(bool ok, const std::string& what) {
-        if (ok) {
-            ++passed;
-        } else {
-            ++failed;
-            std::printf("FAILED: %s\n", what.c_str());
-        }
-    }
-
+// The count, and the check that a step fails as the file layer reports it.
+struct FileTally : testing::Tally {
     // `step` must throw IoError with `code`, from the table (`fromTable`) or
     // as the system's own number.
     template <typename Step>
@@ -92,7 +81,7 @@ DWORD tryAppendLock(platform::FileHandle f) {
 
 // Two desks open the same case file, under its real name, at the same time;
 // what either writes the other reads.
-void twoHandlesShareOneFile(Tally& t, const fs::path& dir) {
+void twoHandlesShareOneFile(FileTally& t, const fs::path& dir) {
     const fs::path path = dir / fs::path(u8"garanciális_ügyek.gar");
     t.check(!platform::fileExists(path), "no case file before it is created");
     platform::FileHandle a = platform::createFile(path);
@@ -117,7 +106,7 @@ void twoHandlesShareOneFile(Tally& t, const fs::path& dir) {
 
 // One desk saves, holding the save's lock from counting to flushing, while a
 // second desk reads (start-up, search, browse) and a third wants to save.
-void saveUnderTheLockWhileAnotherReads(Tally& t, const fs::path& dir) {
+void saveUnderTheLockWhileAnotherReads(FileTally& t, const fs::path& dir) {
     const fs::path path = dir / L"locked.gar";
     platform::FileHandle saver = platform::createFile(path);
     writeRecord(saver, 0, recordOf(10));
@@ -151,7 +140,7 @@ void saveUnderTheLockWhileAnotherReads(Tally& t, const fs::path& dir) {
 // there, and a read at or past the end returns nothing (Windows reports that
 // as ERROR_HANDLE_EOF, which must not reach the clerk as "I/O error 38"). The
 // case file turns both into 100, "Read beyond end of file".
-void shortReadsAtTheEnd(Tally& t, const fs::path& dir) {
+void shortReadsAtTheEnd(FileTally& t, const fs::path& dir) {
     const fs::path path = dir / L"torn.gar";
     platform::FileHandle f = platform::createFile(path);
     writeRecord(f, 0, recordOf(20));
@@ -169,7 +158,7 @@ void shortReadsAtTheEnd(Tally& t, const fs::path& dir) {
 }
 
 // The start-up of a desk whose case file or folder is missing.
-void missingFilesAndFolders(Tally& t, const fs::path& dir) {
+void missingFilesAndFolders(FileTally& t, const fs::path& dir) {
     const fs::path missing = dir / L"missing.gar";
     t.check(!platform::fileExists(missing), "a missing file does not exist");
     t.expectIoError("opening a missing file", IoError::FileNotFound, true, [&] { platform::openFile(missing); });
@@ -184,7 +173,7 @@ void missingFilesAndFolders(Tally& t, const fs::path& dir) {
 
 // A case file that is read-only (copied off a CD, or protected by the shop),
 // and a folder where the case file should be.
-void readOnlyFiles(Tally& t, const fs::path& dir) {
+void readOnlyFiles(FileTally& t, const fs::path& dir) {
     const fs::path path = dir / L"readonly.gar";
     platform::FileHandle f = platform::createFile(path);
     writeRecord(f, 0, recordOf(30));
@@ -211,7 +200,7 @@ void readOnlyFiles(Tally& t, const fs::path& dir) {
 // Another program (a spreadsheet, a backup) holds the case file open without
 // sharing it: Windows says "sharing violation", which the table has no entry
 // for, so the clerk reads "I/O error 32".
-void fileHeldByAnotherProgram(Tally& t, const fs::path& dir) {
+void fileHeldByAnotherProgram(FileTally& t, const fs::path& dir) {
     const fs::path path = dir / L"held.gar";
     platform::FileHandle f = platform::createFile(path);
     platform::closeFile(f);
@@ -230,7 +219,7 @@ void fileHeldByAnotherProgram(Tally& t, const fs::path& dir) {
 
 // Windows error numbers by number: the table's codes as they are, a full disk
 // as the table's short write, the rest as "I/O error <n>".
-void errorNumbers(Tally& t) {
+void errorNumbers(FileTally& t) {
     struct Case {
         int system;
         int code;
@@ -260,7 +249,7 @@ void errorNumbers(Tally& t) {
 // What a backup and a workbook need: a new file that never opens an old one,
 // a rename that never replaces and one that does, and the backup's shared
 // lock, which waits for a save and keeps a save waiting.
-void copiesAndRenames(Tally& t, const fs::path& dir) {
+void copiesAndRenames(FileTally& t, const fs::path& dir) {
     const fs::path part = dir / L".backup.part";
     const fs::path final = dir / fs::path(u8"garanciális_ügyek-20261222-120000.gar");
     platform::FileHandle out = platform::createNewFile(part);
@@ -308,7 +297,7 @@ int main() {
     fs::remove_all(dir, ec);
     fs::create_directories(dir);
 
-    Tally t;
+    FileTally t;
     const auto run = [&](const char* what, auto&& test) {
         try {
             test();
@@ -328,6 +317,5 @@ int main() {
     run("copies and renames", [&] { copiesAndRenames(t, dir); });
 
     fs::remove_all(dir, ec);
-    std::printf("%d passed, %d failed\n", t.passed, t.failed);
-    return t.failed == 0 ? 0 : 1;
+    return t.end();
 }

@@ -17,21 +17,9 @@ WINDOWS_BIN=$(readlink -f "$2")
 SETUP=${3:+$(readlink -f "$3")}
 . "$ROOT/scripts/wine-env.sh"
 PG_BIN=${TAMAREK_PG_BIN:-/usr/lib/postgresql/15/bin}
-T=$(mktemp -d "${TMPDIR:-/tmp}/tamarek-service.XXXXXX")
-cleanup() {
-    sh "$ROOT/tests/headoffice/pg_server.sh" stop "$T/pg" >/dev/null 2>&1 || true
-    $as_user env WINEPREFIX="$T/prefix" "$WINESERVER" -k 2>/dev/null || true
-    [ -n "${KEEP:-}" ] || rm -rf "$T"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-mkdir -p "$T/desk"
-touch "$T/wine.log"
-wine_use "$T"
-wine_own "$T"
-cd "$T"
-unset DISPLAY WAYLAND_DISPLAY
 . "$ROOT/tests/windows/checks.sh"
+wine_test_folder service desk
+unset DISPLAY WAYLAND_DISPLAY
 CASES="garanciális_ügyek.gar"
 EXE="Z:$WINDOWS_BIN/tamarek-cases.exe"
 SERVICE=tamarek-sync-bolt-1
