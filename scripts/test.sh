@@ -30,6 +30,10 @@ done
 sh "$ROOT/scripts/deps.sh"
 JOBS=$(nproc)
 export QT_QPA_PLATFORM=offscreen
+# The suite reads the programs' words in English and sets Hungarian itself
+# where it checks it: a Hungarian desktop's LANGUAGE, LANG and LC_* stay out.
+for v in $(env | sed -n 's/^\(LANGUAGE\|LC_[A-Z]*\)=.*/\1/p'); do unset "$v"; done
+export LANG=C.UTF-8
 started=$(date +%s)
 stage_started=$started
 took() { echo "$(($1 / 60)) min $(($1 % 60)) s"; }

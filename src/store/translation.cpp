@@ -3,7 +3,9 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include <cstdlib>
 #include <memory>
+#include <string_view>
 
 namespace tamarek {
 namespace {
@@ -11,6 +13,23 @@ namespace {
 std::unique_ptr<QTranslator>& inUse() {
     static std::unique_ptr<QTranslator> translator;
     return translator;
+}
+
+// Whether the locale asked for the program's messages is C or POSIX, with
+// or without a codeset (C.UTF-8): the messages are then the program's own,
+// whatever LANGUAGE lists. A script that sets LC_ALL=C.UTF-8 gets the same
+// words on every machine; Qt lets LANGUAGE win over anything but "C".
+bool messagesInTheCLocale() {
+    std::string_view locale;
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) {
+            locale = value;
+            break;
+        }
+    }
+    const std::string_view base = locale.substr(0, locale.find('.'));
+    return base == "C" || base == "POSIX";
 }
 
 }  // namespace
@@ -24,6 +43,7 @@ QString translate(const char* context, const char* sourceText, const char* disam
 }
 
 bool useUserLanguage(const QString& folder, const QString& baseName) {
+    if (messagesInTheCLocale()) return false;
     const QString language = QLocale::languageToCode(QLocale::system().language());
     auto translator = std::make_unique<QTranslator>();
     if (!translator->load(baseName + QLatin1Char('_') + language, folder)) return false;

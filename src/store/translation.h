@@ -24,7 +24,8 @@ QString translate(const char* context, const char* sourceText, const char* disam
 // Takes `folder`/`baseName`_LANG.qm into use when LANG, the user's language
 // as QLocale::system() reads it from the environment (LANGUAGE, LC_ALL,
 // LC_MESSAGES, LANG), has one there; English, the source language, has
-// none. Call it before any thread is started: translate() reads the
+// none, and the C locale (C, POSIX, C.UTF-8) is English whatever LANGUAGE
+// says. Call it before any thread is started: translate() reads the
 // translation without a lock. Returns whether a translation is in use.
 bool useUserLanguage(const QString& folder, const QString& baseName);
 

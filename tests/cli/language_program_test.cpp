@@ -146,6 +146,11 @@ TEST(Language, TheLocaleIsReadAsQtReadsIt) {
         {{"LANG=C.UTF-8", "LC_MESSAGES=hu_HU.UTF-8"}, hungarian},
         {{"LANG=hu"}, hungarian},
         {{"LANG=hu_HU.UTF-8", "LC_ALL=C"}, english},
+        // The C locale is the program's own words, whatever LANGUAGE says
+        // (a Hungarian desktop sets it; a script sets LC_ALL=C.UTF-8).
+        {{"LANGUAGE=hu_HU:hu", "LANG=hu_HU.UTF-8", "LC_ALL=C.UTF-8"}, english},
+        {{"LANGUAGE=hu", "LANG=C"}, english},
+        {{"LANGUAGE=hu", "LANG=en_US.UTF-8"}, hungarian},
         {{"LANG=hu_HU.UTF-8", "LC_MESSAGES=en_GB.UTF-8"}, english},
         {{"LANG=de_DE.UTF-8"}, english},
         {{}, english},
