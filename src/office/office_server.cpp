@@ -444,7 +444,9 @@ struct OfficeServer::Impl {
     }
 
     static std::vector<std::string> claimList(DatabaseConnection& db) {
-        const auto r = db.exec("SELECT DISTINCT fogyigeny FROM cases ORDER BY 1");
+        // From the counts: every case has its row of measure 'due', and a
+        // desk has a few thousand of them, where it may have millions of cases.
+        const auto r = db.exec("SELECT DISTINCT claim FROM case_counts WHERE measure = 'due' ORDER BY 1");
         std::vector<std::string> out;
         for (int i = 0; i < r.rows(); ++i) out.push_back(str(r, i, 0));
         return out;
