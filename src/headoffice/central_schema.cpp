@@ -485,11 +485,13 @@ std::string summarySql(const std::string& definer) {
            "   PERFORM tamarek_count_summary(p_desk, p_positions, -1);"
            "   DELETE FROM case_summary s WHERE s.desk = p_desk AND s.position = ANY (p_positions);"
            // One case at a time: case_state's aggregates are then narrowed
-           // to that case, not worked out for the whole desk.
+           // to that case, not worked out for the whole desk. OFFSET 0 keeps
+           // the planner from folding the subquery into one join over every
+           // case of the desk.
            "   INSERT INTO case_summary (desk, position, state, claim, next_due, datum, closed_on)"
            "    SELECT k.desk, k.position, k.state, k.fogyigeny, k.next_due, k.datum, k.closed_on"
            "    FROM unnest(p_positions) t (position),"
-           "     LATERAL (SELECT * FROM case_state x WHERE x.desk = p_desk AND x.position = t.position) k;"
+           "     LATERAL (SELECT * FROM case_state x WHERE x.desk = p_desk AND x.position = t.position OFFSET 0) k;"
            "  END IF;"
            "  PERFORM tamarek_count_summary(p_desk, p_positions, 1);"
            "  DELETE FROM case_counts c WHERE c.desk = p_desk AND c.n = 0;"
