@@ -415,14 +415,17 @@ void migrateToVersion4(DatabaseConnection& db) {
 // case_summary holds, for each case, what case_state says of it that does
 // not depend on the day: its state, claim, next deadline, drop-off and close
 // day. case_counts holds how many of a desk's cases share each value of
-// those facts, in four measures:
-//   'due'            state, claim, day = next deadline (NULL for none): every case
+// those facts, in six measures:
+//   'state'          state, claim: every case
+//   'due'            day = next deadline: every case with one
+//   'due by kind'    state, claim, day = next deadline: every case with one
 //   'closed on'      day = close day: every closed case
 //   'days to close'  days = close day - drop-off day: every closed case with a drop-off day
 //   'claims'         claim, day = the drop-off day's month: every case with a drop-off day
 // "Overdue", "due today" and "closed this month" are then sums over a few
 // hundred rows a desk with today's date, whatever day it is, and the
-// median days to close follows from the last measure's histogram.
+// median days to close follows from its histogram. 'due by kind' counts
+// the overdue list, whose filters are the desk, the claim and the state.
 //
 // tamarek_summarize works a desk's rows out anew from case_state for the
 // cases it is given (every case of the desk for NULL): it takes what they
@@ -446,7 +449,8 @@ std::string summarySql(const std::string& definer) {
            " WHERE next_due IS NOT NULL;"
            "CREATE TABLE case_counts ("
            " desk text COLLATE \"C\" NOT NULL,"
-           " measure text NOT NULL CHECK (measure IN ('due', 'closed on', 'days to close', 'claims')),"
+           " measure text NOT NULL"
+           "  CHECK (measure IN ('state', 'due', 'due by kind', 'closed on', 'days to close', 'claims')),"
            " state text,"
            " claim text,"
            " day date,"
@@ -455,19 +459,23 @@ std::string summarySql(const std::string& definer) {
            // and taking cases out proposes a negative count.
            " n bigint NOT NULL,"
            " UNIQUE NULLS NOT DISTINCT (desk, measure, state, claim, day, days));"
+           // Today's rows of every desk: what fell due until today, what closed this month.
+           "CREATE INDEX case_counts_by_day ON case_counts (measure, day);"
            "CREATE FUNCTION tamarek_count_summary(p_desk text, p_positions bigint[], p_sign integer) RETURNS void"
            " LANGUAGE sql VOLATILE" +
            definer +
            " AS $$ INSERT INTO case_counts (desk, measure, state, claim, day, days, n)"
            "  SELECT s.desk, f.measure, f.state, f.claim, f.day, f.days, p_sign * count(*)"
            "  FROM case_summary s CROSS JOIN LATERAL (VALUES"
-           "   ('due', s.state, s.claim, s.next_due, NULL::integer),"
+           "   ('state', s.state, s.claim, NULL::date, NULL::integer),"
+           "   (CASE WHEN s.next_due IS NOT NULL THEN 'due' END, NULL, NULL, s.next_due, NULL),"
+           "   (CASE WHEN s.next_due IS NOT NULL THEN 'due by kind' END, s.state, s.claim, s.next_due, NULL),"
            "   (CASE WHEN s.closed_on IS NOT NULL THEN 'closed on' END, NULL, NULL, s.closed_on, NULL),"
            "   (CASE WHEN s.closed_on - s.datum IS NOT NULL THEN 'days to close' END, NULL, NULL, NULL,"
            "    s.closed_on - s.datum),"
            "   (CASE WHEN s.datum IS NOT NULL THEN 'claims' END, NULL, s.claim,"
            "    date_trunc('month', s.datum)::date, NULL)) f (measure, state, claim, day, days)"
-           "  WHERE s.desk = p_desk AND (p_positions IS NULL OR s.position = ANY (p_positions))"
+           "  WHERE s.desk = p_desk AND s.position = ANY (p_positions)"
            "   AND f.measure IS NOT NULL"
            "  GROUP BY s.desk, f.measure, f.state, f.claim, f.day, f.days"
            "  ON CONFLICT (desk, measure, state, claim, day, days) DO UPDATE SET n = case_counts.n + excluded.n $$;"
@@ -493,7 +501,8 @@ std::string summarySql(const std::string& definer) {
            "    FROM unnest(p_positions) t (position),"
            "     LATERAL (SELECT * FROM case_state x WHERE x.desk = p_desk AND x.position = t.position OFFSET 0) k;"
            "  END IF;"
-           "  PERFORM tamarek_count_summary(p_desk, p_positions, 1);"
+           "  PERFORM tamarek_count_summary(p_desk, coalesce(p_positions,"
+           "   ARRAY(SELECT s.position FROM case_summary s WHERE s.desk = p_desk)), 1);"
            "  DELETE FROM case_counts c WHERE c.desk = p_desk AND c.n = 0;"
            " END $$;"
            "REVOKE EXECUTE ON FUNCTION tamarek_count_summary(text, bigint[], integer),"

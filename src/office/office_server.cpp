@@ -244,13 +244,14 @@ struct OfficeServer::Impl {
         return db.exec(
             "WITH numbers AS ("
             "  SELECT desk, grouping(desk) AS total,"
-            "   coalesce(sum(n) FILTER (WHERE measure = 'due'), 0) AS all_cases,"
-            "   coalesce(sum(n) FILTER (WHERE measure = 'due' AND state <> 'closed'), 0) AS open,"
+            "   coalesce(sum(n) FILTER (WHERE measure = 'state'), 0) AS all_cases,"
+            "   coalesce(sum(n) FILTER (WHERE measure = 'state' AND state <> 'closed'), 0) AS open,"
             "   coalesce(sum(n) FILTER (WHERE measure = 'due' AND day < current_date), 0) AS overdue,"
             "   coalesce(sum(n) FILTER (WHERE measure = 'due' AND day = current_date), 0) AS today,"
-            "   coalesce(sum(n) FILTER (WHERE measure = 'closed on' AND day >= date_trunc('month', current_date)),"
-            "    0) AS closed"
-            "  FROM case_counts WHERE measure IN ('due', 'closed on') GROUP BY GROUPING SETS ((desk), ())),"
+            "   coalesce(sum(n) FILTER (WHERE measure = 'closed on'), 0) AS closed"
+            "  FROM case_counts WHERE measure = 'state' OR (measure = 'due' AND day <= current_date)"
+            "   OR (measure = 'closed on' AND day >= date_trunc('month', current_date)::date)"
+            "  GROUP BY GROUPING SETS ((desk), ())),"
             " histogram AS ("
             "  SELECT desk, grouping(desk) AS total, days, sum(n) AS n FROM case_counts"
             "  WHERE measure = 'days to close' GROUP BY GROUPING SETS ((desk, days), (days))),"
@@ -418,7 +419,7 @@ struct OfficeServer::Impl {
         return db
             .exec(
                 "SELECT coalesce(sum(n), 0)::bigint FROM case_counts"
-                " WHERE measure = 'due' AND day < current_date AND ($1 = '' OR desk = $1)"
+                " WHERE measure = 'due by kind' AND day < current_date AND ($1 = '' OR desk = $1)"
                 "  AND ($2 = '' OR claim = $2) AND ($3 = '' OR state = $3)",
                 {{f.desk}, {f.claim}, {f.state}})
             .integer(0, 0);
@@ -444,9 +445,9 @@ struct OfficeServer::Impl {
     }
 
     static std::vector<std::string> claimList(DatabaseConnection& db) {
-        // From the counts: every case has its row of measure 'due', and a
-        // desk has a few thousand of them, where it may have millions of cases.
-        const auto r = db.exec("SELECT DISTINCT claim FROM case_counts WHERE measure = 'due' ORDER BY 1");
+        // From the counts: every case counts in a row of measure 'state', and
+        // a desk has a dozen of them, where it may have millions of cases.
+        const auto r = db.exec("SELECT DISTINCT claim FROM case_counts WHERE measure = 'state' ORDER BY 1");
         std::vector<std::string> out;
         for (int i = 0; i < r.rows(); ++i) out.push_back(str(r, i, 0));
         return out;

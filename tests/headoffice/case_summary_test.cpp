@@ -162,8 +162,8 @@ TEST_F(CaseSummary, TheCountsGiveTheDaysNumbersWhateverTheDay) {
         at(fileA, p, NewEntry::closed(caselife::Settlement::Repaired, QStringLiteral("indok")), p % 7);
     ASSERT_EQ(sync("a", fileA).code, 0);
     const char* fromCounts =
-        "SELECT concat_ws(' ', sum(n) FILTER (WHERE measure = 'due'),"
-        " sum(n) FILTER (WHERE measure = 'due' AND state <> 'closed'),"
+        "SELECT concat_ws(' ', sum(n) FILTER (WHERE measure = 'state'),"
+        " sum(n) FILTER (WHERE measure = 'state' AND state <> 'closed'),"
         " coalesce(sum(n) FILTER (WHERE measure = 'due' AND day < current_date), 0),"
         " coalesce(sum(n) FILTER (WHERE measure = 'due' AND day = current_date), 0),"
         " coalesce(sum(n) FILTER (WHERE measure = 'closed on' AND day >= date_trunc('month', current_date)), 0))"

@@ -220,7 +220,7 @@ TEST_F(DeskRoles, TheOfficeReadsEveryDeskAndChangesNothing) {
               "a:2,b:2");
     EXPECT_EQ(office
                   .exec("SELECT string_agg(desk || ':' || n, ',' ORDER BY desk) FROM case_counts"
-                        " WHERE measure = 'due'")
+                        " WHERE measure = 'state'")
                   .text(0, 0),
               "a:2,b:2");
     const std::string before = everythingOf(central, "b");

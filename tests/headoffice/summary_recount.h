@@ -27,22 +27,25 @@ inline std::string storedSummary(TestDatabase& central, const std::string& desk)
 
 // The same, worked out from case_state.
 inline std::string recountedSummary(TestDatabase& central, const std::string& desk) {
-    return textOf(central,
-                  "WITH s AS (SELECT * FROM case_state WHERE desk = $1),"
-                  " facts AS ("
-                  "  SELECT 'due' AS measure, state, fogyigeny AS claim, next_due AS day, NULL::integer AS days FROM s"
-                  "  UNION ALL SELECT 'closed on', NULL, NULL, closed_on, NULL FROM s WHERE state = 'closed'"
-                  "  UNION ALL SELECT 'days to close', NULL, NULL, NULL, days_open FROM s"
-                  "   WHERE state = 'closed' AND days_open IS NOT NULL"
-                  "  UNION ALL SELECT 'claims', NULL, fogyigeny, date_trunc('month', datum)::date, NULL FROM s"
-                  "   WHERE datum IS NOT NULL),"
-                  " counts AS (SELECT measure, state, claim, day, days, count(*) AS n FROM facts"
-                  "  GROUP BY measure, state, claim, day, days)"
-                  " SELECT coalesce((SELECT string_agg(concat_ws(' ', position, state, fogyigeny, next_due, datum,"
-                  "  closed_on), E'\\n' ORDER BY position) FROM s), '') || E'\\n--\\n' ||"
-                  " coalesce((SELECT string_agg(concat_ws(' ', measure, state, claim, day, days, n), E'\\n'"
-                  "  ORDER BY measure, state, claim, day, days) FROM counts), '')",
-                  desk);
+    return textOf(
+        central,
+        "WITH s AS (SELECT * FROM case_state WHERE desk = $1),"
+        " facts AS ("
+        "  SELECT 'state' AS measure, state, fogyigeny AS claim, NULL::date AS day, NULL::integer AS days FROM s"
+        "  UNION ALL SELECT 'due', NULL, NULL, next_due, NULL FROM s WHERE next_due IS NOT NULL"
+        "  UNION ALL SELECT 'due by kind', state, fogyigeny, next_due, NULL FROM s WHERE next_due IS NOT NULL"
+        "  UNION ALL SELECT 'closed on', NULL, NULL, closed_on, NULL FROM s WHERE state = 'closed'"
+        "  UNION ALL SELECT 'days to close', NULL, NULL, NULL, days_open FROM s"
+        "   WHERE state = 'closed' AND days_open IS NOT NULL"
+        "  UNION ALL SELECT 'claims', NULL, fogyigeny, date_trunc('month', datum)::date, NULL FROM s"
+        "   WHERE datum IS NOT NULL),"
+        " counts AS (SELECT measure, state, claim, day, days, count(*) AS n FROM facts"
+        "  GROUP BY measure, state, claim, day, days)"
+        " SELECT coalesce((SELECT string_agg(concat_ws(' ', position, state, fogyigeny, next_due, datum,"
+        "  closed_on), E'\\n' ORDER BY position) FROM s), '') || E'\\n--\\n' ||"
+        " coalesce((SELECT string_agg(concat_ws(' ', measure, state, claim, day, days, n), E'\\n'"
+        "  ORDER BY measure, state, claim, day, days) FROM counts), '')",
+        desk);
 }
 
 }  // namespace tamarek::testing
