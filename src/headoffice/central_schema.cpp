@@ -415,16 +415,18 @@ void migrateToVersion4(DatabaseConnection& db) {
 // case_summary holds, for each case, what case_state says of it that does
 // not depend on the day: its state, claim, next deadline, drop-off and close
 // day. case_counts holds how many of a desk's cases share each value of
-// those facts, in six measures:
+// those facts, in seven measures:
 //   'state'          state, claim: every case
+//   'with deadline'  every case with a next deadline
 //   'due'            day = next deadline: every case with one
 //   'due by kind'    state, claim, day = next deadline: every case with one
 //   'closed on'      day = close day: every closed case
 //   'days to close'  days = close day - drop-off day: every closed case with a drop-off day
 //   'claims'         claim, day = the drop-off day's month: every case with a drop-off day
-// "Overdue", "due today" and "closed this month" are then sums over a few
-// hundred rows a desk with today's date, whatever day it is, and the
-// median days to close follows from its histogram. 'due by kind' counts
+// "Overdue" (those with a deadline less those due from today on), "due
+// today" and "closed this month" are then sums over a few dozen rows a desk
+// with today's date, whatever day it is, and the median days to close
+// follows from its histogram. 'due by kind' counts
 // the overdue list, whose filters are the desk, the claim and the state.
 //
 // tamarek_summarize works a desk's rows out anew from case_state for the
@@ -450,7 +452,8 @@ std::string summarySql(const std::string& definer) {
            "CREATE TABLE case_counts ("
            " desk text COLLATE \"C\" NOT NULL,"
            " measure text NOT NULL"
-           "  CHECK (measure IN ('state', 'due', 'due by kind', 'closed on', 'days to close', 'claims')),"
+           "  CHECK (measure IN ('state', 'with deadline', 'due', 'due by kind', 'closed on', 'days to close', "
+           "'claims')),"
            " state text,"
            " claim text,"
            " day date,"
@@ -459,7 +462,7 @@ std::string summarySql(const std::string& definer) {
            // and taking cases out proposes a negative count.
            " n bigint NOT NULL,"
            " UNIQUE NULLS NOT DISTINCT (desk, measure, state, claim, day, days));"
-           // Today's rows of every desk: what fell due until today, what closed this month.
+           // Today's rows of every desk: what falls due from today on, what closed this month.
            "CREATE INDEX case_counts_by_day ON case_counts (measure, day);"
            "CREATE FUNCTION tamarek_count_summary(p_desk text, p_positions bigint[], p_sign integer) RETURNS void"
            " LANGUAGE sql VOLATILE" +
@@ -468,6 +471,7 @@ std::string summarySql(const std::string& definer) {
            "  SELECT s.desk, f.measure, f.state, f.claim, f.day, f.days, p_sign * count(*)"
            "  FROM case_summary s CROSS JOIN LATERAL (VALUES"
            "   ('state', s.state, s.claim, NULL::date, NULL::integer),"
+           "   (CASE WHEN s.next_due IS NOT NULL THEN 'with deadline' END, NULL, NULL, NULL, NULL),"
            "   (CASE WHEN s.next_due IS NOT NULL THEN 'due' END, NULL, NULL, s.next_due, NULL),"
            "   (CASE WHEN s.next_due IS NOT NULL THEN 'due by kind' END, s.state, s.claim, s.next_due, NULL),"
            "   (CASE WHEN s.closed_on IS NOT NULL THEN 'closed on' END, NULL, NULL, s.closed_on, NULL),"

@@ -237,19 +237,23 @@ struct OfficeServer::Impl {
     // --- Áttekintés -------------------------------------------------------
 
     // From the counts the sync keeps (case_counts), summed with today's date:
-    // a few hundred rows a desk, however many cases it holds. The median
-    // days from drop-off to close is percentile_cont's, taken from the
-    // histogram: the mean of the two middle values (one, for an odd count).
+    // a few dozen rows a desk, however many cases it holds. Overdue are the
+    // cases with a deadline but those due from today on, which are few
+    // where the overdue may be most of the desk. The median days from
+    // drop-off to close is percentile_cont's, taken from the histogram: the
+    // mean of the two middle values (one, for an odd count).
     static QueryResult overviewNumbers(DatabaseConnection& db) {
         return db.exec(
             "WITH numbers AS ("
             "  SELECT desk, grouping(desk) AS total,"
             "   coalesce(sum(n) FILTER (WHERE measure = 'state'), 0) AS all_cases,"
             "   coalesce(sum(n) FILTER (WHERE measure = 'state' AND state <> 'closed'), 0) AS open,"
-            "   coalesce(sum(n) FILTER (WHERE measure = 'due' AND day < current_date), 0) AS overdue,"
+            "   coalesce(sum(n) FILTER (WHERE measure = 'with deadline'), 0)"
+            "    - coalesce(sum(n) FILTER (WHERE measure = 'due'), 0) AS overdue,"
             "   coalesce(sum(n) FILTER (WHERE measure = 'due' AND day = current_date), 0) AS today,"
             "   coalesce(sum(n) FILTER (WHERE measure = 'closed on'), 0) AS closed"
-            "  FROM case_counts WHERE measure = 'state' OR (measure = 'due' AND day <= current_date)"
+            "  FROM case_counts WHERE measure IN ('state', 'with deadline')"
+            "   OR (measure = 'due' AND day >= current_date)"
             "   OR (measure = 'closed on' AND day >= date_trunc('month', current_date)::date)"
             "  GROUP BY GROUPING SETS ((desk), ())),"
             " histogram AS ("

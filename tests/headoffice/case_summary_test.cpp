@@ -164,7 +164,8 @@ TEST_F(CaseSummary, TheCountsGiveTheDaysNumbersWhateverTheDay) {
     const char* fromCounts =
         "SELECT concat_ws(' ', sum(n) FILTER (WHERE measure = 'state'),"
         " sum(n) FILTER (WHERE measure = 'state' AND state <> 'closed'),"
-        " coalesce(sum(n) FILTER (WHERE measure = 'due' AND day < current_date), 0),"
+        " sum(n) FILTER (WHERE measure = 'with deadline')"
+        "  - coalesce(sum(n) FILTER (WHERE measure = 'due' AND day >= current_date), 0),"
         " coalesce(sum(n) FILTER (WHERE measure = 'due' AND day = current_date), 0),"
         " coalesce(sum(n) FILTER (WHERE measure = 'closed on' AND day >= date_trunc('month', current_date)), 0))"
         " FROM case_counts WHERE desk = 'a'";

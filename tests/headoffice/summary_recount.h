@@ -32,6 +32,7 @@ inline std::string recountedSummary(TestDatabase& central, const std::string& de
         "WITH s AS (SELECT * FROM case_state WHERE desk = $1),"
         " facts AS ("
         "  SELECT 'state' AS measure, state, fogyigeny AS claim, NULL::date AS day, NULL::integer AS days FROM s"
+        "  UNION ALL SELECT 'with deadline', NULL, NULL, NULL, NULL FROM s WHERE next_due IS NOT NULL"
         "  UNION ALL SELECT 'due', NULL, NULL, next_due, NULL FROM s WHERE next_due IS NOT NULL"
         "  UNION ALL SELECT 'due by kind', state, fogyigeny, next_due, NULL FROM s WHERE next_due IS NOT NULL"
         "  UNION ALL SELECT 'closed on', NULL, NULL, closed_on, NULL FROM s WHERE state = 'closed'"
