@@ -33,7 +33,7 @@ t1=$EPOCHREALTIME
 echo "first sync of $CASES cases and $ENTRIES entries: $(ms "$t0" "$t1") ms"
 times=()
 for ((i = 0; i < RUNS; i++)); do
-    tail -c +$(((CASES + 10 * i) * 488 + 1)) "$WORK/all.gar" | head -c $((10 * 488)) >>"$WORK/desk.gar"
+    dd if="$WORK/all.gar" bs=488 skip=$((CASES + 10 * i)) count=10 status=none >>"$WORK/desk.gar"
     "$BIN/tamarek-cases" event --position $((i * 997)) note --text "hívás $i" "$WORK/desk.gar" >/dev/null
     t0=$EPOCHREALTIME
     "$BIN/tamarek-cases" sync --desk bench --db "$DB" "$WORK/desk.gar" >"$WORK/one.out"
