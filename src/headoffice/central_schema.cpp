@@ -426,8 +426,8 @@ void migrateToVersion4(DatabaseConnection& db) {
 // "Overdue" (those with a deadline less those due from today on), "due
 // today" and "closed this month" are then sums over a few dozen rows a desk
 // with today's date, whatever day it is, and the median days to close
-// follows from its histogram. 'due by kind' counts
-// the overdue list, whose filters are the desk, the claim and the state.
+// follows from its histogram. 'due by kind' counts the overdue list, whose
+// filters are the desk, the claim and the state.
 //
 // tamarek_summarize works a desk's rows out anew from case_state for the
 // cases it is given (every case of the desk for NULL): it takes what they
@@ -452,8 +452,8 @@ std::string summarySql(const std::string& definer) {
            "CREATE TABLE case_counts ("
            " desk text COLLATE \"C\" NOT NULL,"
            " measure text NOT NULL"
-           "  CHECK (measure IN ('state', 'with deadline', 'due', 'due by kind', 'closed on', 'days to close', "
-           "'claims')),"
+           "  CHECK (measure IN ('state', 'with deadline', 'due', 'due by kind', 'closed on',"
+           "   'days to close', 'claims')),"
            " state text,"
            " claim text,"
            " day date,"
