@@ -1,7 +1,8 @@
 #!/bin/sh
 # tamarek-office's speed on a server of its own: DESKS desks of CASES cases
 # each, made in SQL straight into the sync's tables (with a deadline row per
-# case and a close in the journal for every fourth), then
+# case and a close in the journal for every fourth, and the summary the sync
+# keeps of them), then
 #   - each page's time as the client sees it on the loopback (curl, median
 #     of 9 after a warm-up): the overview, a case page, a search by name;
 #   - wrk with 100 connections for SECONDS seconds on case pages, then on
@@ -38,7 +39,7 @@ psql -X -q -v ON_ERROR_STOP=1 -d "$su" -c "CREATE ROLE tamarek_owner LOGIN CREAT
 "$CASES_EXE" sync --desk setup --db "$owner" "$WORK/empty.gar" >/dev/null
 "$OFFICE" setup --db "$owner" >/dev/null
 start=$(date +%s.%N)
-psql -X -q -v ON_ERROR_STOP=1 -d "$owner" <<SQL
+psql -X -q -v ON_ERROR_STOP=1 -d "$owner" >/dev/null <<SQL
 DELETE FROM desks;
 INSERT INTO desks (desk, sent) SELECT 'desk-' || d, $CASES FROM generate_series(1, $DESKS) d;
 INSERT INTO cases (desk, position, name, cim, telsz, ar, sku, megn, hiba, vasarlasido, fogyigeny, datum, sorszam,
@@ -57,6 +58,10 @@ SELECT desk, position / 4, 0, position, true, position / 4, datum + interval '2 
        1 + position % 5, '', '', NULL, '\x00'::bytea
 FROM cases WHERE position % 4 = 0;
 ANALYZE desks; ANALYZE cases; ANALYZE case_events; ANALYZE case_deadlines;
+-- What the sync keeps beside the rows: each desk's summary, as a first sync
+-- of the desk works it out.
+SELECT tamarek_summarize(desk, NULL) FROM desks;
+ANALYZE case_summary; ANALYZE case_counts;
 CREATE ROLE bench_lead LOGIN PASSWORD 'Bench-jelszo-1' IN ROLE tamarek_chain;
 GRANT bench_lead TO tamarek_office;
 SQL
@@ -81,6 +86,8 @@ echo "search by name:    $(median "/kereses?by=nev&q=vevo%2042-123")"
 echo "search by serial:  $(median "/kereses?by=sorszam&q=1234")"
 echo "search by phone:   $(median "/kereses?by=telefon&q=%2B36301234")"
 echo "overdue, page 1:   $(median /lejart)"
+echo "overdue, one desk: $(median "/lejart?desk=desk-42&claim=&state=")"
+echo "overdue, page 100: $(median "/lejart?desk=&claim=&state=&page=100")"
 if command -v wrk >/dev/null; then
     cat >"$WORK/cases.lua" <<LUA
 counter = 0

@@ -408,9 +408,164 @@ void migrateToVersion4(DatabaseConnection& db) {
     db.run(caseStateViewSql(4).c_str());
 }
 
+// Version 5: what the head office's overview and overdue list count, kept
+// by the sync in the transaction that sends the rows, so the two always
+// agree after a commit and a sync that fails leaves both as they were.
+//
+// case_summary holds, for each case, what case_state says of it that does
+// not depend on the day: its state, claim, next deadline, drop-off and close
+// day. case_counts holds how many of a desk's cases share each value of
+// those facts, in seven measures:
+//   'state'          state, claim: every case
+//   'with deadline'  every case with a next deadline
+//   'due'            day = next deadline: every case with one
+//   'due by kind'    state, claim, day = next deadline: every case with one
+//   'closed on'      day = close day: every closed case
+//   'days to close'  days = close day - drop-off day: every closed case with a drop-off day
+//   'claims'         claim, day = the drop-off day's month: every case with a drop-off day
+// "Overdue" (those with a deadline less those due from today on), "due
+// today" and "closed this month" are then sums over a few dozen rows a desk
+// with today's date, whatever day it is, and the median days to close
+// follows from its histogram. 'due by kind' counts the overdue list, whose
+// filters are the desk, the claim and the state.
+//
+// tamarek_summarize works a desk's rows out anew from case_state for the
+// cases it is given (every case of the desk for NULL): it takes what they
+// counted for out of case_counts, writes their new rows, and adds what
+// they count for now. tamarek_end_sync calls it for the cases the sync sent
+// and the cases its journal entries are about; it runs as the owner after
+// checking the login's desk, so a desk's login keeps its own desk's summary
+// and no other's, and cannot write it other than from the rows it holds.
+std::string summarySql(const std::string& definer) {
+    return "CREATE TABLE case_summary ("
+           " desk text COLLATE \"C\" NOT NULL,"
+           " position bigint NOT NULL,"
+           " state text NOT NULL,"
+           " claim text NOT NULL,"
+           " next_due date,"
+           " datum date,"
+           " closed_on date,"
+           " PRIMARY KEY (desk, position));"
+           // The overdue list, longest overdue first.
+           "CREATE INDEX case_summary_by_next_due ON case_summary (next_due, desk, position)"
+           " WHERE next_due IS NOT NULL;"
+           "CREATE TABLE case_counts ("
+           " desk text COLLATE \"C\" NOT NULL,"
+           " measure text NOT NULL"
+           "  CHECK (measure IN ('state', 'with deadline', 'due', 'due by kind', 'closed on',"
+           "   'days to close', 'claims')),"
+           " state text,"
+           " claim text,"
+           " day date,"
+           " days integer,"
+           // No CHECK on n: INSERT ... ON CONFLICT checks the row it proposes,
+           // and taking cases out proposes a negative count.
+           " n bigint NOT NULL,"
+           " UNIQUE NULLS NOT DISTINCT (desk, measure, state, claim, day, days));"
+           // Today's rows of every desk: what falls due from today on, what closed this month.
+           "CREATE INDEX case_counts_by_day ON case_counts (measure, day);"
+           // What each case counts for: a row per measure it counts in.
+           "CREATE VIEW case_summary_facts AS"
+           " SELECT s.desk, s.position, f.measure, f.state, f.claim, f.day, f.days"
+           " FROM case_summary s CROSS JOIN LATERAL (VALUES"
+           "  ('state', s.state, s.claim, NULL::date, NULL::integer),"
+           "  (CASE WHEN s.next_due IS NOT NULL THEN 'with deadline' END, NULL, NULL, NULL, NULL),"
+           "  (CASE WHEN s.next_due IS NOT NULL THEN 'due' END, NULL, NULL, s.next_due, NULL),"
+           "  (CASE WHEN s.next_due IS NOT NULL THEN 'due by kind' END, s.state, s.claim, s.next_due, NULL),"
+           "  (CASE WHEN s.closed_on IS NOT NULL THEN 'closed on' END, NULL, NULL, s.closed_on, NULL),"
+           "  (CASE WHEN s.closed_on - s.datum IS NOT NULL THEN 'days to close' END, NULL, NULL, NULL,"
+           "   s.closed_on - s.datum),"
+           "  (CASE WHEN s.datum IS NOT NULL THEN 'claims' END, NULL, s.claim,"
+           "   date_trunc('month', s.datum)::date, NULL)) f (measure, state, claim, day, days)"
+           " WHERE f.measure IS NOT NULL;"
+           "REVOKE ALL ON case_summary_facts FROM PUBLIC;"
+           "CREATE FUNCTION tamarek_count_summary(p_desk text, p_positions bigint[], p_sign integer) RETURNS void"
+           " LANGUAGE sql VOLATILE" +
+           definer +
+           " AS $$ INSERT INTO case_counts (desk, measure, state, claim, day, days, n)"
+           "  SELECT desk, measure, state, claim, day, days, p_sign * count(*) FROM case_summary_facts"
+           "  WHERE desk = p_desk AND position = ANY (p_positions)"
+           "  GROUP BY desk, measure, state, claim, day, days"
+           "  ON CONFLICT (desk, measure, state, claim, day, days) DO UPDATE SET n = case_counts.n + excluded.n $$;"
+           "CREATE FUNCTION tamarek_summarize(p_desk text, p_positions bigint[]) RETURNS void"
+           " LANGUAGE plpgsql VOLATILE" +
+           definer +
+           " AS $$ BEGIN"
+           "  IF p_positions IS NULL THEN"
+           "   DELETE FROM case_counts c WHERE c.desk = p_desk;"
+           "   DELETE FROM case_summary s WHERE s.desk = p_desk;"
+           "   INSERT INTO case_summary (desk, position, state, claim, next_due, datum, closed_on)"
+           "    SELECT k.desk, k.position, k.state, k.fogyigeny, k.next_due, k.datum, k.closed_on"
+           "    FROM case_state k WHERE k.desk = p_desk;"
+           "  ELSE"
+           "   PERFORM tamarek_count_summary(p_desk, p_positions, -1);"
+           "   DELETE FROM case_summary s WHERE s.desk = p_desk AND s.position = ANY (p_positions);"
+           // One case at a time: case_state's aggregates are then narrowed
+           // to that case, not worked out for the whole desk. OFFSET 0 keeps
+           // the planner from folding the subquery into one join over every
+           // case of the desk.
+           "   INSERT INTO case_summary (desk, position, state, claim, next_due, datum, closed_on)"
+           "    SELECT k.desk, k.position, k.state, k.fogyigeny, k.next_due, k.datum, k.closed_on"
+           "    FROM unnest(p_positions) t (position),"
+           "     LATERAL (SELECT * FROM case_state x WHERE x.desk = p_desk AND x.position = t.position OFFSET 0) k;"
+           "  END IF;"
+           "  IF p_positions IS NULL THEN"
+           "   INSERT INTO case_counts (desk, measure, state, claim, day, days, n)"
+           "    SELECT desk, measure, state, claim, day, days, count(*) FROM case_summary_facts"
+           "    WHERE desk = p_desk GROUP BY desk, measure, state, claim, day, days;"
+           "  ELSE"
+           "   PERFORM tamarek_count_summary(p_desk, p_positions, 1);"
+           "  END IF;"
+           "  DELETE FROM case_counts c WHERE c.desk = p_desk AND c.n = 0;"
+           " END $$;"
+           "REVOKE EXECUTE ON FUNCTION tamarek_count_summary(text, bigint[], integer),"
+           " tamarek_summarize(text, bigint[]) FROM PUBLIC;"
+           // As tamarek_end_sync of version 4, then the summary of the cases
+           // this sync changed: those from the first position whose case or
+           // deadlines were not held, and those its new entries are about.
+           // Past a few thousand of them the desk is worked out whole, which
+           // is then quicker than case by case.
+           "CREATE OR REPLACE FUNCTION tamarek_end_sync(p_desk text) RETURNS void LANGUAGE plpgsql VOLATILE" +
+           definer +
+           " AS $$ DECLARE was desks%ROWTYPE; touched bigint[]; BEGIN"
+           "  PERFORM tamarek_require_desk(p_desk);"
+           "  SELECT * INTO was FROM desks d WHERE d.desk = p_desk;"
+           "  UPDATE desks d SET sent = coalesce(c.n, 0), last_digest = c.digest,"
+           "   deadlines_sent = coalesce((SELECT x.position + 1 FROM case_deadlines x WHERE x.desk = p_desk"
+           "    ORDER BY x.position DESC LIMIT 1), 0),"
+           "   events_sent = coalesce(e.n, 0), events_end = coalesce(e.stop, 0), last_event_digest = e.digest,"
+           "   updated_at = now()"
+           "  FROM (SELECT 1) one"
+           "  LEFT JOIN LATERAL (SELECT x.position + 1 AS n, sha256(x.record) AS digest FROM cases x"
+           "   WHERE x.desk = p_desk ORDER BY x.position DESC LIMIT 1) c ON true"
+           "  LEFT JOIN LATERAL (SELECT x.entry + 1 AS n, x.journal_offset + length(x.frame) AS stop,"
+           "   sha256(x.frame) AS digest FROM case_events x WHERE x.desk = p_desk ORDER BY x.entry DESC LIMIT 1) e"
+           "   ON true"
+           "  WHERE d.desk = p_desk;"
+           "  touched := ARRAY(SELECT x.position FROM cases x"
+           "   WHERE x.desk = p_desk AND x.position >= least(was.sent, was.deadlines_sent)"
+           "   UNION SELECT x.case_position FROM case_events x WHERE x.desk = p_desk AND x.entry >= was.events_sent);"
+           "  PERFORM tamarek_summarize(p_desk, CASE WHEN cardinality(touched) <= 4000 THEN touched END);"
+           " END $$;"
+           "ALTER TABLE case_summary ENABLE ROW LEVEL SECURITY;"
+           "CREATE POLICY office_reads ON case_summary FOR SELECT USING ((SELECT tamarek_session_reads_all()));"
+           "CREATE POLICY desk_reads_own ON case_summary FOR SELECT USING (desk = (SELECT tamarek_session_desk()));"
+           "ALTER TABLE case_counts ENABLE ROW LEVEL SECURITY;"
+           "CREATE POLICY office_reads ON case_counts FOR SELECT USING ((SELECT tamarek_session_reads_all()));"
+           "CREATE POLICY desk_reads_own ON case_counts FOR SELECT USING (desk = (SELECT tamarek_session_desk()));";
+}
+
+void migrateToVersion5(DatabaseConnection& db) {
+    const std::string schema(db.exec("SELECT quote_ident(current_schema())").text(0, 0));
+    db.run(summarySql(" SECURITY DEFINER SET search_path = " + schema + ", pg_temp").c_str());
+    // The cases already held, desk by desk.
+    db.run("SELECT tamarek_summarize(desk, NULL) FROM desks");
+}
+
 // What brings tables of version n to n + 1 is kUpgrades[n - 1]: one step per
 // version, each run once, for a new database as for an old one.
-constexpr void (*kUpgrades[])(DatabaseConnection&) = {migrateToVersion2, migrateToVersion3, migrateToVersion4};
+constexpr void (*kUpgrades[])(DatabaseConnection&) = {migrateToVersion2, migrateToVersion3, migrateToVersion4,
+                                                      migrateToVersion5};
 static_assert(std::size(kUpgrades) == kSchemaVersion - 1);
 
 }  // namespace

@@ -16,6 +16,10 @@
 //   tamarek_logins  the owner's: each login bound to its desk, or one that
 //                   reads every desk's rows (version 4; with the policies and
 //                   the functions tamarek_begin_sync and tamarek_end_sync)
+//   case_summary    one row per case: what case_state says of it that does
+//   case_counts     not depend on the day, and how many of a desk's cases
+//                   share each of those values (version 5; kept by
+//                   tamarek_end_sync)
 //
 // docs/head-office.md shows the same tables with the role a shop gives the
 // desks.
@@ -30,9 +34,10 @@ namespace tamarek::headoffice {
 class DatabaseConnection;
 
 // Raised with every change to the tables: 2 added phone_key, 3 the journal's
-// tables and the view, 4 the logins bound to desks and row-level security. A database of an earlier version is brought
-// to this one, step by step, by a sync whose role owns the tables; one of a later version is not touched.
-inline constexpr int kSchemaVersion = 4;
+// tables and the view, 4 the logins bound to desks and row-level security, 5 the summary the head office's pages count.
+// A database of an earlier version is brought to this one, step by step, by a sync whose role owns the tables; one of a
+// later version is not touched.
+inline constexpr int kSchemaVersion = 5;
 
 // `cases` holds desk and position, then one column for each of the case's
 // fields, named and ordered as kCaseFields, then the raw record, received_at

@@ -241,15 +241,40 @@ struct OfficeServer::Impl {
 
     // --- Áttekintés -------------------------------------------------------
 
+    // From the counts the sync keeps (case_counts), summed with today's date:
+    // a few dozen rows a desk, however many cases it holds. Overdue are the
+    // cases with a deadline but those due from today on, which are few
+    // where the overdue may be most of the desk. The median days from
+    // drop-off to close is percentile_cont's, taken from the histogram: the
+    // mean of the two middle values (one, for an odd count).
     static QueryResult overviewNumbers(DatabaseConnection& db) {
         return db.exec(
-            "SELECT desk, count(*), count(*) FILTER (WHERE state <> 'closed'),"
-            " count(*) FILTER (WHERE urgency = 'overdue'), count(*) FILTER (WHERE urgency = 'due today'),"
-            " count(*) FILTER (WHERE closed_on >= date_trunc('month', current_date)),"
-            " round((percentile_cont(0.5) WITHIN GROUP (ORDER BY days_open)"
-            "  FILTER (WHERE state = 'closed' AND days_open IS NOT NULL))::numeric, 1),"
-            " grouping(desk)"
-            " FROM office_case_state GROUP BY GROUPING SETS ((desk), ()) ORDER BY grouping(desk), desk");
+            "WITH numbers AS ("
+            "  SELECT desk, grouping(desk) AS total,"
+            "   coalesce(sum(n) FILTER (WHERE measure = 'state'), 0) AS all_cases,"
+            "   coalesce(sum(n) FILTER (WHERE measure = 'state' AND state <> 'closed'), 0) AS open,"
+            "   coalesce(sum(n) FILTER (WHERE measure = 'with deadline'), 0)"
+            "    - coalesce(sum(n) FILTER (WHERE measure = 'due'), 0) AS overdue,"
+            "   coalesce(sum(n) FILTER (WHERE measure = 'due' AND day = current_date), 0) AS today,"
+            "   coalesce(sum(n) FILTER (WHERE measure = 'closed on'), 0) AS closed"
+            "  FROM case_counts WHERE measure IN ('state', 'with deadline')"
+            "   OR (measure = 'due' AND day >= current_date)"
+            "   OR (measure = 'closed on' AND day >= date_trunc('month', current_date)::date)"
+            "  GROUP BY GROUPING SETS ((desk), ())),"
+            " histogram AS ("
+            "  SELECT desk, grouping(desk) AS total, days, sum(n) AS n FROM case_counts"
+            "  WHERE measure = 'days to close' GROUP BY GROUPING SETS ((desk, days), (days))),"
+            " ranked AS ("
+            "  SELECT desk, total, days, sum(n) OVER (PARTITION BY total, desk ORDER BY days) AS upto,"
+            "   sum(n) OVER (PARTITION BY total, desk) AS closed FROM histogram),"
+            " medians AS ("
+            "  SELECT desk, total,"
+            "   round((min(days) FILTER (WHERE upto >= floor((closed - 1) / 2.0) + 1)"
+            "    + min(days) FILTER (WHERE upto >= ceil((closed - 1) / 2.0) + 1)) / 2.0, 1) AS median"
+            "  FROM ranked GROUP BY desk, total)"
+            " SELECT n.desk, n.all_cases, n.open, n.overdue, n.today, n.closed, m.median, n.total"
+            " FROM numbers n LEFT JOIN medians m ON m.total = n.total AND m.desk IS NOT DISTINCT FROM n.desk"
+            " ORDER BY n.total, n.desk");
     }
 
     mstch::map overviewPart(DatabaseConnection& db, const std::string& chartDesk) {
@@ -279,9 +304,9 @@ struct OfficeServer::Impl {
             "SELECT to_char(m, 'YYYY-MM'), k.fogyigeny, k.n FROM"
             " generate_series(date_trunc('month', current_date) - interval '11 months',"
             "                 date_trunc('month', current_date), interval '1 month') m"
-            " LEFT JOIN (SELECT date_trunc('month', datum) AS month, fogyigeny, count(*) AS n FROM cases"
-            "  WHERE datum >= date_trunc('month', current_date) - interval '11 months'"
-            "   AND ($1 = '' OR desk = $1) GROUP BY 1, 2) k ON k.month = m"
+            " LEFT JOIN (SELECT day AS month, claim AS fogyigeny, sum(n) AS n FROM case_counts"
+            "  WHERE measure = 'claims' AND day >= date_trunc('month', current_date) - interval '11 months'"
+            "   AND ($1 = '' OR desk = $1) GROUP BY 1, 2) k ON k.month = m::date"
             " ORDER BY 1, 2",
             {{desk}});
         std::vector<std::string> months;
@@ -384,17 +409,29 @@ struct OfficeServer::Impl {
         return f;
     }
 
+    // The cases whose next deadline is past, from the summary the sync keeps,
+    // through its index by next deadline; how many there are, from its counts.
     static constexpr const char* kOverdueSql =
         "SELECT s.desk, s.position, c.sorszam, c.name, c.telsz, c.megn, c.fogyigeny, s.state, s.next_due::text,"
-        " (current_date - s.next_due)::text, count(*) OVER ()"
-        " FROM office_case_state s JOIN cases c USING (desk, position)"
-        " WHERE s.urgency = 'overdue' AND ($1 = '' OR s.desk = $1) AND ($2 = '' OR c.fogyigeny = $2)"
+        " (current_date - s.next_due)::text"
+        " FROM case_summary s JOIN cases c USING (desk, position)"
+        " WHERE s.next_due < current_date AND ($1 = '' OR s.desk = $1) AND ($2 = '' OR s.claim = $2)"
         "  AND ($3 = '' OR s.state = $3)"
         " ORDER BY s.next_due, s.desk, s.position LIMIT $4 OFFSET $5";
 
     static QueryResult overdueRows(DatabaseConnection& db, const OverdueFilter& f, long long limit, long long offset) {
         return db.exec(kOverdueSql,
                        {{f.desk}, {f.claim}, {f.state}, {std::to_string(limit)}, {std::to_string(offset)}});
+    }
+
+    static long long overdueCount(DatabaseConnection& db, const OverdueFilter& f) {
+        return db
+            .exec(
+                "SELECT coalesce(sum(n), 0)::bigint FROM case_counts"
+                " WHERE measure = 'due by kind' AND day < current_date AND ($1 = '' OR desk = $1)"
+                "  AND ($2 = '' OR claim = $2) AND ($3 = '' OR state = $3)",
+                {{f.desk}, {f.claim}, {f.state}})
+            .integer(0, 0);
     }
 
     static mstch::array caseRows(const QueryResult& r, bool overdue) {
@@ -417,7 +454,9 @@ struct OfficeServer::Impl {
     }
 
     static std::vector<std::string> claimList(DatabaseConnection& db) {
-        const auto r = db.exec("SELECT DISTINCT fogyigeny FROM cases ORDER BY 1");
+        // From the counts: every case counts in a row of measure 'state', and
+        // a desk has a dozen of them, where it may have millions of cases.
+        const auto r = db.exec("SELECT DISTINCT claim FROM case_counts WHERE measure = 'state' ORDER BY 1");
         std::vector<std::string> out;
         for (int i = 0; i < r.rows(); ++i) out.push_back(str(r, i, 0));
         return out;
@@ -429,12 +468,7 @@ struct OfficeServer::Impl {
             const std::string pageText = param(req, "page");
             const long long page = allDigits(pageText, 6) ? std::max(1LL, std::stoll(pageText)) : 1;
             const auto r = overdueRows(db, f, kPageSize, (page - 1) * kPageSize);
-            long long count = r.rows() ? r.integer(0, 10) : 0;
-            if (!r.rows() && page > 1) {
-                // Past the end: the count comes from the first page.
-                const auto first = overdueRows(db, f, 1, 0);
-                count = first.rows() ? first.integer(0, 10) : 0;
-            }
+            const long long count = overdueCount(db, f);
             const long long pages = std::max(1LL, (count + kPageSize - 1) / kPageSize);
             mstch::map c = pageContext(s, "Lejárt ügyek");
             c["rows"] = caseRows(r, true);
@@ -544,8 +578,8 @@ struct OfficeServer::Impl {
             // Binary results, for the record: every other column as text.
             const auto r = db.exec(
                 "SELECT c.record, s.desk::text, s.state::text, s.next_due::text, (current_date - s.next_due)::text"
-                " FROM office_case_state s JOIN cases c USING (desk, position)"
-                " WHERE s.urgency = 'overdue' AND ($1 = '' OR s.desk = $1) AND ($2 = '' OR c.fogyigeny = $2)"
+                " FROM case_summary s JOIN cases c USING (desk, position)"
+                " WHERE s.next_due < current_date AND ($1 = '' OR s.desk = $1) AND ($2 = '' OR s.claim = $2)"
                 "  AND ($3 = '' OR s.state = $3) ORDER BY s.next_due, s.desk, s.position",
                 {{f.desk}, {f.claim}, {f.state}}, true);
             workbook(res, "lejart.xlsx", {"pult", "állapot", "határidő", "késés (nap)"}, [&](CaseWorkbook& book) {

@@ -1,5 +1,6 @@
 #include "office/office_setup.h"
 
+#include "headoffice/central_schema.h"
 #include "headoffice/database_connection.h"
 
 namespace tamarek::office {
@@ -66,12 +67,13 @@ BEGIN
   EXECUTE 'CREATE OR REPLACE VIEW office_case_state WITH (security_invoker = true) AS '
           || rtrim(pg_get_viewdef('case_state'::regclass), '; ');
 END $$;
-GRANT SELECT ON desks, cases, case_events, case_deadlines, office_case_state TO tamarek_viewers, tamarek_chain;
+GRANT SELECT ON desks, cases, case_events, case_deadlines, case_summary, case_counts, office_case_state
+  TO tamarek_viewers, tamarek_chain;
 
 DO $$
 DECLARE t text;
 BEGIN
-  FOREACH t IN ARRAY ARRAY['desks', 'cases', 'case_events', 'case_deadlines'] LOOP
+  FOREACH t IN ARRAY ARRAY['desks', 'cases', 'case_events', 'case_deadlines', 'case_summary', 'case_counts'] LOOP
     EXECUTE format('ALTER TABLE %I ENABLE ROW LEVEL SECURITY', t);
     EXECUTE format('DROP POLICY IF EXISTS office_viewer_rows ON %I', t);
     EXECUTE format('CREATE POLICY office_viewer_rows ON %I FOR SELECT TO tamarek_viewers'
@@ -85,6 +87,9 @@ END $$;
 }  // namespace
 
 void setupOffice(headoffice::DatabaseConnection& db) {
+    // Tables of an earlier version are brought to this one first, as a sync
+    // by their owner would: the pages read the summary the sync keeps.
+    if (db.exec("SELECT to_regclass('tamarek_schema') IS NOT NULL").text(0, 0) == "t") headoffice::ensureSchema(db);
     try {
         db.run("BEGIN");
         db.run(kSetupSql);

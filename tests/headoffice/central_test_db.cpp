@@ -147,7 +147,8 @@ void TestDatabase::createShopRoles() {
               "GRANT EXECUTE ON FUNCTION tamarek_begin_sync(text), tamarek_end_sync(text) TO " +
               desks +
               ";"
-              "GRANT SELECT ON tamarek_schema, desks, cases, case_events, case_deadlines, case_state TO " +
+              "GRANT SELECT ON tamarek_schema, desks, cases, case_events, case_deadlines, case_state, case_summary,"
+              " case_counts TO " +
               office + ";")
                  .c_str());
 }

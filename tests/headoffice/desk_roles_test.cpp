@@ -4,6 +4,7 @@
 // roles made as the shop's administrator makes them.
 #include "central_test_db.h"
 #include "desk_cases.h"
+#include "summary_recount.h"
 #include "sync_program.h"
 
 #include "caselife/journal_reader.h"
@@ -30,13 +31,15 @@ using testing::syncArgs;
 using testing::TestDatabase;
 
 // What the database holds for a desk, as the owner reads it: every column
-// of its cases, entries, deadlines and bookkeeping.
+// of its cases, entries, deadlines, bookkeeping and summary.
 std::string everythingOf(TestDatabase& central, const std::string& desk) {
     const auto r = central.db().exec(
         "SELECT md5(coalesce((SELECT string_agg(c::text, '|' ORDER BY position) FROM cases c WHERE desk = $1), '')"
         " || coalesce((SELECT string_agg(e::text, '|' ORDER BY entry) FROM case_events e WHERE desk = $1), '')"
         " || coalesce((SELECT string_agg(d::text, '|' ORDER BY position) FROM case_deadlines d WHERE desk = $1), '')"
-        " || coalesce((SELECT d::text FROM desks d WHERE desk = $1), ''))",
+        " || coalesce((SELECT d::text FROM desks d WHERE desk = $1), '')"
+        " || coalesce((SELECT string_agg(s::text, '|' ORDER BY position) FROM case_summary s WHERE desk = $1), '')"
+        " || coalesce((SELECT string_agg(c::text, '|' ORDER BY c::text) FROM case_counts c WHERE desk = $1), ''))",
         {{desk}});
     return std::string(r.text(0, 0));
 }
@@ -108,6 +111,12 @@ TEST_F(DeskRoles, ADeskCannotReadChangeOrForgeAnotherDesksRowsWhileThatDeskKeeps
         " record, phone_key) SELECT 'b', 50, '', '', '', '', '', '', '', '', '', 0, decode(repeat('00', 488), 'hex'),"
         " ''",
         "UPDATE desks SET last_digest = '\\x00' WHERE desk = 'b'",
+        "SELECT * FROM case_summary",
+        "UPDATE case_counts SET n = n + 1 WHERE desk = 'b'",
+        "DELETE FROM case_summary WHERE desk = 'b'",
+        "INSERT INTO case_counts (desk, measure, day, n) VALUES ('b', 'due', current_date - 1, 5)",
+        "SELECT tamarek_summarize('b', NULL)",
+        "SELECT tamarek_count_summary('b', NULL, 1)",
         "SELECT * FROM tamarek_begin_sync('b')",
         "SELECT tamarek_end_sync('b')",
         "UPDATE tamarek_logins SET desk = 'b'",
@@ -152,6 +161,11 @@ TEST_F(DeskRoles, ADeskCannotReadChangeOrForgeAnotherDesksRowsWhileThatDeskKeeps
     EXPECT_EQ(runCases(syncArgs("a", loginA, fileA)).out,
               "sent 1 case; 3 held for desk a\nsent 0 journal entries; 2 held for desk a\n");
     EXPECT_EQ(central.records("a"), fileRecords(fileA));
+    // Each desk's own syncs kept its summary, and only its own.
+    for (const char* desk : {"a", "b"}) {
+        SCOPED_TRACE(desk);
+        EXPECT_EQ(testing::storedSummary(central, desk), testing::recountedSummary(central, desk));
+    }
 }
 
 // A desk's login sends its rows through a table of its session, a few MB at
@@ -203,6 +217,11 @@ TEST_F(DeskRoles, TheOfficeReadsEveryDeskAndChangesNothing) {
     EXPECT_EQ(office.exec("SELECT count(*) FROM case_events").integer(0, 0), 4);
     EXPECT_EQ(office.exec("SELECT count(*) FROM case_deadlines").integer(0, 0), 4);
     EXPECT_EQ(office.exec("SELECT string_agg(desk || ':' || sent, ',' ORDER BY desk) FROM desks").text(0, 0),
+              "a:2,b:2");
+    EXPECT_EQ(office
+                  .exec("SELECT string_agg(desk || ':' || n, ',' ORDER BY desk) FROM case_counts"
+                        " WHERE measure = 'state'")
+                  .text(0, 0),
               "a:2,b:2");
     const std::string before = everythingOf(central, "b");
     for (const char* sql : {"UPDATE cases SET name = 'x'", "DELETE FROM case_events",

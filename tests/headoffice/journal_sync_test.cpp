@@ -207,7 +207,7 @@ TEST(JournalSync, TablesOfVersion1AreBroughtUpStepByStepWithTheirRowsKept) {
     const Outcome r = runCases(syncArgs(kDesk, central.conninfo(), file));
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, cases(3, 1) + entries(1, 1));
-    EXPECT_EQ(one(central, "SELECT max(version) FROM tamarek_schema"), "4");
+    EXPECT_EQ(one(central, "SELECT max(version) FROM tamarek_schema"), "5");
     EXPECT_EQ(central.records(kDesk), testing::fileRecords(file));
     EXPECT_EQ(one(central, "SELECT string_agg(received_at::text, ',' ORDER BY position) FROM cases WHERE position < 2"),
               arrived);
@@ -247,7 +247,7 @@ TEST(JournalSync, SixSyncsAtOnceOnTablesOfVersion1MigrateOnceAndKeepEveryRow) {
         ASSERT_TRUE(p->waitForFinished(60000));
         EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
     }
-    EXPECT_EQ(one(central, "SELECT string_agg(version::text, ',') FROM tamarek_schema"), "4");
+    EXPECT_EQ(one(central, "SELECT string_agg(version::text, ',') FROM tamarek_schema"), "5");
     EXPECT_EQ(one(central,
                   "SELECT md5(string_agg(c::text, '|' ORDER BY desk, position)) FROM"
                   " (SELECT desk, position, name, telsz, datum, sorszam, record, received_at FROM cases"

@@ -440,10 +440,10 @@ Outcome nextSyncAfter(TestDatabase& central, const char* sql) {
 // Tables of another version do not mend themselves: a person has to look.
 TEST(Sync, TablesOfAnotherVersionAreLeftAloneWithStatus1) {
     TestDatabase central;
-    const Outcome r = nextSyncAfter(central, "UPDATE tamarek_schema SET version = 5");
+    const Outcome r = nextSyncAfter(central, "UPDATE tamarek_schema SET version = 6");
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "tamarek-cases: the database's tables are of version 5; this tamarek-cases knows version 4\n");
+    EXPECT_EQ(r.err, "tamarek-cases: the database's tables are of version 6; this tamarek-cases knows version 5\n");
     EXPECT_EQ(central.rowCount(kDesk), 1);
 }
 
@@ -494,7 +494,7 @@ TEST(Sync, TablesOfVersion1GainPhoneKeyFilledForTheRowsHeldWhenTheOwnerSyncs) {
     const Outcome refused = runCases(syncArgs(kDesk, central.conninfo() + " user=" + desks, file));
     EXPECT_EQ(refused.code, 1);
     EXPECT_EQ(refused.err,
-              "tamarek-cases: the database's tables are of version 1; this tamarek-cases knows version 4, and only a "
+              "tamarek-cases: the database's tables are of version 1; this tamarek-cases knows version 5, and only a "
               "sync by the tables' owner brings them to it (one run, as for setting them up)\n");
     EXPECT_EQ(central.rowCount(kDesk), 4);
     EXPECT_EQ(central.db().exec("SELECT version FROM tamarek_schema").integer(0, 0), 1);
@@ -502,7 +502,7 @@ TEST(Sync, TablesOfVersion1GainPhoneKeyFilledForTheRowsHeldWhenTheOwnerSyncs) {
     const Outcome owner = runCases(syncArgs(kDesk, central.conninfo(), file));
     EXPECT_EQ(owner.code, 0) << owner.err;
     EXPECT_EQ(owner.out, "sent 1 case; 5 held for desk budapest-1\n");
-    EXPECT_EQ(central.db().exec("SELECT version FROM tamarek_schema").integer(0, 0), 4);
+    EXPECT_EQ(central.db().exec("SELECT version FROM tamarek_schema").integer(0, 0), 5);
     const auto keys = central.db().exec("SELECT desk, phone_key FROM cases ORDER BY desk COLLATE \"C\", position");
     // budapest-1's four and the one saved since (the desk's "0630123456"),
     // then the other desk's four.

@@ -209,11 +209,11 @@ INSTANTIATE_TEST_SUITE_P(Stopped, SyncWatchOwnServer, ::testing::Values("halt", 
 TEST_F(SyncWatch, TablesOfAnotherVersionEndTheWatchWithStatus1) {
     ASSERT_TRUE(testing::writeCaseFile(file, testing::numberedCases(0, 1)));
     ASSERT_EQ(testing::runCases(syncArgs("w", central.conninfo(), file)).code, 0);
-    central.db().run("UPDATE tamarek_schema SET version = 5");
+    central.db().run("UPDATE tamarek_schema SET version = 6");
     Watcher watch(syncArgs("w", central.conninfo(), file));
     EXPECT_EQ(watch.exitCode(), 1);
     EXPECT_EQ(watch.rest(),
-              "tamarek-cases: the database's tables are of version 5; this tamarek-cases knows version 4\n");
+              "tamarek-cases: the database's tables are of version 6; this tamarek-cases knows version 5\n");
 }
 
 // A refusal that would refuse again ends the watch with one line and status

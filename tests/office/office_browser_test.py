@@ -530,7 +530,8 @@ class OfficeInBrowser(unittest.TestCase):
 
     def test_the_database_itself_shows_each_viewer_its_rows(self):
         # Straight in SQL, as each role: what the pages may read is all the role gets.
-        tables = ("desks", "cases", "case_events", "case_deadlines", "office_case_state", "office_viewer_desks")
+        tables = ("desks", "cases", "case_events", "case_deadlines", "case_summary", "case_counts", "office_case_state",
+                  "office_viewer_desks")
         for user, desks in ((env.SHOP_USER, {env.SHOP_DESK}), (env.CHAIN_USER, set(env.DESKS))):
             for table in tables:
                 column = "viewer" if table == "office_viewer_desks" else "desk"

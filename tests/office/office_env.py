@@ -67,6 +67,8 @@ INSERT INTO case_events (desk, entry, journal_offset, case_position, case_matche
 SELECT desk, row_number() OVER (PARTITION BY desk ORDER BY position) - 1, 0, position, true, position,
        datum + interval '2 days 10 hours', 60, 'Kati', 4, 1 + position % 5, 'lezárva a pultnál', '', NULL, '\x00'::bytea
 FROM cases WHERE position % 4 = 0;
+-- What a first sync of each desk keeps beside its rows.
+SELECT tamarek_summarize(desk, NULL) FROM desks;
 """
 
 
