@@ -193,6 +193,23 @@ void migrateToVersion2(DatabaseConnection& db) {
 //   a return whose sending was voided is a step out of turn;
 // - a case not at a service is ready to collect once a return has counted,
 //   and open before.
+// The end of a sync, in tamarek_end_sync of every version: the desk's row
+// records what the database now holds of its cases, deadlines and entries,
+// and the digests of the last ones, for the next sync to check.
+constexpr const char* kRecordWhatWasSent =
+    "  UPDATE desks d SET sent = coalesce(c.n, 0), last_digest = c.digest,"
+    "   deadlines_sent = coalesce((SELECT x.position + 1 FROM case_deadlines x WHERE x.desk = p_desk"
+    "    ORDER BY x.position DESC LIMIT 1), 0),"
+    "   events_sent = coalesce(e.n, 0), events_end = coalesce(e.stop, 0), last_event_digest = e.digest,"
+    "   updated_at = now()"
+    "  FROM (SELECT 1) one"
+    "  LEFT JOIN LATERAL (SELECT x.position + 1 AS n, sha256(x.record) AS digest FROM cases x"
+    "   WHERE x.desk = p_desk ORDER BY x.position DESC LIMIT 1) c ON true"
+    "  LEFT JOIN LATERAL (SELECT x.entry + 1 AS n, x.journal_offset + length(x.frame) AS stop,"
+    "   sha256(x.frame) AS digest FROM case_events x WHERE x.desk = p_desk ORDER BY x.entry DESC LIMIT 1) e"
+    "   ON true"
+    "  WHERE d.desk = p_desk;";
+
 std::string caseStateViewSql(int version) {
     const bool v3 = version == 3;
     return std::string(v3 ? "CREATE VIEW case_state AS"
@@ -366,19 +383,8 @@ void migrateToVersion4(DatabaseConnection& db) {
         "CREATE FUNCTION tamarek_end_sync(p_desk text) RETURNS void LANGUAGE plpgsql VOLATILE" +
         definer +
         " AS $$ BEGIN"
-        "  PERFORM tamarek_require_desk(p_desk);"
-        "  UPDATE desks d SET sent = coalesce(c.n, 0), last_digest = c.digest,"
-        "   deadlines_sent = coalesce((SELECT x.position + 1 FROM case_deadlines x WHERE x.desk = p_desk"
-        "    ORDER BY x.position DESC LIMIT 1), 0),"
-        "   events_sent = coalesce(e.n, 0), events_end = coalesce(e.stop, 0), last_event_digest = e.digest,"
-        "   updated_at = now()"
-        "  FROM (SELECT 1) one"
-        "  LEFT JOIN LATERAL (SELECT x.position + 1 AS n, sha256(x.record) AS digest FROM cases x"
-        "   WHERE x.desk = p_desk ORDER BY x.position DESC LIMIT 1) c ON true"
-        "  LEFT JOIN LATERAL (SELECT x.entry + 1 AS n, x.journal_offset + length(x.frame) AS stop,"
-        "   sha256(x.frame) AS digest FROM case_events x WHERE x.desk = p_desk ORDER BY x.entry DESC LIMIT 1) e"
-        "   ON true"
-        "  WHERE d.desk = p_desk;"
+        "  PERFORM tamarek_require_desk(p_desk);" +
+        kRecordWhatWasSent +
         " END $$;"
         "REVOKE EXECUTE ON FUNCTION tamarek_require_desk(text), tamarek_begin_sync(text), tamarek_end_sync(text)"
         " FROM PUBLIC;"
@@ -529,19 +535,8 @@ std::string summarySql(const std::string& definer) {
            definer +
            " AS $$ DECLARE was desks%ROWTYPE; touched bigint[]; BEGIN"
            "  PERFORM tamarek_require_desk(p_desk);"
-           "  SELECT * INTO was FROM desks d WHERE d.desk = p_desk;"
-           "  UPDATE desks d SET sent = coalesce(c.n, 0), last_digest = c.digest,"
-           "   deadlines_sent = coalesce((SELECT x.position + 1 FROM case_deadlines x WHERE x.desk = p_desk"
-           "    ORDER BY x.position DESC LIMIT 1), 0),"
-           "   events_sent = coalesce(e.n, 0), events_end = coalesce(e.stop, 0), last_event_digest = e.digest,"
-           "   updated_at = now()"
-           "  FROM (SELECT 1) one"
-           "  LEFT JOIN LATERAL (SELECT x.position + 1 AS n, sha256(x.record) AS digest FROM cases x"
-           "   WHERE x.desk = p_desk ORDER BY x.position DESC LIMIT 1) c ON true"
-           "  LEFT JOIN LATERAL (SELECT x.entry + 1 AS n, x.journal_offset + length(x.frame) AS stop,"
-           "   sha256(x.frame) AS digest FROM case_events x WHERE x.desk = p_desk ORDER BY x.entry DESC LIMIT 1) e"
-           "   ON true"
-           "  WHERE d.desk = p_desk;"
+           "  SELECT * INTO was FROM desks d WHERE d.desk = p_desk;" +
+           kRecordWhatWasSent +
            "  touched := ARRAY(SELECT x.position FROM cases x"
            "   WHERE x.desk = p_desk AND x.position >= least(was.sent, was.deadlines_sent)"
            "   UNION SELECT x.case_position FROM case_events x WHERE x.desk = p_desk AND x.entry >= was.events_sent);"
