@@ -149,9 +149,9 @@ TEST_F(CaseSummary, WholeDeskEqualsCaseState) {
         "  ((p + k) % 5 - 2) * 300, 'x', kind, 1 + (p + k) % 5, '', '',"
         "  CASE WHEN kind = 6 THEN 1000 + (CASE WHEN p % 7 = 0 THEN k + 1 ELSE k - 1 - p % 3 END) * 60 + p END,"
         "  '\\x00'"
-        " FROM generate_series(0, 59) p, generate_series(0, 7) k,"
-        "  LATERAL (SELECT (ARRAY[1, 2, 1, 3, 2, 5, 1, 6, 2, 4, 5, 6])[1 + (p * 5 + k * 7 + p * k) % 12] AS kind) x"
-        " WHERE k < p % 9");
+        " FROM generate_series(0, 59) p, generate_series(0, 11) k,"
+        "  LATERAL (SELECT (ARRAY[2, 1, 4, 2, 3, 4, 5, 6, 1, 2, 6, 4])[1 + (p + k * (1 + p % 5)) % 12] AS kind) x"
+        " WHERE k < p % 12");
     central.db().run("SELECT tamarek_summarize('a', NULL)");
     EXPECT_EQ(
         testing::textOf(central, "SELECT string_agg(DISTINCT state, ', ') FROM case_summary WHERE desk = $1", "a"),
