@@ -504,13 +504,14 @@ std::string summarySql(const std::string& definer) {
            // WholeDeskEqualsCaseState keeps it equal to case_state.
            // The counts then come from the summary rows in one grouping
            // pass, a set per measure (GROUPING gives which set a row is of).
-           // The memory lets a desk of a million cases sort and hash in it.
-           "CREATE FUNCTION tamarek_summarize(p_desk text, p_positions bigint[]) RETURNS void"
-           " LANGUAGE plpgsql VOLATILE" +
+           // The memory lets a desk of a million cases sort and hash in it,
+           // and the joins of every case go by hash: fresh rows have no
+           // statistics, and the planner, taking a desk for a few thousand
+           // cases, would look each case's deadlines up one by one.
+           "CREATE FUNCTION tamarek_summarize_desk(p_desk text) RETURNS void LANGUAGE plpgsql VOLATILE" +
            definer +
-           " SET work_mem = '256MB'"
+           " SET work_mem = '256MB' SET enable_nestloop = off"
            " AS $$ BEGIN"
-           "  IF p_positions IS NULL THEN"
            "   DELETE FROM case_counts c WHERE c.desk = p_desk;"
            "   DELETE FROM case_summary s WHERE s.desk = p_desk;"
            "   INSERT INTO case_summary (desk, position, state, claim, next_due, datum, closed_on)"
@@ -569,6 +570,13 @@ std::string summarySql(const std::string& definer) {
            "     GROUP BY GROUPING SETS ((s.state, s.claim), (), (s.next_due), (s.state, s.claim, s.next_due),"
            "      (s.closed_on), (s.closed_on - s.datum), (s.claim, date_trunc('month', s.datum)::date))) g"
            "    WHERE g.counted;"
+           " END $$;"
+           "CREATE FUNCTION tamarek_summarize(p_desk text, p_positions bigint[]) RETURNS void"
+           " LANGUAGE plpgsql VOLATILE" +
+           definer +
+           " AS $$ BEGIN"
+           "  IF p_positions IS NULL THEN"
+           "   PERFORM tamarek_summarize_desk(p_desk);"
            "  ELSE"
            "   PERFORM tamarek_count_summary(p_desk, p_positions, -1);"
            "   DELETE FROM case_summary s WHERE s.desk = p_desk AND s.position = ANY (p_positions);"
@@ -584,7 +592,7 @@ std::string summarySql(const std::string& definer) {
            "   DELETE FROM case_counts c WHERE c.desk = p_desk AND c.n = 0;"
            "  END IF;"
            " END $$;"
-           "REVOKE EXECUTE ON FUNCTION tamarek_count_summary(text, bigint[], integer),"
+           "REVOKE EXECUTE ON FUNCTION tamarek_count_summary(text, bigint[], integer), tamarek_summarize_desk(text),"
            " tamarek_summarize(text, bigint[]) FROM PUBLIC;"
            // As tamarek_end_sync of version 4, then the summary of the cases
            // this sync changed: those from the first position whose case or

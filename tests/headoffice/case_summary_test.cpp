@@ -173,6 +173,7 @@ TEST_F(CaseSummary, TablesOfVersion4GetTheSummaryOfTheCasesHeld) {
     // What version 4 had: no summary.
     central.db().run(
         "DROP FUNCTION tamarek_summarize(text, bigint[]); DROP FUNCTION tamarek_count_summary(text, bigint[], integer);"
+        "DROP FUNCTION tamarek_summarize_desk(text);"
         "DROP VIEW case_summary_facts; DROP TABLE case_summary, case_counts; UPDATE tamarek_schema SET version = 4");
     const Outcome r = sync("a", fileA);
     ASSERT_EQ(r.code, 0) << r.err;
