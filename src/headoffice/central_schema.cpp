@@ -493,16 +493,90 @@ std::string summarySql(const std::string& definer) {
            "  WHERE desk = p_desk AND position = ANY (p_positions)"
            "  GROUP BY desk, measure, state, claim, day, days"
            "  ON CONFLICT (desk, measure, state, claim, day, days) DO UPDATE SET n = case_counts.n + excluded.n $$;"
+           // A whole desk is worked out in one pass of its own, not through
+           // case_state, whose plan for a whole desk fresh from a first sync
+           // (tables with no statistics yet) sorts to disk and folds each
+           // case's entries three times: the same facts, from one sort of the
+           // entries by case and journal order. Each entry sees the entries
+           // before it in its case: whether one was a close (it then counts
+           // for nothing), and the last sending and last return (a return
+           // counts when the last trip before it was a sending). The test
+           // WholeDeskEqualsCaseState keeps it equal to case_state.
+           // The counts then come from the summary rows in one grouping
+           // pass, a set per measure (GROUPING gives which set a row is of).
+           // The memory lets a desk of a million cases sort and hash in it,
+           // and the joins of every case go by hash: fresh rows have no
+           // statistics, and the planner, taking a desk for a few thousand
+           // cases, would look each case's deadlines up one by one.
+           "CREATE FUNCTION tamarek_summarize_desk(p_desk text) RETURNS void LANGUAGE plpgsql VOLATILE" +
+           definer +
+           " SET work_mem = '256MB' SET enable_nestloop = off"
+           " AS $$ BEGIN"
+           "   DELETE FROM case_counts c WHERE c.desk = p_desk;"
+           "   DELETE FROM case_summary s WHERE s.desk = p_desk;"
+           "   INSERT INTO case_summary (desk, position, state, claim, next_due, datum, closed_on)"
+           "    WITH voided AS ("
+           "     SELECT v.case_position, v.voids, max(v.sequence) AS by_sequence FROM case_events v"
+           "     WHERE v.desk = p_desk AND v.case_matches AND v.kind = 6 AND v.voids IS NOT NULL"
+           "     GROUP BY v.case_position, v.voids),"
+           "    steps AS ("
+           "     SELECT e.case_position AS position, e.entry, e.kind,"
+           "      ((e.written_at AT TIME ZONE 'UTC') + e.utc_offset * interval '1 minute')::date AS day,"
+           "      bool_or(e.kind = 4) OVER w AS closed_before,"
+           "      max(e.entry) FILTER (WHERE e.kind = 1) OVER w > coalesce(max(e.entry) FILTER (WHERE e.kind = 2)"
+           "       OVER w, -1) AS sent_before"
+           "     FROM case_events e LEFT JOIN voided x ON x.case_position = e.case_position AND x.voids = e.sequence"
+           "     WHERE e.desk = p_desk AND e.case_matches AND e.kind <> 6"
+           "      AND (x.by_sequence IS NULL OR x.by_sequence <= e.sequence)"
+           "     WINDOW w AS (PARTITION BY e.case_position ORDER BY e.entry"
+           "      ROWS BETWEEN UNBOUNDED PRECEDING AND 1 PRECEDING)),"
+           "    life AS ("
+           "     SELECT position,"
+           "      min(day) FILTER (WHERE kind IN (3, 4)) AS answered_on,"
+           "      min(day) FILTER (WHERE kind = 4 OR (kind = 2 AND sent_before)) AS repaired_on,"
+           "      min(day) FILTER (WHERE kind = 4) AS closed_on,"
+           "      CASE WHEN max(entry) FILTER (WHERE kind = 1) > coalesce(max(entry) FILTER (WHERE kind = 2), -1)"
+           "       THEN 1 WHEN bool_or(kind = 2 AND sent_before) THEN 2 END AS last_trip"
+           "     FROM steps WHERE closed_before IS NOT TRUE GROUP BY position)"
+           "    SELECT c.desk, c.position,"
+           "     CASE WHEN l.closed_on IS NOT NULL THEN 'closed' WHEN l.last_trip = 1 THEN 'at service'"
+           "      WHEN l.last_trip = 2 THEN 'ready to collect' ELSE 'open' END,"
+           "     c.fogyigeny,"
+           "     least(CASE WHEN l.answered_on IS NULL THEN d.answer_due END,"
+           "      CASE WHEN l.repaired_on IS NULL THEN d.repair_due END),"
+           "     c.datum, l.closed_on"
+           "    FROM cases c"
+           "    LEFT JOIN life l ON l.position = c.position"
+           "    LEFT JOIN case_deadlines d ON d.desk = c.desk AND d.position = c.position"
+           "    WHERE c.desk = p_desk;"
+           "   INSERT INTO case_counts (desk, measure, state, claim, day, days, n)"
+           "    SELECT p_desk, g.measure, g.state, g.claim, g.day, g.days, g.n FROM ("
+           "     SELECT CASE GROUPING(s.state, s.claim, s.next_due, s.closed_on, s.closed_on - s.datum,"
+           "       date_trunc('month', s.datum)::date)"
+           "       WHEN 15 THEN 'state' WHEN 63 THEN 'with deadline' WHEN 55 THEN 'due' WHEN 7 THEN 'due by kind'"
+           "       WHEN 59 THEN 'closed on' WHEN 61 THEN 'days to close' WHEN 46 THEN 'claims' END AS measure,"
+           "      s.state, s.claim,"
+           "      coalesce(s.next_due, s.closed_on, date_trunc('month', s.datum)::date) AS day,"
+           "      s.closed_on - s.datum AS days,"
+           "      CASE GROUPING(s.state, s.claim, s.next_due, s.closed_on, s.closed_on - s.datum,"
+           "       date_trunc('month', s.datum)::date) WHEN 63 THEN count(s.next_due) ELSE count(*) END AS n,"
+           "      CASE GROUPING(s.state, s.claim, s.next_due, s.closed_on, s.closed_on - s.datum,"
+           "       date_trunc('month', s.datum)::date)"
+           "       WHEN 15 THEN true WHEN 63 THEN count(s.next_due) > 0 WHEN 55 THEN s.next_due IS NOT NULL"
+           "       WHEN 7 THEN s.next_due IS NOT NULL WHEN 59 THEN s.closed_on IS NOT NULL"
+           "       WHEN 61 THEN s.closed_on - s.datum IS NOT NULL"
+           "       WHEN 46 THEN date_trunc('month', s.datum)::date IS NOT NULL END AS counted"
+           "     FROM case_summary s WHERE s.desk = p_desk"
+           "     GROUP BY GROUPING SETS ((s.state, s.claim), (), (s.next_due), (s.state, s.claim, s.next_due),"
+           "      (s.closed_on), (s.closed_on - s.datum), (s.claim, date_trunc('month', s.datum)::date))) g"
+           "    WHERE g.counted;"
+           " END $$;"
            "CREATE FUNCTION tamarek_summarize(p_desk text, p_positions bigint[]) RETURNS void"
            " LANGUAGE plpgsql VOLATILE" +
            definer +
            " AS $$ BEGIN"
            "  IF p_positions IS NULL THEN"
-           "   DELETE FROM case_counts c WHERE c.desk = p_desk;"
-           "   DELETE FROM case_summary s WHERE s.desk = p_desk;"
-           "   INSERT INTO case_summary (desk, position, state, claim, next_due, datum, closed_on)"
-           "    SELECT k.desk, k.position, k.state, k.fogyigeny, k.next_due, k.datum, k.closed_on"
-           "    FROM case_state k WHERE k.desk = p_desk;"
+           "   PERFORM tamarek_summarize_desk(p_desk);"
            "  ELSE"
            "   PERFORM tamarek_count_summary(p_desk, p_positions, -1);"
            "   DELETE FROM case_summary s WHERE s.desk = p_desk AND s.position = ANY (p_positions);"
@@ -514,17 +588,11 @@ std::string summarySql(const std::string& definer) {
            "    SELECT k.desk, k.position, k.state, k.fogyigeny, k.next_due, k.datum, k.closed_on"
            "    FROM unnest(p_positions) t (position),"
            "     LATERAL (SELECT * FROM case_state x WHERE x.desk = p_desk AND x.position = t.position OFFSET 0) k;"
-           "  END IF;"
-           "  IF p_positions IS NULL THEN"
-           "   INSERT INTO case_counts (desk, measure, state, claim, day, days, n)"
-           "    SELECT desk, measure, state, claim, day, days, count(*) FROM case_summary_facts"
-           "    WHERE desk = p_desk GROUP BY desk, measure, state, claim, day, days;"
-           "  ELSE"
            "   PERFORM tamarek_count_summary(p_desk, p_positions, 1);"
+           "   DELETE FROM case_counts c WHERE c.desk = p_desk AND c.n = 0;"
            "  END IF;"
-           "  DELETE FROM case_counts c WHERE c.desk = p_desk AND c.n = 0;"
            " END $$;"
-           "REVOKE EXECUTE ON FUNCTION tamarek_count_summary(text, bigint[], integer),"
+           "REVOKE EXECUTE ON FUNCTION tamarek_count_summary(text, bigint[], integer), tamarek_summarize_desk(text),"
            " tamarek_summarize(text, bigint[]) FROM PUBLIC;"
            // As tamarek_end_sync of version 4, then the summary of the cases
            // this sync changed: those from the first position whose case or
@@ -537,9 +605,13 @@ std::string summarySql(const std::string& definer) {
            "  PERFORM tamarek_require_desk(p_desk);"
            "  SELECT * INTO was FROM desks d WHERE d.desk = p_desk;" +
            kRecordWhatWasSent +
-           "  touched := ARRAY(SELECT x.position FROM cases x"
+           // More new cases than that alone (a first sync) need no list.
+           "  IF (SELECT count(*) FROM (SELECT 1 FROM cases x"
+           "   WHERE x.desk = p_desk AND x.position >= least(was.sent, was.deadlines_sent) LIMIT 4001) t) <= 4000"
+           "  THEN touched := ARRAY(SELECT x.position FROM cases x"
            "   WHERE x.desk = p_desk AND x.position >= least(was.sent, was.deadlines_sent)"
            "   UNION SELECT x.case_position FROM case_events x WHERE x.desk = p_desk AND x.entry >= was.events_sent);"
+           "  END IF;"
            "  PERFORM tamarek_summarize(p_desk, CASE WHEN cardinality(touched) <= 4000 THEN touched END);"
            " END $$;"
            "ALTER TABLE case_summary ENABLE ROW LEVEL SECURITY;"

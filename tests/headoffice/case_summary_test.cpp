@@ -132,6 +132,36 @@ TEST_F(CaseSummary, ABigSyncWorksTheDeskOutWholeAlike) {
     expectSummaryOf("a");
 }
 
+// A desk worked out whole gives what case_state gives, and what case by
+// case gives, over entries of every kind in many orders: several trips, a
+// return with no sending before it, steps after a close, corrections of a
+// close, of a sending, of a correction, of an entry written after them and
+// of none, entries about a case no longer at their position, and days out
+// of journal order and across midnight with the entry's UTC offset.
+TEST_F(CaseSummary, WholeDeskEqualsCaseState) {
+    ASSERT_TRUE(testing::writeCaseFile(fileA, recentCases(0, 60)));
+    ASSERT_EQ(sync("a", fileA).code, 0);
+    central.db().run(
+        "INSERT INTO case_events (desk, entry, journal_offset, case_position, case_matches, sequence, written_at,"
+        " utc_offset, clerk, kind, detail, first_text, second_text, voids, frame)"
+        " SELECT 'a', 1000 + k * 60 + p, 0, p, (p + k) % 11 <> 0, 1000 + k * 60 + p,"
+        "  date_trunc('day', now()) - ((p * 13 + k * 29) % 50) * interval '1 day' + interval '20 hours',"
+        "  ((p + k) % 5 - 2) * 300, 'x', kind, 1 + (p + k) % 5, '', '',"
+        "  CASE WHEN kind = 6 THEN 1000 + (CASE WHEN p % 7 = 0 THEN k + 1 ELSE k - 1 - p % 3 END) * 60 + p END,"
+        "  '\\x00'"
+        " FROM generate_series(0, 59) p, generate_series(0, 11) k,"
+        "  LATERAL (SELECT (ARRAY[2, 1, 4, 2, 3, 4, 5, 6, 1, 2, 6, 4])[1 + (p + k * (1 + p % 5)) % 12] AS kind) x"
+        " WHERE k < p % 12");
+    central.db().run("SELECT tamarek_summarize('a', NULL)");
+    EXPECT_EQ(
+        testing::textOf(central, "SELECT string_agg(DISTINCT state, ', ') FROM case_summary WHERE desk = $1", "a"),
+        "at service, closed, open, ready to collect");
+    expectSummaryOf("a");
+    const std::string whole = storedSummary(central, "a");
+    central.db().run("SELECT tamarek_summarize('a', ARRAY(SELECT generate_series(0::bigint, 59)))");
+    EXPECT_EQ(storedSummary(central, "a"), whole);
+}
+
 // Tables of version 4 holding cases gain the summary of every desk when the
 // owner's sync brings them to version 5.
 TEST_F(CaseSummary, TablesOfVersion4GetTheSummaryOfTheCasesHeld) {
@@ -143,6 +173,7 @@ TEST_F(CaseSummary, TablesOfVersion4GetTheSummaryOfTheCasesHeld) {
     // What version 4 had: no summary.
     central.db().run(
         "DROP FUNCTION tamarek_summarize(text, bigint[]); DROP FUNCTION tamarek_count_summary(text, bigint[], integer);"
+        "DROP FUNCTION tamarek_summarize_desk(text);"
         "DROP VIEW case_summary_facts; DROP TABLE case_summary, case_counts; UPDATE tamarek_schema SET version = 4");
     const Outcome r = sync("a", fileA);
     ASSERT_EQ(r.code, 0) << r.err;

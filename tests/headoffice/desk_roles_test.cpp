@@ -116,6 +116,7 @@ TEST_F(DeskRoles, ADeskCannotReadChangeOrForgeAnotherDesksRowsWhileThatDeskKeeps
         "DELETE FROM case_summary WHERE desk = 'b'",
         "INSERT INTO case_counts (desk, measure, day, n) VALUES ('b', 'due', current_date - 1, 5)",
         "SELECT tamarek_summarize('b', NULL)",
+        "SELECT tamarek_summarize_desk('b')",
         "SELECT tamarek_count_summary('b', NULL, 1)",
         "SELECT * FROM tamarek_begin_sync('b')",
         "SELECT tamarek_end_sync('b')",
