@@ -504,13 +504,15 @@ std::string summarySql(const std::string& definer) {
            // WholeDeskEqualsCaseState keeps it equal to case_state.
            // The counts then come from the summary rows in one grouping
            // pass, a set per measure (GROUPING gives which set a row is of).
-           // The memory lets a desk of a million cases sort and hash in it,
-           // and the joins of every case go by hash: fresh rows have no
-           // statistics, and the planner, taking a desk for a few thousand
-           // cases, would look each case's deadlines up one by one.
+           // 64 MB keeps a desk of a million cases as quick as four times as
+           // much did (what does not fit goes to disk, read once), and many
+           // desks' first syncs at once within a server's memory. The joins
+           // of every case go by hash: fresh rows have no statistics, and the
+           // planner, taking a desk for a few thousand cases, would look each
+           // case's deadlines up one by one.
            "CREATE FUNCTION tamarek_summarize_desk(p_desk text) RETURNS void LANGUAGE plpgsql VOLATILE" +
            definer +
-           " SET work_mem = '256MB' SET enable_nestloop = off"
+           " SET work_mem = '64MB' SET enable_nestloop = off"
            " AS $$ BEGIN"
            "   DELETE FROM case_counts c WHERE c.desk = p_desk;"
            "   DELETE FROM case_summary s WHERE s.desk = p_desk;"
