@@ -191,8 +191,10 @@ double typeSearch(board::BoardWindow& window, const QString& text) {
     QElapsedTimer t;
     for (const QChar c : text) {
         typed += c;
-        window.searchField()->setText(typed);
+        // The clock starts with the key: whatever the field does with the
+        // text before it returns counts.
         t.restart();
+        window.searchField()->setText(typed);
         pause(25);  // a fast typist's pace between keys
     }
     // A pause longer than the board's between two keys (a busy machine)

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
+#include <algorithm>
+#include <random>
+
 using namespace tamarek;
 
 namespace {
@@ -56,4 +61,53 @@ TEST(FoldedQuery, EveryAccentedLetterOfTheCodePageFoldsToItsPlainCapital) {
     const QByteArray folded = foldedText(accented);
     EXPECT_EQ(folded, QByteArray("AEIOOOUUUAEIOOOUUU"));
     EXPECT_EQ(foldedText(QStringLiteral("abc xyz 09")), QByteArray("ABC XYZ 09"));
+}
+
+// The scan that looks at eight bytes at a time finds exactly what folding
+// every byte and comparing would: at the start and the very end of each
+// field, across accented letters, with longer texts left behind the
+// field's length (they are no longer the field's), for needles of one
+// letter and longer.
+TEST(FoldedQuery, FindsExactlyWhatFoldingEachLetterFinds) {
+    const QString letters = QStringLiteral("aábcdeéfghiíjklmnoóöőpqrstuúüűvwxyzAÁBCDEÉIÍOÓÖŐUÚÜŰXYZ 0-./ščřžŁłßäÄ");
+    std::mt19937 random(7);
+    const auto some = [&](int length) {
+        QString s;
+        for (int i = 0; i < length; ++i)
+            s += letters[static_cast<qsizetype>(random() % static_cast<unsigned>(letters.size()))];
+        return s;
+    };
+    const CaseField fields[] = {field::name, field::cim, field::megn, field::sku};
+    int found = 0, checked = 0;
+    for (int round = 0; round < 400; ++round) {
+        TCaseRecord r;
+        r.setSorszam(999'999'999);
+        QStringList texts;
+        for (const CaseField& f : fields) {
+            const int capacity = static_cast<int>(f.size) - 1;
+            r.setText(f, some(capacity));
+            // A shorter text over a longer one: what follows its length stays.
+            const int length = static_cast<int>(random() % static_cast<unsigned>(capacity + 1));
+            r.bytes()[f.offset] = static_cast<std::uint8_t>(length);
+            texts << r.view().text(f);
+        }
+        const QByteArray folded = foldedText(texts.join(QChar(u'\n')));
+        QStringList needles;
+        for (const QString& t : texts) {
+            if (t.isEmpty()) continue;
+            const qsizetype n = 1 + static_cast<qsizetype>(random() % std::min<qsizetype>(t.size(), 6));
+            needles << t.right(n) << t.left(n) << t.mid(static_cast<qsizetype>(random() % t.size()), n);
+        }
+        needles << some(1) << some(2) << some(3);
+        for (const QString& needle : needles) {
+            if (needle.trimmed().isEmpty() || needle.trimmed() != needle) continue;
+            const bool expected = folded.contains(foldedText(needle));
+            EXPECT_EQ(FoldedQuery(needle).matches(r.view()), expected) << needle.toStdString();
+            found += expected ? 1 : 0;
+            ++checked;
+        }
+    }
+    // Both answers came up often.
+    EXPECT_GT(found, checked / 4);
+    EXPECT_LT(found, checked);
 }
