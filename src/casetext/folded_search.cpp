@@ -129,6 +129,42 @@ FoldedQuery::FoldedQuery(const QString& text)
         if (foldedByte(static_cast<std::uint8_t>(b)) == first) accentedFirst_ = true;
 }
 
+void FoldedQuery::appendFolded(const RecordView& record, std::vector<std::uint8_t>& into) {
+    const std::array<std::uint8_t, 256>& table = folding();
+    for (const CaseField& f : {field::name, field::cim, field::megn, field::sku}) {
+        const std::span<const std::uint8_t> raw = record.rawText(f);
+        into.push_back(static_cast<std::uint8_t>(raw.size()));
+        for (const std::uint8_t b : raw) into.push_back(table[b]);
+    }
+    const std::size_t at = into.size();
+    into.push_back(0);
+    for (const std::uint8_t b : record.rawText(field::telsz))
+        if (b >= '0' && b <= '9') into.push_back(b);
+    into[at] = static_cast<std::uint8_t>(into.size() - at - 1);
+}
+
+bool FoldedQuery::matchesFolded(const std::uint8_t* folded) const {
+    if (empty_) return true;
+    const auto holds = [](const std::uint8_t* text, const QByteArray& part) {
+        const std::string_view t(reinterpret_cast<const char*>(text + 1), text[0]);
+        return t.find(std::string_view(part.constData(), static_cast<std::size_t>(part.size()))) !=
+               std::string_view::npos;
+    };
+    for (int f = 0; f < 4; ++f) {
+        if (!needle_.isEmpty() && holds(folded, needle_)) return true;
+        folded += 1 + folded[0];
+    }
+    return !digits_.isEmpty() && holds(folded, digits_);
+}
+
+bool FoldedQuery::narrows(const FoldedQuery& wider) const {
+    if (empty_ || wider.empty_) return false;
+    const auto within = [](const QByteArray& part, const QByteArray& widerPart) {
+        return part.isEmpty() || (!widerPart.isEmpty() && part.contains(widerPart));
+    };
+    return within(needle_, wider.needle_) && within(digits_, wider.digits_);
+}
+
 bool FoldedQuery::matches(const RecordView& record) const {
     if (empty_) return true;
     if (serial_.matches(record)) return true;

@@ -17,6 +17,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace tamarek {
 
@@ -32,6 +34,17 @@ public:
     // A blank text: every case.
     bool empty() const { return empty_; }
     bool matches(const RecordView& record) const;
+
+    // Narrowing a search as the clerk types on: the searched fields of a
+    // case kept folded (`appendFolded`), so that a longer text looks only
+    // at the cases the shorter one found. matchesFolded answers as
+    // matches() does, except for the serial: serial() is that.
+    static void appendFolded(const RecordView& record, std::vector<std::uint8_t>& into);
+    bool matchesFolded(const std::uint8_t* folded) const;
+    const std::optional<std::int32_t>& serial() const { return serial_.serial(); }
+    // Every case this finds by its texts or phone is one `wider` finds
+    // (what it finds by the serial may be any case).
+    bool narrows(const FoldedQuery& wider) const;
 
 private:
     bool fieldHolds(const RecordView& record, const CaseField& f) const;

@@ -92,6 +92,8 @@ TEST(FoldedQuery, FindsExactlyWhatFoldingEachLetterFinds) {
             texts << r.view().text(f);
         }
         const QByteArray folded = foldedText(texts.join(QChar(u'\n')));
+        std::vector<std::uint8_t> kept;
+        FoldedQuery::appendFolded(r.view(), kept);
         QStringList needles;
         for (const QString& t : texts) {
             if (t.isEmpty()) continue;
@@ -102,7 +104,9 @@ TEST(FoldedQuery, FindsExactlyWhatFoldingEachLetterFinds) {
         for (const QString& needle : needles) {
             if (needle.trimmed().isEmpty() || needle.trimmed() != needle) continue;
             const bool expected = folded.contains(foldedText(needle));
-            EXPECT_EQ(FoldedQuery(needle).matches(r.view()), expected) << needle.toStdString();
+            const FoldedQuery q(needle);
+            EXPECT_EQ(q.matches(r.view()), expected) << needle.toStdString();
+            EXPECT_EQ(q.matchesFolded(kept.data()), expected) << needle.toStdString();
             found += expected ? 1 : 0;
             ++checked;
         }
@@ -110,4 +114,41 @@ TEST(FoldedQuery, FindsExactlyWhatFoldingEachLetterFinds) {
     // Both answers came up often.
     EXPECT_GT(found, checked / 4);
     EXPECT_LT(found, checked);
+}
+
+// The kept folded fields answer as the record does, the phone's digits
+// included; the serial is left to the caller.
+TEST(FoldedQuery, TheKeptFoldedFieldsAnswerAsTheRecord) {
+    const TCaseRecord r = aCase();
+    std::vector<std::uint8_t> kept;
+    FoldedQuery::appendFolded(r.view(), kept);
+    for (const char* typed :
+         {"éva", "ARVAI", "tas-45", "kavefozo", "30 123 4567", "(06) 30 123", "0620123", "Kovács", "szivarog", "ô"}) {
+        const FoldedQuery q(QString::fromUtf8(typed));
+        EXPECT_EQ(q.matchesFolded(kept.data()), q.matches(r.view())) << typed;
+    }
+    const FoldedQuery serial(QStringLiteral("1042"));
+    EXPECT_FALSE(serial.matchesFolded(kept.data()));
+    EXPECT_EQ(serial.serial(), 1042);
+}
+
+// A longer text looks only among what the shorter one found, unless it can
+// find a case the shorter one could not: by the phone once it has three
+// digits, by text where the shorter one was no text at all.
+TEST(FoldedQuery, NarrowsOnlyWhatItCannotWiden) {
+    struct Row {
+        const char* before;
+        const char* after;
+        bool narrows;
+    };
+    const Row rows[] = {
+        {"kov", "kovács", true},   {"KOV", "kovacs", true},   {"ács", "Kovács", true}, {"kovács", "kov", false},
+        {"kov", "kav", false},     {"12", "123", false},      {"123", "1234", true},   {"06 3", "06 30", true},
+        {"+36", "+36 3", false},   {"06 30", "06 301", true}, {"", "a", false},        {"a", "", false},
+        {"30 12", "30 123", true}, {"1234", "x1234", true},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(FoldedQuery(QString::fromUtf8(row.after)).narrows(FoldedQuery(QString::fromUtf8(row.before))),
+                  row.narrows)
+            << row.before << " -> " << row.after;
 }
