@@ -93,6 +93,9 @@ public:
     void update();
     void setFilter(BoardFilter filter);
     void setSearch(const QString& text);
+    // The search for `text` would only narrow the one shown: it looks at the
+    // cases in the table, not the file, and takes a moment.
+    bool narrowsTo(const QString& text) const;
     void setNarrow(const NarrowFilter& narrow);
     BoardFilter filter() const { return filter_; }
     const QString& search() const { return search_; }
@@ -155,6 +158,18 @@ private:
         std::vector<int> partnerUses, clerkUses;
     };
     using SortKey = std::array<char, 16>;
+    // What a search that narrows the one shown needs: the folded fields of
+    // the cases it found (when they fit in kNarrowBytes) and the serial of
+    // every case, as the search's read of the file saw them. A case shown
+    // since, or changed since, has no kept fields and is read again.
+    struct Narrowing {
+        std::vector<std::int64_t> positions;  // ascending
+        std::vector<std::uint32_t> at;        // where each one's fields begin in `folded`
+        std::vector<std::uint8_t> folded;
+        std::vector<std::int32_t> serials;  // by position
+        const std::uint8_t* foldedOf(std::int64_t position) const;
+    };
+    static constexpr std::size_t kNarrowBytes = 12u << 20;
 
     struct JournalLook {
         std::uintmax_t size = 0;
@@ -165,6 +180,7 @@ private:
     bool passesRecord(const RecordView& r) const;
     bool needsRecords() const;
     void refilter();
+    void narrowTo(const FoldedQuery& query);
     void resort();
     SortKey keyOf(std::int64_t position, const RecordView& r) const;
     bool before(std::int64_t a, std::int64_t b) const;
@@ -199,6 +215,7 @@ private:
     std::vector<SortKey> keys_;          // by position, while a column is sorted
     std::vector<std::int64_t> visible_;  // positions, in the order shown
     std::optional<Tags> tags_;
+    std::optional<Narrowing> narrowing_;  // for the search shown, when it can be narrowed
 
     mutable CaseFile file_;
     mutable std::unordered_map<std::int64_t, RecordBytes> cache_;
