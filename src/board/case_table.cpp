@@ -417,6 +417,8 @@ void CaseTable::refilter() {
         if (!search.empty()) {
             kept.emplace();
             kept->serials.reserve(static_cast<std::size_t>(count));
+            // Room for all it may keep at once, so that it never grows by copying.
+            kept->folded.reserve(kNarrowBytes + kRecordSize);
         }
         file_.scan(buffer, [&](const RecordView& r) {
             if (at >= count) return;

@@ -6,7 +6,9 @@
 // rows on show are positions into the file; a row's fields are read from
 // the case file when the view asks for them (a few hundred recent records
 // are kept). The case file is opened for reading only and never locked, so
-// a desk's save is never held up by the board.
+// a desk's save is never held up by the board. A search reads the file; a
+// longer text after it looks only at the cases it found, whose searched
+// fields it keeps folded while they fit in a few megabytes.
 //
 // After the first read, a change reads only what was added: the cases
 // saved since (records are only appended) and the journal's entries past
