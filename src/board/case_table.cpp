@@ -428,7 +428,7 @@ void CaseTable::refilter() {
                 if (kept && kept->folded.size() < kNarrowBytes) {
                     kept->positions.push_back(at);
                     kept->at.push_back(static_cast<std::uint32_t>(kept->folded.size()));
-                    FoldedQuery::appendFolded(r, kept->folded);
+                    search.appendFound(r, kept->folded);
                 }
             }
             ++at;

@@ -161,9 +161,12 @@ private:
     };
     using SortKey = std::array<char, 16>;
     // What a search that narrows the one shown needs: the folded fields of
-    // the cases it found (when they fit in kNarrowBytes) and the serial of
-    // every case, as the search's read of the file saw them. A case shown
-    // since, or changed since, has no kept fields and is read again.
+    // the cases it found that hold the text (when they fit in kNarrowBytes;
+    // FoldedQuery::appendFound) and the serial of
+    // every case, as the search's read of the file saw them (records are
+    // only appended, so they stay true). A case that joined the table
+    // since, saved at a desk or back in the view after a step, may have no
+    // kept fields and is read from the file.
     struct Narrowing {
         std::vector<std::int64_t> positions;  // ascending
         std::vector<std::uint32_t> at;        // where each one's fields begin in `folded`
@@ -171,7 +174,7 @@ private:
         std::vector<std::int32_t> serials;  // by position
         const std::uint8_t* foldedOf(std::int64_t position) const;
     };
-    static constexpr std::size_t kNarrowBytes = 12u << 20;
+    static constexpr std::size_t kNarrowBytes = 8u << 20;
 
     struct JournalLook {
         std::uintmax_t size = 0;

@@ -129,18 +129,29 @@ FoldedQuery::FoldedQuery(const QString& text)
         if (foldedByte(static_cast<std::uint8_t>(b)) == first) accentedFirst_ = true;
 }
 
-void FoldedQuery::appendFolded(const RecordView& record, std::vector<std::uint8_t>& into) {
+void FoldedQuery::appendFound(const RecordView& record, std::vector<std::uint8_t>& into) const {
     const std::array<std::uint8_t, 256>& table = folding();
     for (const CaseField& f : {field::name, field::cim, field::megn, field::sku}) {
+        if (needle_.isEmpty() || !fieldHolds(record, f)) {
+            into.push_back(0);
+            continue;
+        }
         const std::span<const std::uint8_t> raw = record.rawText(f);
         into.push_back(static_cast<std::uint8_t>(raw.size()));
         for (const std::uint8_t b : raw) into.push_back(table[b]);
     }
     const std::size_t at = into.size();
     into.push_back(0);
+    if (digits_.isEmpty()) return;
     for (const std::uint8_t b : record.rawText(field::telsz))
         if (b >= '0' && b <= '9') into.push_back(b);
-    into[at] = static_cast<std::uint8_t>(into.size() - at - 1);
+    const std::string_view phone(reinterpret_cast<const char*>(into.data() + at + 1), into.size() - at - 1);
+    if (phone.find(std::string_view(digits_.constData(), static_cast<std::size_t>(digits_.size()))) ==
+        std::string_view::npos) {
+        into.resize(at + 1);
+        return;
+    }
+    into[at] = static_cast<std::uint8_t>(phone.size());
 }
 
 bool FoldedQuery::matchesFolded(const std::uint8_t* folded) const {

@@ -92,8 +92,6 @@ TEST(FoldedQuery, FindsExactlyWhatFoldingEachLetterFinds) {
             texts << r.view().text(f);
         }
         const QByteArray folded = foldedText(texts.join(QChar(u'\n')));
-        std::vector<std::uint8_t> kept;
-        FoldedQuery::appendFolded(r.view(), kept);
         QStringList needles;
         for (const QString& t : texts) {
             if (t.isEmpty()) continue;
@@ -106,7 +104,14 @@ TEST(FoldedQuery, FindsExactlyWhatFoldingEachLetterFinds) {
             const bool expected = folded.contains(foldedText(needle));
             const FoldedQuery q(needle);
             EXPECT_EQ(q.matches(r.view()), expected) << needle.toStdString();
-            EXPECT_EQ(q.matchesFolded(kept.data()), expected) << needle.toStdString();
+            // What a shorter text kept of the case answers alike.
+            for (const QString& shorter : {needle.left(1), needle.chopped(1)}) {
+                const FoldedQuery wider(shorter);
+                if (!q.narrows(wider) || !wider.matches(r.view())) continue;
+                std::vector<std::uint8_t> kept;
+                wider.appendFound(r.view(), kept);
+                EXPECT_EQ(q.matchesFolded(kept.data()), expected) << needle.toStdString();
+            }
             found += expected ? 1 : 0;
             ++checked;
         }
@@ -116,19 +121,30 @@ TEST(FoldedQuery, FindsExactlyWhatFoldingEachLetterFinds) {
     EXPECT_LT(found, checked);
 }
 
-// The kept folded fields answer as the record does, the phone's digits
-// included; the serial is left to the caller.
-TEST(FoldedQuery, TheKeptFoldedFieldsAnswerAsTheRecord) {
+// What a search keeps of a case it found answers for a longer text as the
+// record does, the phone's digits included; the serial is left to the
+// caller.
+TEST(FoldedQuery, WhatASearchKeepsAnswersAsTheRecord) {
     const TCaseRecord r = aCase();
-    std::vector<std::uint8_t> kept;
-    FoldedQuery::appendFolded(r.view(), kept);
-    for (const char* typed :
-         {"éva", "ARVAI", "tas-45", "kavefozo", "30 123 4567", "(06) 30 123", "0620123", "Kovács", "szivarog", "ô"}) {
-        const FoldedQuery q(QString::fromUtf8(typed));
-        EXPECT_EQ(q.matchesFolded(kept.data()), q.matches(r.view())) << typed;
+    const std::pair<const char*, const char*> rows[] = {
+        {"ev", "éva"},       {"ar", "ARVAI"},         {"tas", "tas-45"},
+        {"kav", "kavefozo"}, {"30 1", "30 123 4567"}, {"(06) 3", "(06) 30 123"},
+        {"06 3", "06 31"},   {"o", "Kovács"},         {"s", "szivarog"},
+        {"s", "szucs"},      {"bu", "budapest"},      {"u", "ut 7"},
+    };
+    for (const auto& [shorter, longer] : rows) {
+        const FoldedQuery wider(QString::fromUtf8(shorter));
+        const FoldedQuery q(QString::fromUtf8(longer));
+        ASSERT_TRUE(wider.matches(r.view())) << shorter;
+        ASSERT_TRUE(q.narrows(wider)) << longer;
+        std::vector<std::uint8_t> kept;
+        wider.appendFound(r.view(), kept);
+        EXPECT_EQ(q.matchesFolded(kept.data()), q.matches(r.view())) << longer;
     }
     const FoldedQuery serial(QStringLiteral("1042"));
-    EXPECT_FALSE(serial.matchesFolded(kept.data()));
+    std::vector<std::uint8_t> kept;
+    serial.appendFound(r.view(), kept);
+    EXPECT_FALSE(FoldedQuery(QStringLiteral("10421")).matchesFolded(kept.data()));
     EXPECT_EQ(serial.serial(), 1042);
 }
 
