@@ -416,16 +416,22 @@ void CaseTable::refilter() {
         std::optional<Narrowing> kept;
         if (!search.empty()) {
             kept.emplace();
-            kept->serials.reserve(static_cast<std::size_t>(count));
-            // Room for all it may keep at once, so that it never grows by copying.
+            // Only a text that may grow into a serial needs every case's.
+            if (std::all_of(search_.begin(), search_.end(),
+                            [](QChar c) { return c.isDigit() || c == QLatin1Char('-'); }))
+                kept->serials.reserve(static_cast<std::size_t>(count));
+            // Room for all it may keep at once, so that nothing grows by
+            // copying (a case takes at least kKeptPerCase bytes).
             kept->folded.reserve(kNarrowBytes + kRecordSize);
+            kept->positions.reserve(kNarrowBytes / kKeptPerCase);
+            kept->at.reserve(kNarrowBytes / kKeptPerCase);
         }
         file_.scan(buffer, [&](const RecordView& r) {
             if (at >= count) return;
-            if (kept) kept->serials.push_back(r.sorszam());
+            if (kept && kept->serials.capacity() > 0) kept->serials.push_back(r.sorszam());
             if (passes(at) && (claim || dropOff ? passesRecord(r) : search.matches(r))) {
                 visible_.push_back(at);
-                if (kept && kept->folded.size() < kNarrowBytes) {
+                if (kept && kept->folded.size() + kept->positions.size() * kIndexPerCase < kNarrowBytes) {
                     kept->positions.push_back(at);
                     kept->at.push_back(static_cast<std::uint32_t>(kept->folded.size()));
                     search.appendFound(r, kept->folded);
@@ -524,7 +530,9 @@ void CaseTable::setSearch(const QString& text) {
 }
 
 bool CaseTable::narrowsTo(const QString& text) const {
-    return narrowing_ && !query_.empty() && FoldedQuery(text.trimmed()).narrows(query_);
+    if (!narrowing_ || query_.empty()) return false;
+    const FoldedQuery query(text.trimmed());
+    return query.narrows(query_) && (!query.serial() || !narrowing_->serials.empty());
 }
 
 const std::uint8_t* CaseTable::Narrowing::foldedOf(std::int64_t position) const {
@@ -544,7 +552,7 @@ void CaseTable::narrowTo(const FoldedQuery& query) {
                                                               : record(p).sorszam();
     };
     std::erase_if(visible_, [&](std::int64_t p) {
-        if (query.serial() == serialOf(p)) return false;
+        if (query.serial() && *query.serial() == serialOf(p)) return false;
         const std::uint8_t* folded = n.foldedOf(p);
         return !(folded ? query.matchesFolded(folded) : query.matches(record(p).view()));
     });

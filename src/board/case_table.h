@@ -175,6 +175,8 @@ private:
         const std::uint8_t* foldedOf(std::int64_t position) const;
     };
     static constexpr std::size_t kNarrowBytes = 8u << 20;
+    static constexpr std::size_t kIndexPerCase = sizeof(std::int64_t) + sizeof(std::uint32_t);
+    static constexpr std::size_t kKeptPerCase = kIndexPerCase + 6;  // five lengths and a letter
 
     struct JournalLook {
         std::uintmax_t size = 0;
