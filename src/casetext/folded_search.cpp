@@ -1,7 +1,6 @@
 #include "casetext/folded_search.h"
 
 #include <array>
-#include <bit>
 #include <string_view>
 
 namespace tamarek {
@@ -46,53 +45,21 @@ QByteArray phoneDigits(const QString& text) {
     return digits.size() >= 3 ? digits : QByteArray();
 }
 
-constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
-constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
-
-std::uint64_t everyByte(std::uint8_t b) { return 0x0101010101010101ULL * b; }
-
-// Eight stored bytes from `p`, the first in the lowest byte.
-std::uint64_t eightBytes(const std::uint8_t* p) {
-    std::uint64_t w = 0;
-    for (int k = 7; k >= 0; --k) w = (w << 8) | p[k];
-    return w;
-}
-
-// The top bit of each byte of `x` that is zero, and of no other.
-std::uint64_t zeroBytes(std::uint64_t x) { return ~(((x & kLow7) + kLow7) | x | kLow7); }
-
-// The searched fields lie well inside the record, so eight bytes may be
-// read from any place in one of them.
-constexpr bool readableByEights(const CaseField& f) { return f.offset + f.size + 8 <= kRecordSize; }
-static_assert(readableByEights(field::name) && readableByEights(field::cim) && readableByEights(field::megn) &&
-              readableByEights(field::sku));
-
 }  // namespace
 
 // Folds as it compares, without a folded copy of the field: a search runs
-// this on four fields of every case of the file. Eight bytes at a time are
-// looked at for one that may fold to the first letter (the letter either
-// way, or any accented byte when one folds to it); only there is the rest
-// compared.
+// this on four fields of every case of the file.
 bool FoldedQuery::fieldHolds(const RecordView& record, const CaseField& f) const {
     const std::span<const std::uint8_t> raw = record.rawText(f);
     const auto n = static_cast<std::size_t>(needle_.size());
     if (raw.size() < n) return false;
     const std::array<std::uint8_t, 256>& table = folding();
-    const std::size_t last = raw.size() - n;  // the last place the needle can start
-    const std::uint8_t* bytes = raw.data();
-    for (std::size_t base = 0; base <= last; base += 8) {
-        const std::uint64_t w = eightBytes(bytes + base);
-        std::uint64_t may = zeroBytes((w | firstCase_) ^ firstBytes_);
-        if (accentedFirst_) may |= w & kHigh;
-        while (may != 0) {
-            const std::size_t i = base + static_cast<std::size_t>(std::countr_zero(may)) / 8;
-            if (i > last) break;
-            std::size_t j = 0;
-            while (j < n && table[bytes[i + j]] == static_cast<std::uint8_t>(needle_[static_cast<qsizetype>(j)])) ++j;
-            if (j == n) return true;
-            may &= may - 1;
-        }
+    const auto first = static_cast<std::uint8_t>(needle_.front());
+    for (std::size_t i = 0; i + n <= raw.size(); ++i) {
+        if (table[raw[i]] != first) continue;
+        std::size_t j = 1;
+        while (j < n && table[raw[i + j]] == static_cast<std::uint8_t>(needle_[static_cast<qsizetype>(j)])) ++j;
+        if (j == n) return true;
     }
     return false;
 }
@@ -117,16 +84,6 @@ FoldedQuery::FoldedQuery(const QString& text)
     if (!encoded) return;
     needle_ = *encoded;
     for (char& c : needle_) c = static_cast<char>(foldedByte(static_cast<std::uint8_t>(c)));
-    if (needle_.isEmpty()) return;
-    // The bytes that fold to the first letter: a plain letter is itself
-    // with or without the 0x20 bit; anything else only itself, besides the
-    // accented bytes.
-    const auto first = static_cast<std::uint8_t>(needle_.front());
-    const bool letter = first >= 'A' && first <= 'Z';
-    firstCase_ = letter ? everyByte(0x20) : 0;
-    firstBytes_ = everyByte(letter ? static_cast<std::uint8_t>(first | 0x20) : first);
-    for (int b = 0x80; b < 0x100; ++b)
-        if (foldedByte(static_cast<std::uint8_t>(b)) == first) accentedFirst_ = true;
 }
 
 void FoldedQuery::appendFound(const RecordView& record, std::vector<std::uint8_t>& into) const {

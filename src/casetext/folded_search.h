@@ -54,11 +54,6 @@ private:
     SerialQuery serial_;
     QByteArray needle_;  // folded; empty when the text has no character the case file can hold
     QByteArray digits_;  // empty unless the text is a phone number or part of one
-    // The needle's first byte as the scan looks for it, eight at a time:
-    // each stored byte is or-ed with firstCase_ and compared with firstBytes_.
-    std::uint64_t firstCase_ = 0;
-    std::uint64_t firstBytes_ = 0;
-    bool accentedFirst_ = false;  // an accented byte folds to the first letter
 };
 
 }  // namespace tamarek

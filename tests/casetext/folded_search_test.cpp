@@ -63,8 +63,7 @@ TEST(FoldedQuery, EveryAccentedLetterOfTheCodePageFoldsToItsPlainCapital) {
     EXPECT_EQ(foldedText(QStringLiteral("abc xyz 09")), QByteArray("ABC XYZ 09"));
 }
 
-// The scan that looks at eight bytes at a time finds exactly what folding
-// every byte and comparing would: at the start and the very end of each
+// The scan finds exactly what folding every byte and comparing would: at the start and the very end of each
 // field, across accented letters, with longer texts left behind the
 // field's length (they are no longer the field's), for needles of one
 // letter and longer.
