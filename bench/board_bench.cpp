@@ -190,10 +190,14 @@ double typeSearch(board::BoardWindow& window, const QString& text) {
     QString typed;
     QElapsedTimer t;
     for (const QChar c : text) {
+        // A fast typist's pace between keys; after the last one the clock
+        // runs until the table is drawn, and nothing else is let in first.
+        if (!typed.isEmpty()) pause(25);
         typed += c;
-        window.searchField()->setText(typed);
+        // The clock starts with the key: whatever the field does with the
+        // text before it returns counts.
         t.restart();
-        pause(25);  // a fast typist's pace between keys
+        window.searchField()->setText(typed);
     }
     // A pause longer than the board's between two keys (a busy machine)
     // searches for what was typed so far: only the search for the whole

@@ -1,11 +1,13 @@
 // What the desk spends on a big case file: the start-up pass that proposes
 // the next serial number, and the two searches, each over 10 000, 100 000
-// and 1 000 000 records, next to one plain sequential read of the same file.
+// and 1 000 000 records, next to one plain sequential read of the same file,
+// and the board's folded search.
 // The files are made once per size in a temporary folder and read from the
 // page cache, so the figures are the program's own work, not the disk's.
 #include "case_file_generator.h"
 
 #include "casetext/case_search.h"
+#include "casetext/folded_search.h"
 #include "store/case_file.h"
 
 #include <benchmark/benchmark.h>
@@ -119,6 +121,10 @@ void measureSearch(benchmark::State& state, const Query& query) {
 
 void BM_NameScan(benchmark::State& state) { measureSearch(state, NameQuery(QString::fromLatin1(kRareNameSearch))); }
 
+// The board's search over the same file: a text no case holds, so every
+// searched field of every case is looked at whole.
+void BM_FoldedScan(benchmark::State& state) { measureSearch(state, FoldedQuery(QStringLiteral("nincs ilyen név"))); }
+
 void BM_SerialScan(benchmark::State& state) { measureSearch(state, SerialQuery(QString::number(state.range(0) / 2))); }
 
 void BM_SequentialRead(benchmark::State& state) {
@@ -153,6 +159,7 @@ BENCHMARK(BM_SequentialRead) TAMAREK_SIZES;
 BENCHMARK(BM_StartUpOverSequentialRead) TAMAREK_SIZES;
 BENCHMARK(BM_NameScan) TAMAREK_SIZES;
 BENCHMARK(BM_SerialScan) TAMAREK_SIZES;
+BENCHMARK(BM_FoldedScan) TAMAREK_SIZES;
 
 }  // namespace
 }  // namespace tamarek::bench

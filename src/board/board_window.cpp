@@ -232,13 +232,23 @@ BoardWindow::BoardWindow(std::filesystem::path caseFile, caselife::CaseRules rul
                                                           QStringLiteral("Excel-munkafüzet (*.xlsx)"));
         if (!file.isEmpty()) exportTo(file);
     });
-    // The search waits for a pause in the typing: each search reads the
-    // whole case file, which a shop's file does in moments and a million
-    // cases in a tenth of a second.
+    // A search that reads the case file (a shop's file in moments, a
+    // million cases in a tenth of a second) runs kSearchPause after the
+    // first key it has not seen, however fast the clerk goes on typing; a
+    // text that only narrows the search shown looks at the cases in the
+    // table and runs at once. So the letters typed while the file is read
+    // narrow what it found, and the last key is answered at once.
     searchTimer_ = new QTimer(this);
     searchTimer_->setSingleShot(true);
     searchTimer_->setInterval(kSearchPause);
-    connect(search_, &QLineEdit::textChanged, searchTimer_, qOverload<>(&QTimer::start));
+    connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (table_->narrowsTo(text)) {
+            searchTimer_->stop();
+            search();
+        } else if (!searchTimer_->isActive()) {
+            searchTimer_->start();
+        }
+    });
     connect(searchTimer_, &QTimer::timeout, this, &BoardWindow::search);
     // The pane follows the selection a moment later, once the table is
     // drawn: its history is one read of the journal, and a clerk moving

@@ -74,7 +74,7 @@ public:
     // it cannot.
     bool exportTo(const QString& file);
 
-    // The pause in the typing after which the search runs.
+    // How long after a key the search that reads the case file runs.
     static constexpr int kSearchPause = 30;  // ms
 
     // Reads the files again, keeping the filter, the search and the case shown.

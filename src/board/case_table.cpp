@@ -396,6 +396,7 @@ bool CaseTable::passesRecord(const RecordView& r) const {
 
 void CaseTable::refilter() {
     visible_.clear();
+    narrowing_.reset();
     const auto count = static_cast<std::int64_t>(summaries_.size());
     if ((!narrow_.partner.isEmpty() || !narrow_.clerk.isEmpty())) ensureTags();
     if (!needsRecords()) {
@@ -411,12 +412,36 @@ void CaseTable::refilter() {
         const bool claim = !narrow_.claim.isEmpty();
         const bool dropOff = narrow_.dateOf == NarrowFilter::DateOf::DropOff &&
                              (narrow_.fromDay != caselife::kNoDay || narrow_.toDay != caselife::kNoDay);
+        // A search keeps what a longer text needs to narrow it.
+        std::optional<Narrowing> kept;
+        if (!search.empty()) {
+            kept.emplace();
+            // Only a text that may grow into a serial needs every case's.
+            if (std::all_of(search_.begin(), search_.end(),
+                            [](QChar c) { return c.isDigit() || c == QLatin1Char('-'); }))
+                kept->serials.reserve(static_cast<std::size_t>(count));
+            // Room for all it may keep at once, so that nothing grows by
+            // copying (a case takes at least kKeptPerCase bytes).
+            kept->folded.reserve(kNarrowBytes + kRecordSize);
+            kept->positions.reserve(kNarrowBytes / kKeptPerCase);
+            kept->at.reserve(kNarrowBytes / kKeptPerCase);
+        }
         file_.scan(buffer, [&](const RecordView& r) {
-            if (at < count && passes(at) && (claim || dropOff ? passesRecord(r) : search.matches(r)))
+            if (at >= count) return;
+            if (kept && kept->serials.capacity() > 0) kept->serials.push_back(r.sorszam());
+            if (passes(at) && (claim || dropOff ? passesRecord(r) : search.matches(r))) {
                 visible_.push_back(at);
+                if (kept && kept->folded.size() + kept->positions.size() * kIndexPerCase < kNarrowBytes) {
+                    kept->positions.push_back(at);
+                    kept->at.push_back(static_cast<std::uint32_t>(kept->folded.size()));
+                    search.appendFound(r, kept->folded);
+                }
+            }
             ++at;
         });
         std::reverse(visible_.begin(), visible_.end());
+        // Too many found to keep them all: the next search reads the file.
+        if (kept && kept->positions.size() == visible_.size()) narrowing_ = std::move(kept);
     }
     if (sortColumn_ >= 0) resort();
 }
@@ -494,10 +519,52 @@ void CaseTable::setFilter(BoardFilter filter) {
 void CaseTable::setSearch(const QString& text) {
     if (text.trimmed() == search_) return;
     beginResetModel();
+    const bool narrows = narrowsTo(text);
     search_ = text.trimmed();
     query_ = FoldedQuery(search_);
-    refilter();
+    if (narrows)
+        narrowTo(query_);
+    else
+        refilter();
     endResetModel();
+}
+
+bool CaseTable::narrowsTo(const QString& text) const {
+    if (!narrowing_ || query_.empty()) return false;
+    const FoldedQuery query(text.trimmed());
+    return query.narrows(query_) && (!query.serial() || !narrowing_->serials.empty());
+}
+
+const std::uint8_t* CaseTable::Narrowing::foldedOf(std::int64_t position) const {
+    const auto it = std::lower_bound(positions.begin(), positions.end(), position);
+    if (it == positions.end() || *it != position) return nullptr;
+    return folded.data() + at[static_cast<std::size_t>(it - positions.begin())];
+}
+
+// The cases shown are what the shorter text found, in the order shown:
+// the longer one keeps those it finds too, in the same order, and adds
+// the case whose serial it is.
+void CaseTable::narrowTo(const FoldedQuery& query) {
+    const Narrowing& n = *narrowing_;
+    const bool recordTests = needsRecords();
+    const auto serialOf = [&](std::int64_t p) {
+        return static_cast<std::size_t>(p) < n.serials.size() ? n.serials[static_cast<std::size_t>(p)]
+                                                              : record(p).sorszam();
+    };
+    std::erase_if(visible_, [&](std::int64_t p) {
+        if (query.serial() && *query.serial() == serialOf(p)) return false;
+        const std::uint8_t* folded = n.foldedOf(p);
+        return !(folded ? query.matchesFolded(folded) : query.matches(record(p).view()));
+    });
+    if (!query.serial()) return;
+    const auto count = static_cast<std::int64_t>(summaries_.size());
+    for (std::int64_t p = 0; p < count; ++p) {
+        if (serialOf(p) != *query.serial() || !passes(p) || rowOf(p)) continue;
+        if (recordTests && !passesRecord(record(p).view())) continue;
+        visible_.insert(std::lower_bound(visible_.begin(), visible_.end(), p,
+                                         [this](std::int64_t a, std::int64_t b) { return before(a, b); }),
+                        p);
+    }
 }
 
 void CaseTable::setNarrow(const NarrowFilter& narrow) {

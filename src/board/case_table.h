@@ -6,7 +6,9 @@
 // rows on show are positions into the file; a row's fields are read from
 // the case file when the view asks for them (a few hundred recent records
 // are kept). The case file is opened for reading only and never locked, so
-// a desk's save is never held up by the board.
+// a desk's save is never held up by the board. A search reads the file; a
+// longer text after it looks only at the cases it found, whose searched
+// fields it keeps folded while they fit in a few megabytes.
 //
 // After the first read, a change reads only what was added: the cases
 // saved since (records are only appended) and the journal's entries past
@@ -93,6 +95,9 @@ public:
     void update();
     void setFilter(BoardFilter filter);
     void setSearch(const QString& text);
+    // The search for `text` would only narrow the one shown: it looks at the
+    // cases in the table, not the file, and takes a moment.
+    bool narrowsTo(const QString& text) const;
     void setNarrow(const NarrowFilter& narrow);
     BoardFilter filter() const { return filter_; }
     const QString& search() const { return search_; }
@@ -155,6 +160,23 @@ private:
         std::vector<int> partnerUses, clerkUses;
     };
     using SortKey = std::array<char, 16>;
+    // What a search that narrows the one shown needs: the folded fields of
+    // the cases it found that hold the text (when they fit in kNarrowBytes;
+    // FoldedQuery::appendFound) and the serial of
+    // every case, as the search's read of the file saw them (records are
+    // only appended, so they stay true). A case that joined the table
+    // since, saved at a desk or back in the view after a step, may have no
+    // kept fields and is read from the file.
+    struct Narrowing {
+        std::vector<std::int64_t> positions;  // ascending
+        std::vector<std::uint32_t> at;        // where each one's fields begin in `folded`
+        std::vector<std::uint8_t> folded;
+        std::vector<std::int32_t> serials;  // by position
+        const std::uint8_t* foldedOf(std::int64_t position) const;
+    };
+    static constexpr std::size_t kNarrowBytes = 8u << 20;
+    static constexpr std::size_t kIndexPerCase = sizeof(std::int64_t) + sizeof(std::uint32_t);
+    static constexpr std::size_t kKeptPerCase = kIndexPerCase + 6;  // five lengths and a letter
 
     struct JournalLook {
         std::uintmax_t size = 0;
@@ -165,6 +187,7 @@ private:
     bool passesRecord(const RecordView& r) const;
     bool needsRecords() const;
     void refilter();
+    void narrowTo(const FoldedQuery& query);
     void resort();
     SortKey keyOf(std::int64_t position, const RecordView& r) const;
     bool before(std::int64_t a, std::int64_t b) const;
@@ -199,6 +222,7 @@ private:
     std::vector<SortKey> keys_;          // by position, while a column is sorted
     std::vector<std::int64_t> visible_;  // positions, in the order shown
     std::optional<Tags> tags_;
+    std::optional<Narrowing> narrowing_;  // for the search shown, when it can be narrowed
 
     mutable CaseFile file_;
     mutable std::unordered_map<std::int64_t, RecordBytes> cache_;

@@ -20,6 +20,7 @@ class SerialQuery {
 public:
     explicit SerialQuery(const QString& text);
     bool matches(const RecordView& record) const { return serial_ && record.sorszam() == *serial_; }
+    const std::optional<std::int32_t>& serial() const { return serial_; }
 
 private:
     std::optional<std::int32_t> serial_;  // nothing: no serial can be written as the text

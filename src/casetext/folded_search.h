@@ -17,6 +17,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace tamarek {
 
@@ -33,7 +35,21 @@ public:
     bool empty() const { return empty_; }
     bool matches(const RecordView& record) const;
 
+    // Narrowing a search as the clerk types on: of a case this finds,
+    // appendFound keeps folded the searched fields that hold the text and
+    // the phone's digits when they hold the number, which is all that a
+    // text that narrows this one (narrows()) can find in it. matchesFolded
+    // answers as matches() does, except for the serial: serial() is that.
+    void appendFound(const RecordView& record, std::vector<std::uint8_t>& into) const;
+    bool matchesFolded(const std::uint8_t* folded) const;
+    const std::optional<std::int32_t>& serial() const { return serial_.serial(); }
+    // Every case this finds by its texts or phone is one `wider` finds
+    // (what it finds by the serial may be any case).
+    bool narrows(const FoldedQuery& wider) const;
+
 private:
+    bool fieldHolds(const RecordView& record, const CaseField& f) const;
+
     bool empty_;
     SerialQuery serial_;
     QByteArray needle_;  // folded; empty when the text has no character the case file can hold

@@ -134,6 +134,10 @@ private slots:
     void searchMatchesSerialNamePhoneAndSku_data();
     void searchMatchesSerialNamePhoneAndSku();
     void typingQuicklySearchesOnceItPauses();
+    void typingOnShowsWhatAFreshSearchShows_data();
+    void typingOnShowsWhatAFreshSearchShows();
+    void aLongerTextIsShownAtOnce();
+    void typingOnAfterADeskSaveOrAStep();
     void paneShowsFieldsDeadlinesAndHistory();
     void eachStepsDialogWritesItsEntry_data();
     void eachStepsDialogWritesItsEntry();
@@ -281,6 +285,83 @@ void BoardWindowTest::typingQuicklySearchesOnceItPauses() {
     QCOMPARE(resets, 0);
     QTRY_COMPARE(::serials(w->table()), QStringList{"101"});
     QCOMPARE(resets, 1);
+}
+
+// Whatever was typed and shown before, the table ends with what a board
+// opened on the last text shows: a longer text looks only at the cases
+// shown, a shorter one reads the file again, and a serial is found
+// wherever its case is.
+void BoardWindowTest::typingOnShowsWhatAFreshSearchShows_data() {
+    QTest::addColumn<QStringList>("typed");
+    QTest::addColumn<QStringList>("serials");
+    QTest::newRow("letters added") << QStringList{"k", "ko", "kov", "kovács"} << QStringList{"101"};
+    QTest::newRow("letters taken away") << QStringList{"kovács", "kov", "k"} << QStringList{};
+    QTest::newRow("one changed") << QStringList{"szab", "szaz"} << QStringList{};
+    QTest::newRow("a serial among phone digits") << QStringList{"333", "3334"} << QStringList{"3334", "103"};
+    QTest::newRow("a phone from three digits on") << QStringList{"11", "111"} << QStringList{"101"};
+    QTest::newRow("a serial after a text") << QStringList{"x", "x3334"} << QStringList{};
+    QTest::newRow("spaces typed on") << QStringList{"nagy", "nagy ", "nagy e"} << QStringList{"102"};
+}
+
+void BoardWindowTest::typingOnShowsWhatAFreshSearchShows() {
+    QFETCH(QStringList, typed);
+    QFETCH(QStringList, serials);
+    BoardFolder folder;
+    CaseFields other = fixtureCases()[kDueToday];
+    other.name = QStringLiteral("Fekete Zoltán");
+    other.telsz = QStringLiteral("06 1 9999999");
+    other.sorszam = 3334;
+    saveAtDesk(folder, other);
+    auto w = folder.window();
+    chooseFilter(*w, BoardFilter::All);
+    for (const QString& t : typed) {
+        w->searchField()->setText(t);
+        QTRY_COMPARE(w->table().search(), t.trimmed());
+    }
+    auto fresh = folder.window();
+    chooseFilter(*fresh, BoardFilter::All);
+    fresh->searchField()->setText(typed.back());
+    QTRY_COMPARE(fresh->table().search(), typed.back().trimmed());
+    QCOMPARE(::serials(w->table()), ::serials(fresh->table()));
+    if (!serials.isEmpty()) QCOMPARE(::serials(w->table()), serials);
+}
+
+void BoardWindowTest::aLongerTextIsShownAtOnce() {
+    BoardFolder folder;
+    auto w = folder.window();
+    chooseFilter(*w, BoardFilter::All);
+    w->searchField()->setText(QStringLiteral("a"));
+    QTRY_COMPARE(w->table().search(), QStringLiteral("a"));
+    // No pause waited for: the key is answered before the field returns.
+    w->searchField()->setText(QStringLiteral("ann"));
+    QCOMPARE(::serials(w->table()), QStringList{"104"});
+    QTRY_COMPARE(w->pane().findChild<QLabel*>("field_sorszam")->text(), QStringLiteral("104"));
+    // One taken away reads the file again, after the pause.
+    w->searchField()->setText(QStringLiteral("a"));
+    QCOMPARE(::serials(w->table()), QStringList{"104"});
+    QTRY_VERIFY(::serials(w->table()).size() > 1);
+}
+
+// A case saved at a desk and a step taken while a search is shown: the
+// keys typed after them see both.
+void BoardWindowTest::typingOnAfterADeskSaveOrAStep() {
+    BoardFolder folder;
+    auto w = folder.window();
+    w->searchField()->setText(QStringLiteral("k"));
+    QTRY_COMPARE(w->table().search(), QStringLiteral("k"));
+    QVERIFY(::serials(w->table()).contains(QStringLiteral("101")));
+    CaseFields saved = fixtureCases()[kDueToday];
+    saved.name = QStringLiteral("Kovács Ilona");
+    saved.sorszam = 106;
+    saveAtDesk(folder, saved);
+    // The first key may come before the board has seen the save.
+    w->searchField()->setText(QStringLiteral("ko"));
+    folder.add(kOverdue, caselife::NewEntry::closed(caselife::Settlement::Refunded));
+    QTRY_COMPARE(::serials(w->table()), QStringList{"106"});
+    w->searchField()->setText(QStringLiteral("kov"));
+    QCOMPARE(::serials(w->table()), QStringList{"106"});
+    w->searchField()->setText(QStringLiteral("kovács i"));
+    QCOMPARE(::serials(w->table()), QStringList{"106"});
 }
 
 void BoardWindowTest::paneShowsFieldsDeadlinesAndHistory() {
