@@ -880,29 +880,30 @@ struct OfficeServer::Impl {
         });
     }
 
+    // The overview's rows as its exports have them: each desk, then the
+    // chain's totals.
+    static std::vector<std::vector<std::string>> overviewRows(DatabaseConnection& db) {
+        const auto r = overviewNumbers(db);
+        std::vector<std::vector<std::string>> rows;
+        for (int i = 0; i < r.rows(); ++i)
+            rows.push_back({str(r, i, 7) == "1" ? "összesen" : str(r, i, 0), str(r, i, 1), str(r, i, 2), str(r, i, 3),
+                            str(r, i, 4), str(r, i, 5), str(r, i, 6)});
+        return rows;
+    }
+
     void overviewCsv(const httplib::Request& req, httplib::Response& res) {
         viewerPage(req, res, [&](const Session&, DatabaseConnection& db, httplib::Response& res) {
-            const auto r = overviewNumbers(db);
-            std::string out;
-            csvRow(out, {"pult", "osszes", "nyitott", "lejart", "ma_esedekes", "e_honapban_lezart", "median_nap"});
-            for (int i = 0; i < r.rows(); ++i)
-                csvRow(out, {str(r, i, 7) == "1" ? "összesen" : str(r, i, 0), str(r, i, 1), str(r, i, 2), str(r, i, 3),
-                             str(r, i, 4), str(r, i, 5), str(r, i, 6)});
-            download(res, std::move(out), "text/csv; charset=utf-8", "attekintes.csv");
+            csvDownload(res, {"pult", "osszes", "nyitott", "lejart", "ma_esedekes", "e_honapban_lezart", "median_nap"},
+                        overviewRows(db), "attekintes.csv");
         });
     }
 
     void overviewXlsx(const httplib::Request& req, httplib::Response& res) {
         viewerPage(req, res, [&](const Session&, DatabaseConnection& db, httplib::Response& res) {
-            const auto r = overviewNumbers(db);
-            std::vector<std::vector<std::string>> rows;
-            for (int i = 0; i < r.rows(); ++i)
-                rows.push_back({str(r, i, 7) == "1" ? "összesen" : str(r, i, 0), str(r, i, 1), str(r, i, 2),
-                                str(r, i, 3), str(r, i, 4), str(r, i, 5), str(r, i, 6)});
             tableWorkbook(
                 res, "attekintes.xlsx", "Áttekintés",
                 {"pult", "összes", "nyitott", "lejárt", "ma esedékes", "e hónapban lezárt", "lezárásig (medián, nap)"},
-                rows, {false, true, true, true, true, true, true});
+                overviewRows(db), {false, true, true, true, true, true, true});
         });
     }
 

@@ -236,23 +236,10 @@ void CaseWorkbook::writeCase(const RecordView& record, std::span<const WorkbookC
     }
     for (std::size_t m = 0; m < more.size() && m < moreColumns_.size() && e == LXW_NO_ERROR; ++m) {
         const std::size_t c = columns().size() + m;
-        const auto col = lxw_col_t(c);
-        const WorkbookCell& cell = more[m];
-        switch (cell.kind) {
-        case WorkbookCell::Kind::Empty: blank(col); break;
-        case WorkbookCell::Kind::Text:
-            w.widths->see(c, cell.text);
-            e = worksheet_write_string(w.sheet, w.row, col, cell.text.toUtf8().constData(), f.plain);
-            break;
-        case WorkbookCell::Kind::Number:
-            w.widths->see(c, QString::number(cell.number));
-            e = worksheet_write_number(w.sheet, w.row, col, cell.number, f.plain);
-            break;
-        case WorkbookCell::Kind::Day:
-            w.widths->see(c, kWorkbookDateWidth);
-            e = writeWorkbookDay(w.sheet, w.row, col, static_cast<int>(cell.number), f.date, f.plain);
-            break;
-        }
+        if (more[m].kind == WorkbookCell::Kind::Empty)
+            blank(lxw_col_t(c));
+        else
+            e = writeWorkbookCell(w.sheet, w.row, c, more[m], *w.widths, f.plain, f.date);
     }
     // A spreadsheet keeps a row one line high whatever its cells hold, and
     // LibreOffice then prints a cell's second line over its first: the row

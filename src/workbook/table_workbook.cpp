@@ -51,25 +51,8 @@ void TableWorkbook::writeRow(std::span<const WorkbookCell> cells) {
         startSheet();
     }
     lxw_error e = LXW_NO_ERROR;
-    for (std::size_t c = 0; c < cells.size() && c < headers_.size() && e == LXW_NO_ERROR; ++c) {
-        const WorkbookCell& cell = cells[c];
-        const auto col = lxw_col_t(c);
-        switch (cell.kind) {
-        case WorkbookCell::Kind::Empty: break;
-        case WorkbookCell::Kind::Text:
-            w.widths->see(c, cell.text);
-            e = worksheet_write_string(w.sheet, w.row, col, cell.text.toUtf8().constData(), nullptr);
-            break;
-        case WorkbookCell::Kind::Number:
-            w.widths->see(c, QString::number(cell.number));
-            e = worksheet_write_number(w.sheet, w.row, col, cell.number, nullptr);
-            break;
-        case WorkbookCell::Kind::Day:
-            w.widths->see(c, kWorkbookDateWidth);
-            e = writeWorkbookDay(w.sheet, w.row, col, static_cast<int>(cell.number), w.date, nullptr);
-            break;
-        }
-    }
+    for (std::size_t c = 0; c < cells.size() && c < headers_.size() && e == LXW_NO_ERROR; ++c)
+        e = writeWorkbookCell(w.sheet, w.row, c, cells[c], *w.widths, nullptr, w.date);
     if (e != LXW_NO_ERROR) {
         const std::unique_ptr<Writer> gone = std::move(writer_);
         gone->file.fail(QString::fromUtf8(lxw_strerror(e)));

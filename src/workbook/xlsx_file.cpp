@@ -38,6 +38,24 @@ lxw_error writeWorkbookDay(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, i
     return worksheet_write_string(sheet, row, col, isoDate(days).toUtf8().constData(), plain);
 }
 
+lxw_error writeWorkbookCell(lxw_worksheet* sheet, lxw_row_t row, std::size_t column, const WorkbookCell& cell,
+                            ColumnWidths& widths, lxw_format* plain, lxw_format* date) {
+    const auto col = lxw_col_t(column);
+    switch (cell.kind) {
+    case WorkbookCell::Kind::Empty: break;
+    case WorkbookCell::Kind::Text:
+        widths.see(column, cell.text);
+        return worksheet_write_string(sheet, row, col, cell.text.toUtf8().constData(), plain);
+    case WorkbookCell::Kind::Number:
+        widths.see(column, QString::number(cell.number));
+        return worksheet_write_number(sheet, row, col, cell.number, plain);
+    case WorkbookCell::Kind::Day:
+        widths.see(column, kWorkbookDateWidth);
+        return writeWorkbookDay(sheet, row, col, static_cast<int>(cell.number), date, plain);
+    }
+    return LXW_NO_ERROR;
+}
+
 XlsxFile::XlsxFile(std::filesystem::path file) : file_(std::move(file)) {
     try {
         output_ = std::make_unique<FileReplacement>(file_);

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "store/file_replacement.h"
+#include "workbook/column_widths.h"
 #include "workbook/workbook_cell.h"
 
 #include <xlsxwriter.h>
@@ -62,5 +63,10 @@ private:
 // else the day written as that text.
 lxw_error writeWorkbookDay(lxw_worksheet* sheet, lxw_row_t row, lxw_col_t col, int days, lxw_format* date,
                            lxw_format* plain);
+
+// One cell of a text, a number or a day, in `plain` (a day in `date`), seen
+// by `widths` as column `column`; an empty one writes nothing.
+lxw_error writeWorkbookCell(lxw_worksheet* sheet, lxw_row_t row, std::size_t column, const WorkbookCell& cell,
+                            ColumnWidths& widths, lxw_format* plain, lxw_format* date);
 
 }  // namespace tamarek
